@@ -1,0 +1,222 @@
+#include "platform/system/files.h"
+
+#include "platform/vb/error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+
+namespace sys {
+
+namespace {
+
+QString program_folder_override;
+
+QString with_slash(const QString& folder)
+{
+    QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return f;
+}
+
+// The platform's number for a failed system call.
+[[noreturn]] void raise_errno(int e, int fallback = 75)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        vb::raise(61);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        vb::raise(70);
+    case ENAMETOOLONG:
+        vb::raise(52);
+    default:
+        vb::raise(fallback);
+    }
+}
+
+void check_name(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        vb::raise(52);
+}
+
+bool folder_of_exists(const QString& path) { return QFileInfo(QFileInfo(path).absolutePath()).isDir(); }
+
+// An existing file (or, with `folders`, a folder) is wanted: 53 or 76 when there is none.
+void check_existing(const QString& path, bool folders = false)
+{
+    check_name(path);
+    const QFileInfo fi(path);
+    if (fi.isDir() ? !folders : !fi.exists())
+        vb::raise(folder_of_exists(path) ? 53 : 76);
+}
+
+// A file is to be written at `path`: its folder must exist and it must not be a folder.
+void check_target(const QString& path)
+{
+    check_name(path);
+    if (!folder_of_exists(path))
+        vb::raise(76);
+    if (QFileInfo(path).isDir())
+        vb::raise(75);
+}
+
+} // namespace
+
+QString program_folder()
+{
+    if (program_folder_override.isEmpty()) {
+        program_folder_override = with_slash(
+            QCoreApplication::instance()
+                ? QCoreApplication::applicationDirPath()
+                : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    }
+    return program_folder_override;
+}
+
+void set_program_folder(const QString& path) { program_folder_override = with_slash(path); }
+
+QString data_folder() { return program_folder() + QStringLiteral("daten/"); }
+
+bool exists(const QString& path)
+{
+    const QFileInfo fi(path);
+    return !path.isEmpty() && fi.exists() && !fi.isDir();
+}
+
+bool dir_exists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+
+QDateTime mtime(const QString& path)
+{
+    check_existing(path, true);
+    return QFileInfo(path).lastModified();
+}
+
+QString mtime_text(const QString& path)
+{
+    return mtime(path).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QStringList list_files(const QString& folder, const QString& pattern)
+{
+    if (!dir_exists(folder))
+        vb::raise(76);
+    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption);
+    QStringList names = QDir(folder).entryList(QDir::Files);
+    names.removeIf([&](const QString& n) { return !match.match(n).hasMatch(); });
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+QByteArray read_all(const QString& path)
+{
+    check_existing(path);
+    QFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::ReadOnly))
+        raise_errno(errno);
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        raise_errno(errno);
+    return bytes;
+}
+
+void write_all_atomic(const QString& path, const QByteArray& bytes)
+{
+    check_target(path);
+    // QSaveFile writes a temporary file beside `path` and renames it over the old one only
+    // when everything was written; on failure its destructor removes the temporary file.
+    QSaveFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        raise_errno(errno);
+    if (f.write(bytes) != bytes.size()) {
+        const int e = f.error() == QFileDevice::ResourceError ? ENOSPC : errno;
+        f.cancelWriting();
+        raise_errno(e);
+    }
+    errno = 0;
+    if (!f.commit())
+        raise_errno(errno);
+}
+
+void append_all(const QString& path, const QByteArray& bytes)
+{
+    check_target(path);
+    QFile f(path);
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        raise_errno(errno);
+    const qint64 old_size = f.size();
+    if (f.write(bytes) != bytes.size()) {
+        const int e = f.error() == QFileDevice::ResourceError ? ENOSPC : errno;
+        f.resize(old_size); // no half record stays behind
+        raise_errno(e);
+    }
+}
+
+void copy_file(const QString& from, const QString& to)
+{
+    const QByteArray bytes = read_all(from);
+    const QDateTime time = QFileInfo(from).lastModified();
+    write_all_atomic(to, bytes);
+    QFile f(to);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+void rename_no_replace(const QString& from, const QString& to)
+{
+    check_existing(from);
+    check_name(to);
+    const QFileInfo target(to);
+    if (target.exists() || target.isSymLink())
+        vb::raise(58);
+    if (!folder_of_exists(to))
+        vb::raise(76);
+    // QFile::rename never replaces an existing target (it renames with "no replace").
+    errno = 0;
+    if (!QFile::rename(from, to)) {
+        const int e = errno;
+        if (QFileInfo(to).exists())
+            vb::raise(58);
+        raise_errno(e);
+    }
+}
+
+void make_dir(const QString& path)
+{
+    check_name(path);
+    const QFileInfo fi(path);
+    if (fi.exists() || fi.isSymLink())
+        vb::raise(75);
+    if (!folder_of_exists(path))
+        vb::raise(76);
+    errno = 0;
+    if (!QDir().mkdir(fi.absoluteFilePath()))
+        raise_errno(errno);
+}
+
+void remove_file(const QString& path)
+{
+    check_existing(path);
+    errno = 0;
+    if (!QFile::remove(path))
+        raise_errno(errno);
+}
+
+} // namespace sys

@@ -1,0 +1,50 @@
+#pragma once
+// Files and folders with the platform's error numbers. Paths are absolute and use "/".
+// Failures raise vb::Error: 52 bad file name, 53 file not found, 58 file already exists,
+// 61 disk full, 70 permission denied, 75 path/file access error, 76 path not found.
+#include "platform/system/codec.h"
+#include "platform/system/records.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace sys {
+
+// The executable's own folder, absolute, ending in "/"; tests point it elsewhere.
+QString program_folder();
+void set_program_folder(const QString& path);
+// program_folder() + "daten/".
+QString data_folder();
+
+bool exists(const QString& path); // a file (not a folder)
+bool dir_exists(const QString& path);
+
+// Modification time at full precision, and as "dd.mm.yyyy hh:mm:ss". Error 53 when missing.
+QDateTime mtime(const QString& path);
+QString mtime_text(const QString& path);
+
+// Names (without folder) of the files in `folder` matching `pattern` ("*" and "?"),
+// case-insensitive, sorted by name. Error 76 when the folder is missing.
+QStringList list_files(const QString& folder, const QString& pattern);
+
+// Whole file contents. Error 53 when missing, 76 when its folder is missing.
+QByteArray read_all(const QString& path);
+// Replaces the file through a temporary file in the same folder: afterwards the file holds
+// either its old bytes or all of `bytes`, never a part.
+void write_all_atomic(const QString& path, const QByteArray& bytes);
+// Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
+void append_all(const QString& path, const QByteArray& bytes);
+
+// Copies through a temporary file in the target folder, replacing the target; the copy keeps
+// the source's modification time.
+void copy_file(const QString& from, const QString& to);
+// Renames or moves a file; error 58 when `to` exists, whatever it is.
+void rename_no_replace(const QString& from, const QString& to);
+// Creates one folder level: error 76 when the parent is missing, 75 when the path exists.
+void make_dir(const QString& path);
+// Deletes a file: error 53 when there is none.
+void remove_file(const QString& path);
+
+} // namespace sys
