@@ -1,0 +1,151 @@
+#include "store/cell_string.h"
+
+#include "platform/vb/numbers.h"
+#include "platform/vb/text.h"
+
+namespace planner::cellstr {
+
+namespace {
+
+const QChar hash(u'#');
+const QChar bar(u'|');
+
+bool all_digits(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Two-digit hours, ":", two-digit minutes.
+QString hhmm(int minutes)
+{
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+QString marker()
+{
+    static const QString m = vb::string_of(3, vb::chr(174));
+    return m;
+}
+
+int kind(const QString& s)
+{
+    if (s.size() < 6)
+        return 0;
+    return int(vb::val(s.mid(5, 1)));
+}
+
+QString kind_code(const QString& s) { return s.mid(4, 2); }
+
+int start_minute(const QString& s) { return int(vb::val(s.left(4))); }
+
+QString cell_text(const QString& s) { return s.mid(6); }
+
+bool is_locked(const QString& s) { return s.endsWith(lock_word()); }
+
+bool is_continuation(const QString& s) { return s.size() == 9 && kind(s) == kind_continuation; }
+
+bool has_marker(const QString& s) { return cell_text(s).startsWith(marker()); }
+
+QString appointment_text(const QString& s)
+{
+    const QString t = cell_text(s);
+    const qsizetype h = t.indexOf(hash);
+    return h < 0 ? t : t.left(h);
+}
+
+QString name(const QString& s)
+{
+    const QString t = appointment_text(s);
+    const qsizetype b = t.indexOf(bar);
+    return b < 0 ? t : t.left(b);
+}
+
+QString name_without_marker(const QString& s)
+{
+    const QString n = name(s);
+    return n.startsWith(marker()) ? n.mid(marker().size()) : n;
+}
+
+QString reason(const QString& s)
+{
+    const QString t = appointment_text(s);
+    const qsizetype b = t.indexOf(bar);
+    return b < 0 ? QString() : t.mid(b + 1);
+}
+
+bool has_duration(const QString& s) { return s.contains(hash); }
+
+QString duration_text(const QString& s)
+{
+    const qsizetype h = s.indexOf(hash);
+    return h < 0 ? QString() : s.mid(h + 1);
+}
+
+int duration(const QString& s)
+{
+    const QString t = duration_text(s);
+    if (!all_digits(t))
+        return 0;
+    bool ok = false;
+    const int d = t.toInt(&ok);
+    return ok ? d : 0;
+}
+
+QString start_text(int minute) { return vb::right(QStringLiteral("000") + QString::number(minute), 4); }
+
+QString make(int minute, int kind, const QString& text)
+{
+    return start_text(minute) + u'-' + QString::number(kind) + text;
+}
+
+QString appointment(const QString& name, const QString& reason, int duration)
+{
+    QString t = name;
+    if (!reason.isEmpty())
+        t += bar + reason;
+    if (duration > 0)
+        t += hash + QString::number(duration);
+    return t;
+}
+
+QString make_appointment(int minute, int kind, const QString& name, const QString& reason, int duration)
+{
+    return make(minute, kind, appointment(name, reason, duration));
+}
+
+QString make_lock(int minute, int kind) { return make(minute, kind, lock_word()); }
+
+QString make_continuation(int minute) { return make(minute, kind_continuation, marker()); }
+
+QString make_continuation_double(int minute, const QString& name, const QString& reason)
+{
+    return make(minute, kind_continuation_double, marker() + appointment(name, reason));
+}
+
+QString with_kind(const QString& s, int kind)
+{
+    QString r = s;
+    vb::mid_assign(r, 6, 1, QString::number(kind));
+    return r;
+}
+
+QString off_grid_part(int slot_minute, const QString& entry)
+{
+    return start_text(slot_minute) + kind_code(entry) + hhmm(start_minute(entry)) + u' ' + cell_text(entry);
+}
+
+QString join_off_grid(const QString& slot, const QString& part)
+{
+    return slot.isEmpty() ? part : slot + hash + part;
+}
+
+} // namespace planner::cellstr

@@ -1,0 +1,281 @@
+#include "store/model.h"
+
+#include "platform/vb/error.h"
+#include "store/cell_string.h"
+
+namespace planner {
+
+// ---- YearRecords ------------------------------------------------------------------------------
+
+namespace {
+constexpr int n_columns = YearRecords::max_column + 1;
+constexpr int n_weeks = YearRecords::max_week + 1;
+constexpr int n_days = YearRecords::max_day + 1;
+
+int dim_ubound(int dim)
+{
+    switch (dim) {
+    case 1: return YearRecords::max_column;
+    case 2: return YearRecords::max_week;
+    case 3: return YearRecords::max_day;
+    case 4: return YearRecords::max_entry;
+    default: vb::raise(9);
+    }
+}
+} // namespace
+
+YearRecords::YearRecords() : lists_(std::size_t(n_columns) * n_weeks * n_days) {}
+
+void YearRecords::check(int c, int w, int d, int e)
+{
+    if (c < 0 || c > max_column || w < 0 || w > max_week || d < 0 || d > max_day || e < 0 || e > max_entry)
+        vb::raise(9);
+}
+
+std::size_t YearRecords::slot(int c, int w, int d) { return (std::size_t(c) * n_weeks + w) * n_days + d; }
+
+QString YearRecords::get(int c, int w, int d, int e) const
+{
+    check(c, w, d, e);
+    const auto& list = lists_[slot(c, w, d)];
+    return std::size_t(e) < list.size() ? list[e] : QString();
+}
+
+void YearRecords::set(int c, int w, int d, int e, const QString& s)
+{
+    check(c, w, d, e);
+    auto& list = lists_[slot(c, w, d)];
+    if (std::size_t(e) >= list.size()) {
+        if (s.isEmpty())
+            return;
+        // grow in small steps: a day list holds few entries and the store holds thousands
+        if (std::size_t(e) >= list.capacity())
+            list.reserve((std::size_t(e) / 8 + 1) * 8);
+        list.resize(e + 1);
+    }
+    list[e] = s;
+    if (s.capacity() > s.size() + 8)
+        list[e].squeeze(); // keep no spare room of the writer's buffer
+    // keep only up to the last non-empty element
+    while (!list.empty() && list.back().isEmpty())
+        list.pop_back();
+    if (list.empty())
+        list.shrink_to_fit();
+}
+
+int YearRecords::lbound(int dim) const
+{
+    dim_ubound(dim);
+    return 0;
+}
+
+int YearRecords::ubound(int dim) const { return dim_ubound(dim); }
+
+void YearRecords::reset()
+{
+    for (auto& list : lists_)
+        std::vector<QString>().swap(list);
+}
+
+void YearRecords::clear_week(int c, int w)
+{
+    check(c, w, 0, 0);
+    for (int d = 0; d < n_days; ++d)
+        std::vector<QString>().swap(lists_[slot(c, w, d)]);
+}
+
+int YearRecords::count(int c, int w, int d) const
+{
+    check(c, w, d, 0);
+    const auto& list = lists_[slot(c, w, d)];
+    int k = 0;
+    while (k < max_entry && std::size_t(k + 1) < list.size() && !list[k + 1].isEmpty())
+        ++k;
+    return k;
+}
+
+bool YearRecords::is_dirty(int c, int w) const { return !get(c, w, 0, 0).isEmpty(); }
+
+int YearRecords::slot_year(int w) const
+{
+    if (w < 1 || w > max_week)
+        vb::raise(9);
+    return slot_years_[w];
+}
+
+void YearRecords::set_slot_year(int w, int year)
+{
+    if (w < 1 || w > max_week)
+        vb::raise(9);
+    slot_years_[w] = year;
+}
+
+void YearRecords::set_slot_years(const QDate& first_day)
+{
+    if (!first_day.isValid())
+        vb::raise(5);
+    clear_slot_years();
+    // Thursday of each week names its ISO week-year
+    const QDate thursday = first_day.addDays(4 - first_day.dayOfWeek());
+    for (int k = 0; k < 52; ++k) {
+        int year = 0;
+        const int week = thursday.addDays(7 * k).weekNumber(&year);
+        slot_years_[week] = year;
+    }
+}
+
+void YearRecords::clear_slot_years() { slot_years_.fill(0); }
+
+std::size_t YearRecords::memory_bytes() const
+{
+    std::size_t bytes = lists_.capacity() * sizeof(std::vector<QString>);
+    for (const auto& list : lists_) {
+        bytes += list.capacity() * sizeof(QString);
+        for (const QString& s : list)
+            if (!s.isEmpty())
+                bytes += 16 + std::size_t(s.capacity() + 1) * sizeof(QChar); // header, text, terminator
+    }
+    return bytes;
+}
+
+// ---- the variables ------------------------------------------------------------------------------
+
+YearRecords year_records;
+
+vb::Array<QString, 3> week_records({{0, 18}, {0, 7}, {0, 150}});
+vb::Array<QString, 3> week_records2({{0, 18}, {0, 7}, {0, 150}});
+vb::Integer weekday_view_group;
+
+vb::Array<vb::Integer, 1> day_grid({{0, 20}});
+vb::Array<Long, 2> opening_hours({{0, 7}, {0, 10}});
+vb::Array<vb::Integer, 2> slot_status({{0, 7}, {0, 150}});
+vb::Array<QString, 2> day_patterns({{0, 7}, {0, 10}});
+
+vb::Array<QString, 2> group_table({{0, 6}, {0, 3}});
+vb::Array<vb::Integer, 1> state_flags({{0, 20}});
+vb::Array<QString, 1> string_settings({{0, 20}});
+vb::Array<QString, 1> network_settings({{0, 10}});
+vb::Array<QString, 1> run_marks({{0, 10}});
+
+vb::Integer form_call_mode;
+vb::Integer data_changed;
+vb::Integer message_answer;
+vb::Integer column_count;
+vb::Integer visible_rows;
+vb::Array<QString, 1> move_buffer({{0, 30}});
+
+vb::Integer current_group;
+vb::Integer selected_cell;
+vb::Integer selected_column;
+
+vb::Array<Long, 1> cell_palette({{0, 15}});
+vb::Array<Long, 1> colour_settings({{0, 35}});
+
+vb::Array<QString, 2> holiday_list({{0, 25}, {0, 1}});
+
+QString program_folder;
+QString data_folder;
+QString ui_language;
+
+vb::Array<QString, 1> screen_settings({{0, 20}});
+vb::Array<float, 2> screen_size({{0, 5}, {0, 2}});
+vb::Array<vb::Integer, 2> layout_table({{0, 60}, {0, 5}});
+
+// ---- element accessors with a range ---------------------------------------------------------------
+
+namespace {
+int in_range(int i, int lo, int hi)
+{
+    if (i < lo || i > hi)
+        vb::raise(9);
+    return i;
+}
+} // namespace
+
+vb::Integer& open_cell(int i) { return state_flags(in_range(i, 0, 3)); }
+QString& last_entry_texts(int i) { return string_settings(10 + in_range(i, 1, 2)); }
+Long& column_colour(int i) { return colour_settings(24 + in_range(i, 1, 3)); }
+Long& column_colour_index(int i) { return colour_settings(27 + in_range(i, 1, 3)); }
+
+// ---- lifecycle ------------------------------------------------------------------------------------
+
+void clear_model()
+{
+    year_records.reset();
+    year_records.clear_slot_years();
+    week_records.reset();
+    week_records2.reset();
+    weekday_view_group = 0;
+    day_grid.reset();
+    opening_hours.reset();
+    slot_status.reset();
+    day_patterns.reset();
+    group_table.reset();
+    state_flags.reset();
+    string_settings.reset();
+    network_settings.reset();
+    run_marks.reset();
+    form_call_mode = 0;
+    data_changed = 0;
+    message_answer = 0;
+    column_count = 0;
+    visible_rows = 0;
+    move_buffer.reset();
+    current_group = 0;
+    selected_cell = 0;
+    selected_column = 0;
+    cell_palette.reset();
+    colour_settings.reset();
+    holiday_list.reset();
+    program_folder.clear();
+    data_folder.clear();
+    ui_language.clear();
+    screen_settings.reset();
+    screen_size.reset();
+    layout_table.reset();
+}
+
+void reset_model()
+{
+    clear_model();
+
+    // basic settings
+    day_grid(1) = 15;
+    day_grid(2) = 480;
+    day_grid(3) = 1020;
+    day_grid(4) = 480;
+    for (int d = 1; d <= 7; ++d) {
+        opening_hours(d, 5) = 480;
+        opening_hours(d, 6) = 720;
+        opening_hours(d, 7) = 720;
+        opening_hours(d, 8) = 1020;
+        day_code(d) = QStringLiteral("1100");
+        shown_day_code(d) = QStringLiteral("1100");
+    }
+    open_day_count() = 7;
+    closed_day_count() = 0;
+    group_table(1, 0) = QStringLiteral("Gruppe-1");
+    group_table(1, 1) = QStringLiteral("Gruppe");
+    group_table(1, 2) = QStringLiteral("Gruppe-2");
+    group_table(1, 3) = QStringLiteral("Gruppe-3");
+    screen_format() = QStringLiteral("180");
+    column_colour_index(1) = 4;
+    column_colour_index(2) = 1;
+    column_colour_index(3) = 6;
+    lock_marking() = 1;
+
+    // start-up values
+    ui_language = QStringLiteral("deu");
+    column_count = 18;
+    group_table(0, 0) = QStringLiteral("6");
+    station_role() = QStringLiteral("master");
+    current_group = 1;
+    visible_rows = 17;
+    info_mode() = 1;
+    practice_name() = QStringLiteral("Praxisname");
+    continuation_marker() = cellstr::marker();
+    screen_inches() = QStringLiteral("start");
+    last_sync_time() = QStringLiteral("01.01.2000");
+}
+
+} // namespace planner
