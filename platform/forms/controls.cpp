@@ -1,0 +1,574 @@
+#include "platform/forms/controls.h"
+
+#include "platform/calendar/calendar.h"
+#include "platform/forms/runtime.h"
+#include "platform/system/files.h"
+#include "platform/vb/error.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+// Runs an event handler, if the design set one; the control outlives the call even when its
+// window unloads meanwhile.
+template <class F, class... A>
+void raise_event(const F& handler, A&&... args)
+{
+    if (!handler) return;
+    Runtime::Busy busy;
+    handler(std::forward<A>(args)...);
+}
+
+// A folder path without a trailing "/" (the root stays "/").
+QString folder_path(const QString& p)
+{
+    QString s = QDir::fromNativeSeparators(p);
+    while (s.size() > 1 && s.endsWith(QLatin1Char('/'))) s.chop(1);
+    return s;
+}
+
+} // namespace
+
+void raise_missing_element() { vb::raise(340); }
+
+// ---------------------------------------------------------------------------- Control
+
+Control::Control(Form& form, QString name, int index, Control* container)
+    : container(container), form_(&form), name_(std::move(name)), index_(index)
+{
+}
+
+Control::~Control()
+{
+    if (runtime().focused == this) runtime().focused = nullptr;
+}
+
+void Control::click() { raise_event(on_click); }
+void Control::dbl_click() { raise_event(on_dbl_click); }
+void Control::change() { raise_event(on_change); }
+void Control::mouse_down(int b, int s, double x, double y) { raise_event(on_mouse_down, b, s, x, y); }
+void Control::mouse_move(int b, int s, double x, double y) { raise_event(on_mouse_move, b, s, x, y); }
+void Control::mouse_up(int b, int s, double x, double y) { raise_event(on_mouse_up, b, s, x, y); }
+void Control::key_press(int& key_ascii) { raise_event(on_key_press, key_ascii); }
+void Control::key_down(int& key_code, int shift) { raise_event(on_key_down, key_code, shift); }
+void Control::key_up(int& key_code, int shift) { raise_event(on_key_up, key_code, shift); }
+void Control::got_focus() { raise_event(on_got_focus); }
+void Control::lost_focus() { raise_event(on_lost_focus); }
+void Control::drag_over(Control& source, double x, double y, int state)
+{
+    raise_event(on_drag_over, source, x, y, state);
+}
+
+void Control::set_focus()
+{
+    Runtime& rt = runtime();
+    form_->focused_ = this;
+    Control* old = rt.focused;
+    if (old == this) return;
+    rt.focused = this;
+    if (old) old->lost_focus();
+    // a LostFocus handler may have sent the focus elsewhere
+    if (rt.focused == this) got_focus();
+}
+
+bool Control::has_focus() const { return runtime().focused == this; }
+
+void Control::move(double l, double t)
+{
+    left = l;
+    top = t;
+}
+
+void Control::move(double l, double t, double w, double h)
+{
+    move(l, t);
+    width = w;
+    height = h;
+}
+
+bool Control::shown() const
+{
+    for (const Control* c = this; c; c = c->container)
+        if (!c->visible) return false;
+    return form_->p_.visible;
+}
+
+bool Control::input_enabled() const
+{
+    for (const Control* c = this; c; c = c->container)
+        if (!c->enabled) return false;
+    return form_->p_.enabled;
+}
+
+// ---------------------------------------------------------------------------- TextBox
+
+TextBox::TextBox(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
+{
+    back_color = window_white;
+}
+
+void TextBox::set_text(const QString& t)
+{
+    if (t == text_) return;
+    text_ = t;
+    sel_start = 0;
+    sel_length = 0;
+    change();
+}
+
+QString TextBox::sel_text() const
+{
+    const int start = std::clamp(sel_start, 0, int(text_.size()));
+    return text_.mid(start, std::clamp(sel_length, 0, int(text_.size()) - start));
+}
+
+void TextBox::input(const QString& s)
+{
+    if (locked) return;
+    const int start = std::clamp(sel_start, 0, int(text_.size()));
+    const int length = std::clamp(sel_length, 0, int(text_.size()) - start);
+    QString insert = s;
+    if (max_length > 0) {
+        const int room = std::max(0, max_length - int(text_.size() - length));
+        if (insert.size() > room) insert = s.left(room);
+        // a line end is not split
+        if (insert.endsWith(QLatin1Char('\r')) && s.mid(insert.size(), 1) == QStringLiteral("\n"))
+            insert.chop(1);
+    }
+    if (insert.isEmpty() && (length == 0 || !s.isEmpty())) return;
+    const QString t = text_.left(start) + insert + text_.mid(start + length);
+    sel_start = start + int(insert.size());
+    sel_length = 0;
+    if (t == text_) return;
+    text_ = t;
+    change();
+}
+
+void TextBox::backspace()
+{
+    if (locked) return;
+    const int start = std::clamp(sel_start, 0, int(text_.size()));
+    const int length = std::clamp(sel_length, 0, int(text_.size()) - start);
+    if (length == 0 && start == 0) return;
+    const int from = length > 0 ? start : start - 1;
+    text_.remove(from, length > 0 ? length : 1);
+    sel_start = from;
+    sel_length = 0;
+    change();
+}
+
+// ---------------------------------------------------------------------------- CheckBox, OptionButton
+
+void CheckBox::set_value(int v)
+{
+    if (v < 0 || v > 2) vb::raise(380);
+    if (v == value_) return;
+    value_ = v;
+    click();
+}
+
+void OptionButton::set_value(bool v)
+{
+    value_ = v;
+    if (!v) return;
+    for (const auto& c : form().controls()) {
+        if (c.get() != this && c->kind() == Kind::OptionButton && c->container == container)
+            static_cast<OptionButton*>(c.get())->value_ = false;
+    }
+    click();
+}
+
+// ---------------------------------------------------------------------------- list and combo boxes
+
+void ListControl::add_item(const QString& item, int at)
+{
+    if (at < -1 || at > list_count()) vb::raise(5);
+    if (at == -1) {
+        at = list_count();
+        if (sorted) {
+            at = int(std::upper_bound(items_.begin(), items_.end(), item,
+                                      [](const QString& a, const QString& b) {
+                                          return a.compare(b, Qt::CaseInsensitive) < 0;
+                                      }) -
+                     items_.begin());
+        }
+    }
+    items_.insert(at, item);
+    selected_.insert(at, false);
+    item_data.resize(items_.size() - 1);
+    item_data.insert(at, 0);
+    if (index_ >= at) ++index_;
+}
+
+void ListControl::remove_item(int i)
+{
+    if (i < 0 || i >= list_count()) vb::raise(5);
+    items_.removeAt(i);
+    selected_.removeAt(i);
+    if (i < item_data.size()) item_data.removeAt(i);
+    if (index_ == i)
+        index_ = -1;
+    else if (index_ > i)
+        --index_;
+}
+
+void ListControl::clear()
+{
+    items_.clear();
+    selected_.clear();
+    item_data.clear();
+    index_ = -1;
+}
+
+QString ListControl::list(int i) const { return i >= 0 && i < list_count() ? items_[i] : QString(); }
+
+void ListControl::set_list(int i, const QString& s)
+{
+    if (i < 0 || i >= list_count()) vb::raise(381);
+    items_[i] = s;
+}
+
+void ListControl::set_list_index(int i)
+{
+    if (i < -1 || i >= list_count()) vb::raise(380);
+    index_ = i;
+    click();
+}
+
+QString ComboBox::text() const { return index_ >= 0 ? items_[index_] : free_text_; }
+
+void ComboBox::set_text(const QString& t)
+{
+    if (style != 2) {
+        free_text_ = t;
+        index_ = -1;
+        return;
+    }
+    // a drop-down list takes only one of its items
+    for (int i = 0; i < list_count(); ++i) {
+        if (items_[i].compare(t, Qt::CaseInsensitive) == 0) {
+            set_list_index(i);
+            return;
+        }
+    }
+    throw vb::Error(383, QStringLiteral("'Text' property is read-only"));
+}
+
+bool ListBox::selected(int i) const
+{
+    if (i < 0 || i >= list_count()) vb::raise(381);
+    return multi_select ? selected_[i] : i == index_;
+}
+
+void ListBox::set_selected(int i, bool s)
+{
+    if (i < 0 || i >= list_count()) vb::raise(381);
+    if (multi_select)
+        selected_[i] = s;
+    else if (s)
+        set_list_index(i);
+    else if (i == index_)
+        index_ = -1;
+}
+
+// ---------------------------------------------------------------------------- VScrollBar
+
+void VScrollBar::set_min(int m)
+{
+    if (m < -32768 || m > 32767) vb::raise(380);
+    min_ = m;
+    clamp();
+}
+
+void VScrollBar::set_max(int m)
+{
+    if (m < -32768 || m > 32767) vb::raise(380);
+    max_ = m;
+    clamp();
+}
+
+void VScrollBar::set_value(int v)
+{
+    if (v < std::min(min_, max_) || v > std::max(min_, max_)) vb::raise(380);
+    if (v == value_) return;
+    value_ = v;
+    change();
+}
+
+void VScrollBar::clamp()
+{
+    // max may lie below min: the bar then runs backwards
+    const int v = std::clamp(value_, std::min(min_, max_), std::max(min_, max_));
+    if (v == value_) return;
+    value_ = v;
+    change();
+}
+
+// ---------------------------------------------------------------------------- Timer
+
+Timer::Timer(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
+{
+    runtime().timers_.push_back(this);
+}
+
+Timer::~Timer() { runtime().remove_timer(this); }
+
+void Timer::set_interval(int ms)
+{
+    if (ms < 0 || ms > 65535) vb::raise(380);
+    interval_ = ms;
+    runtime().front_end().timer_changed(*this);
+}
+
+void Timer::set_enabled(bool on)
+{
+    if (on == enabled) return;
+    enabled = on;
+    runtime().front_end().timer_changed(*this);
+}
+
+void Timer::tick()
+{
+    if (running_ || !on_timer) return;
+    Runtime::Busy busy; // declared first: this timer outlives the flag's reset
+    running_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{running_};
+    runtime().dispatch(on_timer);
+}
+
+// ---------------------------------------------------------------------------- Menu
+
+QVector<Menu*> Menu::items() const
+{
+    QVector<Menu*> out;
+    for (const auto& c : form().controls())
+        if (c->container == this && c->kind() == Kind::Menu) out.push_back(static_cast<Menu*>(c.get()));
+    return out;
+}
+
+// ---------------------------------------------------------------------------- MonthView
+
+MonthView::MonthView(Form& f, QString n, int i, Control* c)
+    : Control(f, std::move(n), i, c), min_date(1753, 1, 1), max_date(9999, 12, 31), value_(cal::today())
+{
+}
+
+void MonthView::set_value(const QDate& d)
+{
+    if (!d.isValid() || d < min_date || d > max_date) vb::raise(380);
+    value_ = d;
+}
+
+int MonthView::week() const { return cal::iso_week(value_); }
+int MonthView::day_of_week() const { return cal::weekday_sun1(value_); }
+
+void MonthView::set_year(int y)
+{
+    const QDate first(y, month(), 1);
+    if (!first.isValid()) vb::raise(380);
+    set_value(QDate(y, month(), std::min(day(), first.daysInMonth())));
+}
+
+void MonthView::set_month(int m)
+{
+    if (m < 1 || m > 12) vb::raise(380);
+    const QDate first(year(), m, 1);
+    set_value(QDate(year(), m, std::min(day(), first.daysInMonth())));
+}
+
+void MonthView::set_day(int d) { set_value(QDate(year(), month(), d)); }
+
+void MonthView::set_day_of_week(int dow)
+{
+    if (dow < 1 || dow > 7) vb::raise(380);
+    set_value(value_.addDays(dow - day_of_week()));
+}
+
+void MonthView::set_week(int w)
+{
+    if (w < 1 || w > cal::iso_weeks_in_year(year())) vb::raise(380);
+    // Sunday before that Monday, then the same weekday
+    set_value(cal::monday_of_iso_week(year(), w).addDays(day_of_week() - 2));
+}
+
+void MonthView::date_click(const QDate& d) { raise_event(on_date_click, d); }
+
+// ---------------------------------------------------------------------------- FlexGrid
+
+FlexGrid::FlexGrid(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
+{
+    back_color = window_white;
+}
+
+[[noreturn]] static void grid_subscript() { throw vb::Error(381, QStringLiteral("Subscript out of range")); }
+
+void FlexGrid::check(int r, int c) const
+{
+    if (r < 0 || r >= rows_ || c < 0 || c >= cols_) grid_subscript();
+}
+
+void FlexGrid::set_rows(int r)
+{
+    if (r < 0) vb::raise(380);
+    rows_ = r;
+    std::erase_if(cells_, [r](const auto& e) { return e.first.first >= r; });
+    row_ = std::clamp(row_, 0, std::max(0, r - 1));
+}
+
+void FlexGrid::set_cols(int c)
+{
+    if (c < 0) vb::raise(380);
+    cols_ = c;
+    std::erase_if(cells_, [c](const auto& e) { return e.first.second >= c; });
+    col_ = std::clamp(col_, 0, std::max(0, c - 1));
+}
+
+QString FlexGrid::text_matrix(int r, int c) const { return cell(r, c).text; }
+void FlexGrid::set_text_matrix(int r, int c, const QString& t) { cell_ref(r, c).text = t; }
+
+double FlexGrid::col_width(int c) const
+{
+    check(0, c);
+    auto it = col_width_.find(c);
+    return it == col_width_.end() ? 960 : it->second;
+}
+
+void FlexGrid::set_col_width(int c, double w)
+{
+    check(0, c);
+    col_width_[c] = w;
+}
+
+double FlexGrid::row_height(int r) const
+{
+    check(r, 0);
+    auto it = row_height_.find(r);
+    return it == row_height_.end() ? 240 : it->second;
+}
+
+void FlexGrid::set_row_height(int r, double h)
+{
+    check(r, 0);
+    row_height_[r] = h;
+}
+
+int FlexGrid::col_alignment(int c) const
+{
+    check(0, c);
+    auto it = col_alignment_.find(c);
+    return it == col_alignment_.end() ? 9 : it->second; // 9: general
+}
+
+void FlexGrid::set_col_alignment(int c, int a)
+{
+    check(0, c);
+    col_alignment_[c] = a;
+}
+
+void FlexGrid::set_row(int r)
+{
+    check(r, 0);
+    row_ = r;
+}
+
+void FlexGrid::set_col(int c)
+{
+    check(0, c);
+    col_ = c;
+}
+
+Colour FlexGrid::cell_back_color() const { return cell(row_, col_).back; }
+void FlexGrid::set_cell_back_color(Colour c) { cell_ref(row_, col_).back = c; }
+Colour FlexGrid::cell_fore_color() const { return cell(row_, col_).fore; }
+void FlexGrid::set_cell_fore_color(Colour c) { cell_ref(row_, col_).fore = c; }
+int FlexGrid::cell_alignment() const { return cell(row_, col_).alignment; }
+void FlexGrid::set_cell_alignment(int a) { cell_ref(row_, col_).alignment = a; }
+bool FlexGrid::cell_font_bold() const { return cell(row_, col_).bold; }
+void FlexGrid::set_cell_font_bold(bool b) { cell_ref(row_, col_).bold = b; }
+
+const FlexGrid::Cell& FlexGrid::cell(int r, int c) const
+{
+    static const Cell empty;
+    check(r, c);
+    auto it = cells_.find({r, c});
+    return it == cells_.end() ? empty : it->second;
+}
+
+FlexGrid::Cell& FlexGrid::cell_ref(int r, int c)
+{
+    check(r, c);
+    return cells_[{r, c}];
+}
+
+// ---------------------------------------------------------------------------- drive, dir, file lists
+
+void DriveListBox::set_drive(const QString& d)
+{
+    if (!drives.contains(d)) vb::raise(68);
+    if (d == drive_) return;
+    drive_ = d;
+    change();
+}
+
+void DirListBox::set_path(const QString& p)
+{
+    const QString path = folder_path(p);
+    if (!sys::dir_exists(path)) vb::raise(76);
+    if (!root.isEmpty()) {
+        const QString r = folder_path(root);
+        if (path != r && !path.startsWith(r == QStringLiteral("/") ? r : r + QLatin1Char('/')))
+            vb::raise(76);
+    }
+    if (path == path_) return;
+    path_ = path;
+    change();
+}
+
+QStringList DirListBox::list() const
+{
+    if (path_.isEmpty()) return {};
+    QStringList out;
+    const QString prefix = path_ == QStringLiteral("/") ? path_ : path_ + QLatin1Char('/');
+    const auto names = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                             QDir::Name | QDir::IgnoreCase);
+    for (const QString& n : names) out << prefix + n;
+    return out;
+}
+
+void FileListBox::set_path(const QString& p)
+{
+    const QString path = folder_path(p);
+    if (!sys::dir_exists(path)) vb::raise(76);
+    const bool changed = path != path_;
+    path_ = path;
+    refresh();
+    if (changed) change();
+}
+
+void FileListBox::set_pattern(const QString& p)
+{
+    pattern = p;
+    if (!path_.isEmpty()) refresh();
+}
+
+void FileListBox::refresh()
+{
+    clear();
+    if (path_.isEmpty()) return;
+    for (const QString& f : sys::list_files(path_, pattern)) add_item(f);
+}
+
+// ---------------------------------------------------------------------------- CommonDialog
+
+void CommonDialog::show_printer()
+{
+    if (!runtime().front_end().printer_dialog(*this) && cancel_error) vb::raise(32755);
+}
+
+} // namespace forms

@@ -1,0 +1,288 @@
+#include "settings/passwoid.h"
+
+#include "platform/calendar/calendar.h"
+#include "platform/forms/runtime.h"
+#include "platform/system/files.h"
+#include "platform/vb/vb.h"
+#include "settings/scrambler.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/tksubs.h"
+
+#include <QFile>
+#include <optional>
+
+namespace planner {
+
+PasswoidForm& passwoid_instance()
+{
+    static PasswoidForm f;
+    return f;
+}
+
+PasswoidForm::PasswoidForm() : Form(QStringLiteral("passwoid")) {}
+
+void PasswoidForm::design()
+{
+    forms::Frame& frame = make(Frame1_, QStringLiteral("Frame1"));
+    frame.move(2460, 6210, 4995, 1905);
+    frame.visible = false;
+    forms::TextBox& name = make(Text1_, QStringLiteral("Text1"), &frame);
+    name.move(240, 720, 4515, 375);
+    name.max_length = 50;
+    name.set_text(QStringLiteral("Praxis"));
+}
+
+void PasswoidForm::forget_controls()
+{
+    Frame1_ = nullptr;
+    Text1_ = nullptr;
+}
+
+namespace {
+
+// Six line slots (1..6) and a title, German and English.
+struct PasswordMessage {
+    int number;
+    QString de[7];
+    QString de_title;
+    QString en[7];
+    QString en_title;
+};
+
+const PasswordMessage& password_message(int number)
+{
+    static const PasswordMessage table[] = {
+        {1,
+         {{}, QStringLiteral("Das Passwort muß mindestens"), QStringLiteral("-3-   Zeichen  lang   sein!")},
+         QStringLiteral("Zugangsdaten ändern"),
+         {{}, QStringLiteral("The password  must be at least "), QStringLiteral("-3-  characters long !")},
+         QStringLiteral("access")},
+        {4,
+         {{}, QStringLiteral("       Zugriffsdatei wurde manipuliert"), {}, QStringLiteral("                    kein Zugriff !"), {},
+          QStringLiteral("Die Software muss neu installiert werden !      ")},
+         QStringLiteral(" kein Zugriff"),
+         {{}, QStringLiteral("     password file has been changed"), {}, QStringLiteral("          no  access !"), {},
+          QStringLiteral("The software must be installed new !")},
+         QStringLiteral("no access")},
+        {5, {{}, QStringLiteral("eingegebenes Passwort ist falsch !")}, QStringLiteral("ID-Prüfung"),
+         {{}, QStringLiteral("entered password is wrong !")}, QStringLiteral("ID-check ")},
+        {6, {{}, QStringLiteral("Passwort wurde geändert ! ")}, QStringLiteral("ID-Prüfung"),
+         {{}, QStringLiteral("password is changed !")}, QStringLiteral("ID check")},
+        {7,
+         {{}, QStringLiteral("Passwort wurde gelöscht !"), QStringLiteral("Die Software ist jetzt ohne Passwort zugänglich !")},
+         QStringLiteral("ID-Prüfung"),
+         {{}, QStringLiteral("üassword is deleted"), QStringLiteral("software is now accessible without password")},
+         QStringLiteral("ID check")},
+        {9,
+         {{}, QStringLiteral("Ihre Passwort-Datei ist beschädigt, - "), QStringLiteral("oder wurde manipuliert!"), {},
+          QStringLiteral("Sie haben keinen Zugriff !!!")},
+         QStringLiteral("Zugriff verweigert"),
+         {{}, QStringLiteral("password file is corrupted !"), {}, {}, QStringLiteral("No Access !")},
+         QStringLiteral("access denied")},
+    };
+    for (const PasswordMessage& m : table)
+        if (m.number == number)
+            return m;
+    static const PasswordMessage none{0, {}, {}, {}, {}};
+    return none;
+}
+
+// Shows password message 9 or 4 and ends the program.
+[[noreturn]] void refuse_access(int number)
+{
+    passwoid.message(number);
+    forms::end_program();
+}
+
+// The quoted fields of a key file in order; nullopt when a field lacks its closing quote or
+// anything but line ends and blanks stands between fields.
+std::optional<QStringList> quoted_fields(const QString& text)
+{
+    QStringList fields;
+    qsizetype i = 0;
+    for (;;) {
+        while (i < text.size() && (text[i] == u'\r' || text[i] == u'\n' || text[i] == u' '))
+            ++i;
+        if (i == text.size())
+            return fields;
+        if (text[i] != u'"')
+            return std::nullopt;
+        const qsizetype close = text.indexOf(u'"', i + 1);
+        if (close < 0)
+            return std::nullopt;
+        fields << text.mid(i + 1, close - i - 1);
+        i = close + 1;
+    }
+}
+
+// The file's bytes as text; nullopt when it cannot be read or is empty.
+std::optional<QString> key_file_text(const QString& path)
+{
+    try {
+        const QByteArray bytes = sys::read_all(path);
+        if (bytes.isEmpty())
+            return std::nullopt;
+        return sys::decode_1252(bytes);
+    } catch (const vb::Error&) {
+        return std::nullopt;
+    }
+}
+
+constexpr int prefix_length = 16;
+
+QString password_path() { return sys::program_folder() + QStringLiteral("pwa.key"); }
+
+} // namespace
+
+void PasswoidForm::message(int& number, const QString& /*extra*/)
+{
+    const PasswordMessage& m = password_message(number);
+    if (m.number == 0)
+        return;
+    const bool english = ui_language == QStringLiteral("eng");
+    QStringList slots;
+    for (int i = 1; i <= 6; ++i)
+        slots << (english ? m.en[i] : m.de[i]);
+    forms::msgbox(slots.join(QStringLiteral("\n\r")), english ? m.en_title : m.de_title);
+    number = 1;
+}
+
+bool PasswoidForm::is_client() { return vb::left(station_role(), 6) == QStringLiteral("client"); }
+
+QString PasswoidForm::client_key_path()
+{
+    const QString& role = station_role();
+    for (const QChar c : role)
+        if (!c.isLetter() && !(c >= u'0' && c <= u'9') && c != u'_' && c != u'-')
+            vb::raise(52);
+    return sys::program_folder() + role + QStringLiteral(".key");
+}
+
+void PasswoidForm::key_make(QString& text, int mode)
+{
+    if (mode == 1) {
+        text = scrambler::scramble(text);
+        return;
+    }
+    const std::optional<QString> plain = scrambler::unscramble(text);
+    if (!plain)
+        vb::raise(5);
+    text = *plain;
+}
+
+void PasswoidForm::pwalesen(QString& pw)
+{
+    if (is_client()) {
+        clientlesen(pw);
+        return;
+    }
+    trap(QStringLiteral(" pass\\pwalesen"), [&] {
+        const QString path = password_path();
+        if (!sys::exists(path)) {
+            if (sys::exists(sys::program_folder() + QStringLiteral("reco.tkz")))
+                refuse_access(4);
+            // first start: no password
+            stored_password.clear();
+            practice_name() = QStringLiteral("Praxisname");
+            pwaschreiben();
+            return;
+        }
+        // Damaged (unreadable, empty, cut off, shorter than the prefix, not our scrambler's
+        // text): no access. A missing second line leaves the practice name empty.
+        const std::optional<QString> text = key_file_text(path);
+        const std::optional<QStringList> fields = text ? quoted_fields(*text) : std::nullopt;
+        if (!fields || fields->isEmpty())
+            refuse_access(9);
+        const std::optional<QString> line1 = scrambler::unscramble(fields->at(0));
+        const std::optional<QString> line2 =
+            fields->size() > 1 ? scrambler::unscramble(fields->at(1)) : std::optional<QString>(QString());
+        if (!line1 || line1->size() < prefix_length || !line2)
+            refuse_access(9);
+
+        stored_password = line1->mid(prefix_length);
+        Text1().set_text(*line2);
+        practice_name() = *line2;
+        pw = stored_password;
+        string_settings(4) = stored_password;
+    });
+}
+
+void PasswoidForm::pwaschreiben()
+{
+    if (is_client()) {
+        clientschreiben();
+        return;
+    }
+    const bool written = trap(QStringLiteral(" pass\\pwaschreiben"), [&] {
+        // The prefix is the settings file's time; before the first settings file, the clock's.
+        const QString ini = sys::program_folder() + QStringLiteral("tk.ini");
+        const QDateTime time = sys::exists(ini) ? sys::mtime(ini) : cal::now();
+        const QString prefix = time.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+        sys::RecordWriter w;
+        w.write_record({scrambler::scramble(prefix) + scrambler::scramble(stored_password)});
+        w.write_record({scrambler::scramble(practice_name())});
+        w.commit(password_path());
+    });
+    if (written)
+        pw_status = QStringLiteral("neu");
+}
+
+void PasswoidForm::clientlesen(QString& pw)
+{
+    trap(QStringLiteral(" pass\\Clientlesen"), [&] {
+        const QString path = client_key_path();
+        if (!sys::exists(path))
+            return;
+        // Damaged (unreadable, empty, items missing, password not our scrambler's): no access.
+        const std::optional<QString> text = key_file_text(path);
+        if (!text)
+            refuse_access(9);
+        QString fields[3]; // password, font size code, screen format
+        try {
+            sys::RecordReader r = sys::RecordReader::from_bytes(sys::encode_1252(*text));
+            r.input_item(); // station name
+            for (QString& f : fields) {
+                r.input_item(); // record tag
+                f = r.input_item();
+            }
+        } catch (const vb::Error&) {
+            refuse_access(9);
+        }
+        const std::optional<QString> password = scrambler::unscramble(fields[0]);
+        if (!password)
+            refuse_access(9);
+
+        stored_password = *password;
+        pw = stored_password;
+        font_size_code() = fields[1];
+        screen_format() = TksubsForm::valid_screen_format(fields[2]);
+    });
+}
+
+void PasswoidForm::clientschreiben()
+{
+    const bool written = trap(QStringLiteral(" pass\\clientschreiben"), [&] {
+        const QString path = client_key_path();
+        sys::RecordWriter w;
+        w.write_record({station_role()});
+        w.write_record({1, scrambler::scramble(stored_password)});
+        w.write_record({2, font_size_code()});
+        w.write_record({3, screen_format()});
+        try {
+            w.commit(path);
+        } catch (const vb::Error& e) {
+            // a read-only key file: make it writable and try once more
+            if ((e.number() != 70 && e.number() != 75) || !sys::exists(path))
+                throw;
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
+            w.commit(path);
+        }
+    });
+    if (!written)
+        return;
+    pw_status = QStringLiteral("neu");
+    settings_changed_mark().clear();
+}
+
+} // namespace planner

@@ -1,0 +1,44 @@
+#pragma once
+// The window `dateien`: mainly a container of procedures that other windows call.
+#include "platform/forms/form.h"
+#include <QVariant>
+
+namespace planner {
+
+class DateienForm : public forms::Form {
+public:
+    DateienForm();
+
+    // --- controls ---
+    FORMS_CONTROL(Label, Label1)           // hidden: the autosave counter (design "0")
+    FORMS_ARRAY(Label, Label2)             // 0 heading, 1 instruction of the person list
+    FORMS_CONTROL(Label, Label3)           // the person's name
+    FORMS_CONTROL(FileListBox, File1)      // hidden: week files of the past-records view
+    FORMS_CONTROL(ListBox, List1)          // the person's appointments; lines can be marked
+    FORMS_CONTROL(ListBox, List2)          // hidden: the lines handed to the printout
+    FORMS_ARRAY(CommandButton, Command1)   // 1 "abbrechen", 2 "drucken"
+
+    // --- procedures ---
+
+    // --- settings file ---
+    // Writes "tk.ini" from the variables and then the password file; on a client station only
+    // the client key file. A failed write is reported and keeps settings_changed_mark.
+    void inispeichern();
+
+    // --- week files ---
+    // key "": erases year_records and loads the 52 weeks from last week on out of the data
+    // folder; key "yyyy-ww": loads that past week from the folder listed by main.File1 into
+    // the slot of its week number.
+    void datladen(const QString& key);
+    // Fills the past-records view's week lists from main.File1.
+    void Lbox1();
+
+protected:
+    void design() override;
+    void forget_controls() override;
+};
+
+DateienForm& dateien_instance();
+inline DateienForm& dateien = dateien_instance();
+
+} // namespace planner

@@ -1,0 +1,106 @@
+#pragma once
+// The window `tksubs`: mainly a container of procedures that other windows call.
+#include "platform/forms/form.h"
+#include "platform/vb/integer.h"
+#include <QVariant>
+#include <array>
+#include <functional>
+
+namespace planner {
+
+class TksubsForm : public forms::Form {
+public:
+    TksubsForm();
+
+    // --- controls ---
+    FORMS_CONTROL(Label, Label1) // "Daten werden gespeichert !"
+    FORMS_CONTROL(Image, Image1)
+    FORMS_CONTROL(Image, Image2)
+    FORMS_CONTROL(Timer, Timer1) // 2000 ms, disabled
+    // Hidden labels whose design colours are the cell palette.
+    FORMS_CONTROL(Label, Label30)
+    FORMS_CONTROL(Label, Label31)
+    FORMS_CONTROL(Label, Label32)
+    FORMS_CONTROL(Label, Label33)
+    FORMS_CONTROL(Label, Label34)
+    FORMS_CONTROL(Label, Label35)
+
+    // --- procedures ---
+
+    // --- messages and time text ---
+    // Shows planner message `number` modally; p is the caller's text (message 11: the time
+    // in its first five characters, the count after them). number receives the answer.
+    void message(int& number, const QString& p);
+    // Line slots 1..8 of a planner message (0 unused).
+    using MessageLines = std::array<QString, 9>;
+    // Set by the English tables: replaces slots 1..7 and the title when ui_language is "eng".
+    std::function<void(int number, const QString& p, MessageLines& lines, QString& title)> english_messages;
+    // Time text and minutes: an empty text receives the "hh:mm" of the minutes; a non-empty
+    // text sets the minutes. The text is trimmed of blanks either way.
+    void timechange(QString& text, int& minutes);
+    void timechange(QString& text, vb::Integer& minutes);
+    void timechange(QString& text, double& minutes);
+    void timechange(QString& text, float& minutes);
+    // Stacks the month labels of the week strip (main.Label50), beginning with `month`.
+    void sortmon(int month);
+
+    // --- week files and grids ---
+    // Writes week files from year_records: with column 0 and week 0 every dirty (column,
+    // week slot) of the store, otherwise the file of that one column and week slot. The year
+    // is always the week-year the store holds in that slot (the given year only for a slot
+    // outside the loaded window). A failed write is reported with the file name and leaves
+    // the dirty mark and data_changed set.
+    void docsave(int column, int week, int year);
+    // Builds week_records for week slot `week` (all columns).
+    void docnachpw(int week);
+    // Adds weekday `day` of week slot `week` to week_records2 under view week `view_week`
+    // for the three columns of weekday_view_group.
+    void docnachpw2(int week, int day, int view_week);
+    // Writes week_records(column, day, .) back into year_records(column, week, day, .).
+    void pwnachdoc(int week, int day, int column);
+    // Makes the day list of (column, week, day) dense from entry 1 again.
+    void doc_aufrücken(int column, int week, int day);
+    // Rebuilds slot_status from the opening hours and the time model.
+    void write_sz();
+
+    // --- settings file ---
+    // Reads "tk.ini" into the variables (each record checked by itself; a damaged or missing
+    // record takes its default); without the file shows planner message 1 and sets the
+    // defaults. Creates the data folder when missing, then refreshes the week view's column
+    // headers, time axis and time-axis scroll bars through the hooks below.
+    void iniladen();
+    // The defaults of the settings file.
+    void init_basic();
+    // A screen format as read from a file: one the menu offers ("15", "17", "18", "22",
+    // "24", "27", optionally followed by the window-state digit), else "180".
+    static QString valid_screen_format(const QString& text);
+    // Calls from the settings file into windows that draw the week view; an empty hook is
+    // skipped until its window exists.
+    struct SettingsFileHooks {
+        std::function<void()> docinlabels;              // tksubs.docinlabels
+        std::function<void(int start)> zeitbalken;     // tksubs.zeitbalken(start)
+        std::function<void()> hide_time_scroll_bars;    // main.VScroll1 and Arzt2.VScroll1 hidden
+        std::function<void(int max)> set_time_scroll_max; // their maximum (minimum 1)
+        // Caption of group button g of the main window (main.Command2(g)), written to
+        // record 11; without the hook the group's name, which tksubs.gruppen puts there.
+        std::function<QString(int g)> group_button_caption;
+    } settings_hooks;
+
+    // --- group captions and colours ---
+    // cell_palette(1..12) from the palette labels, column_colour from the swatches
+    // einstell.Label3(column_colour_index), the continuation marker.
+    void farben();
+    // The column names of current_group in the column headers of all seven days.
+    void docinlabels();
+    // The group names on the group buttons of the main window and the weekday view; the
+    // buttons of the groups in use enabled.
+    void gruppen();
+
+protected:
+    void design() override;
+};
+
+TksubsForm& tksubs_instance();
+inline TksubsForm& tksubs = tksubs_instance();
+
+} // namespace planner

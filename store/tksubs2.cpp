@@ -1,0 +1,16 @@
+#include "store/tksubs2.h"
+
+namespace planner {
+
+Tksubs2Form& tksubs2_instance()
+{
+    static Tksubs2Form f;
+    return f;
+}
+
+Tksubs2Form::Tksubs2Form() : Form(QStringLiteral("tksubs2")) {}
+
+// A container of procedures: no controls of its own.
+void Tksubs2Form::design() {}
+
+} // namespace planner

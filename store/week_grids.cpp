@@ -1,0 +1,150 @@
+// Conversions between the day lists of the year store and the slot grids of the week view
+// and the weekday view, and the slot status of the opening hours.
+#include "platform/vb/vb.h"
+#include "store/cell_string.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/tksubs.h"
+
+#include <cmath>
+
+namespace planner {
+
+namespace {
+
+constexpr int max_slot = 150;
+
+// A slot that a stored entry may take as it is: free, or a pure continuation (grid only).
+bool takes_entry(const QString& slot) { return slot.isEmpty() || cellstr::is_continuation(slot); }
+
+// Puts `part` into a grid slot. A slot that already holds a stored entry keeps it and gets
+// the newcomer appended in the off-grid form (its own time in front), so no entry is lost.
+void place(QString& slot, int slot_minute, const QString& part, const QString& entry)
+{
+    if (takes_entry(slot))
+        slot = part;
+    else
+        slot = cellstr::join_off_grid(slot, cellstr::off_grid_part(slot_minute, entry));
+}
+
+// The continuation cells of an entry with a duration, placed from slot n on; they replace
+// free slots and other continuation cells, never a stored entry.
+template <class Slot>
+void place_continuations(Slot&& slot_at, int n, const QString& entry)
+{
+    const int length = day_grid(1);
+    const int t = cellstr::start_minute(entry);
+    const int d = cellstr::duration(entry);
+    for (int j = 1; j <= d / length - 1 && n + j <= max_slot; ++j) {
+        QString& slot = slot_at(n + j);
+        if (takes_entry(slot))
+            slot = cellstr::make_continuation(t + j * length);
+    }
+}
+
+// Slot position of a start minute: (t - day start) / slot length + 1, with its fraction.
+double slot_position(int t) { return (t - day_grid(2)) / day_grid(1) + 1; }
+int slot_minute(int n) { return day_grid(2) + (n - 1) * day_grid(1); }
+
+} // namespace
+
+void TksubsForm::docnachpw(int week)
+{
+    trap(QStringLiteral(" tksubs\\docnachpw"), [&] {
+        week_records.reset();
+        for (int c = 1; c <= column_count; ++c)
+            for (int d = 1; d <= 7; ++d)
+                for (int e = 1; e <= YearRecords::max_entry; ++e) {
+                    const QString s = year_records(c, week, d, e);
+                    if (s.isEmpty())
+                        break;
+                    const double pos = slot_position(cellstr::start_minute(s));
+                    auto slot_at = [&](int n) -> QString& { return week_records(c, d, n); };
+                    if (pos >= 1 && pos == std::floor(pos)) {
+                        const int n = int(pos);
+                        if (n > max_slot)
+                            continue;
+                        place(slot_at(n), slot_minute(n), s, s);
+                        place_continuations(slot_at, n, s);
+                    } else {
+                        const int n = std::max(1, int(std::floor(pos)));
+                        if (n > max_slot)
+                            continue;
+                        place(slot_at(n), slot_minute(n), cellstr::off_grid_part(slot_minute(n), s), s);
+                    }
+                }
+    });
+}
+
+void TksubsForm::docnachpw2(int week, int day, int view_week)
+{
+    trap(QStringLiteral(" tksubs\\docnachpw2"), [&] {
+        const int first = (weekday_view_group - 1) * 3 + 1;
+        for (int c = first; c <= first + 2; ++c)
+            for (int e = 1; e <= YearRecords::max_entry; ++e) {
+                const QString s = year_records(c, week, day, e);
+                if (s.isEmpty())
+                    break;
+                const int n = vb::cint(slot_position(cellstr::start_minute(s)));
+                if (n < 0 || n > max_slot)
+                    continue;
+                auto slot_at = [&](int k) -> QString& { return week_records2(c, view_week, k); };
+                place(slot_at(n), slot_minute(n), s, s);
+                place_continuations(slot_at, n, s);
+            }
+    });
+}
+
+void TksubsForm::pwnachdoc(int week, int day, int column)
+{
+    trap(QStringLiteral(" tksubs\\pwnachdoc"), [&] {
+        year_records(column, week, 0, 0) = QStringLiteral("1");
+        int k = 0;
+        for (int i = 0; i <= max_slot; ++i) {
+            const QString s = week_records(column, day, i);
+            year_records(column, week, day, i) = QString();
+            if (!s.isEmpty() && !cellstr::is_continuation(s))
+                year_records(column, week, day, ++k) = s;
+        }
+        data_changed = -1;
+    });
+}
+
+void TksubsForm::doc_aufrücken(int column, int week, int day)
+{
+    int k = 0;
+    for (int e = 1; e <= YearRecords::max_entry; ++e) {
+        const QString s = year_records(column, week, day, e);
+        if (s.isEmpty())
+            continue;
+        if (++k != e) {
+            year_records(column, week, day, k) = s;
+            year_records(column, week, day, e) = QString();
+        }
+    }
+}
+
+void TksubsForm::write_sz()
+{
+    slot_status.reset();
+    const int start = day_grid(2);
+    const int length = day_grid(1);
+    const int last = int(std::floor((day_grid(3) - start) / day_grid(1))) + 1;
+    auto position = [&](int d, int f) { return double(opening_hours(d, f) - start) / length + 1; };
+    for (int d = 1; d <= 7; ++d) {
+        for (int n = 1; n <= last; ++n)
+            slot_status(d, n) = 6;
+        for (int f : {5, 7}) {
+            double a = position(d, f);
+            double e = 0;
+            if (a < 0)
+                a = 0;
+            else
+                e = position(d, f + 1) - 1;
+            for (double k = a; k <= e; k += 1)
+                slot_status(d, vb::cint(k)) = 0;
+        }
+    }
+}
+
+} // namespace planner

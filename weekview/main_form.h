@@ -1,0 +1,241 @@
+#pragma once
+// The main window `main`: the week view with its time column, day frames and cells, the
+// navigation and group buttons, the week strip, the calendar, the entry panel, the panels
+// that open over the bottom row, the menu bar, the popup menus and the timers.
+#include "platform/forms/form.h"
+#include <QVariant>
+
+namespace planner {
+
+class MainForm : public forms::Form {
+public:
+    MainForm();
+
+    // --- controls ---
+
+    // Week view frame and what sits directly in it.
+    FORMS_CONTROL(Frame, Frame20)         // week_view
+    FORMS_ARRAY(Frame, Frame5)            // 0 cell_info_panel, 1 time_tip, 2 lock_range_frame,
+                                          // 3 its scope options, 4 navigation buttons
+    FORMS_ARRAY(CommandButton, Command5)  // 0 "Heute", 1 "<<  zurück", 2 "vor  >>",
+                                          // 3 " Suche Term/Name", 4 "Termin über Wochentag"
+    FORMS_CONTROL(Image, Image17)         // banner behind the week caption
+    FORMS_CONTROL(Label, Label8)          // week_caption
+    FORMS_ARRAY(CommandButton, Command2)  // group_buttons 1..6
+
+    // Time column.
+    FORMS_CONTROL(Frame, Frame6)          // time_column
+    FORMS_CONTROL(VScrollBar, VScroll1)
+    FORMS_ARRAY(Label, Label5)            // time labels 1..17
+    FORMS_ARRAY(Label, Label10)           // clock: 0 box, 1 hours, 2 colon, 3 minutes; 6 "Zeit"
+
+    // Day frames 1..7 and their contents.
+    FORMS_ARRAY(Frame, Frame1)            // day_frame
+    FORMS_ARRAY(Image, Image4)            // 1..7 header pictures, 8..14 collapse buttons,
+                                          // 0 and 15 today's pictures (hidden)
+    FORMS_ARRAY(Label, Label4)            // day_header
+    FORMS_ARRAY(Label, Label11)           // column_header of columns 1, 2, 3
+    FORMS_ARRAY(Label, Label12)
+    FORMS_ARRAY(Label, Label13)
+    FORMS_ARRAY(Label, Label16)           // 1..21 column thirds, 24..30 holiday labels
+    FORMS_ARRAY(Label, Label1)            // week_grid cells of columns 1, 2, 3 by cell_index
+    FORMS_ARRAY(Label, Label2)
+    FORMS_ARRAY(Label, Label3)
+    FORMS_ARRAY(Image, Image12)           // strip of a collapsed day
+
+    // Panels over the week view.
+    FORMS_ARRAY(Label, Label15)           // 0 time tip text; 1..3 cell info lines
+    FORMS_CONTROL(Frame, Frame15)         // last_appointment_popup
+    FORMS_ARRAY(Label, Label28)           // 0 heading, 1 time
+    FORMS_CONTROL(Frame, Frame11)         // group_rename_box
+    FORMS_CONTROL(Shape, Shape7)
+    FORMS_CONTROL(Label, Label19)
+    FORMS_CONTROL(TextBox, Text11)
+    FORMS_ARRAY(CommandButton, Command11) // 1 "übernehmen", 2 "abbrechen"
+
+    // Week strip.
+    FORMS_CONTROL(Frame, Frame7)
+    FORMS_ARRAY(Label, Label6)            // 1..60 week boxes, 0 the selection keeper
+    FORMS_ARRAY(Label, Label50)           // month_labels 1..12
+    FORMS_ARRAY(Label, Label9)            // year_digits 1..8
+    FORMS_CONTROL(Image, Image10)         // vertical title
+
+    // Calendar.
+    FORMS_CONTROL(Frame, Frame3)
+    FORMS_CONTROL(MonthView, MonthView2)
+    FORMS_CONTROL(MonthView, MonthView1)  // hidden, for date arithmetic
+
+    // Entry panel.
+    FORMS_ARRAY(Frame, Frame2)            // 1 entry_panel
+    FORMS_ARRAY(Label, Label20)           // 0 time, 1 date, 2..4 captions, 5 "für", 7 duration
+    FORMS_ARRAY(TextBox, Text20)          // 1 name, 2 reason
+    FORMS_CONTROL(CheckBox, Check1)
+    FORMS_CONTROL(ComboBox, Combo1)
+    FORMS_ARRAY(CommandButton, Command4)  // 1 "Abbrechen", 2 "Übernehmen"
+    FORMS_CONTROL(CommandButton, Command10)
+    FORMS_CONTROL(Label, Label21)         // hidden preview of the name
+    FORMS_CONTROL(Frame, Frame12)         // refresh_panel
+    FORMS_CONTROL(CommandButton, Command3)
+    FORMS_CONTROL(Label, Label26)
+    FORMS_CONTROL(Label, Label24)
+
+    // Search panel.
+    FORMS_CONTROL(Frame, Frame8)
+    FORMS_CONTROL(Image, Image18)
+    FORMS_CONTROL(Image, Image19)
+    FORMS_CONTROL(Shape, Shape5)
+    FORMS_CONTROL(Shape, Shape6)
+    FORMS_ARRAY(OptionButton, Option1)    // 1 begins with, 2 contains
+    FORMS_CONTROL(TextBox, Text1)
+    FORMS_CONTROL(CommandButton, Command8)
+    FORMS_CONTROL(ListBox, List3)
+    FORMS_CONTROL(Label, Label17)
+
+    // Past-records view.
+    FORMS_CONTROL(Frame, Frame4)
+    FORMS_CONTROL(Image, Image3)
+    FORMS_CONTROL(Shape, Shape3)
+    FORMS_CONTROL(Line, Line14)
+    FORMS_ARRAY(Label, Label14)           // 0 "Anzahl Termin-Dateien :", 1 the number
+    FORMS_CONTROL(DirListBox, Dir1)
+    FORMS_CONTROL(FileListBox, File1)
+    FORMS_CONTROL(ListBox, List2)
+    FORMS_CONTROL(ListBox, List1)
+    FORMS_CONTROL(Label, Label7)
+    FORMS_ARRAY(CommandButton, Command1)  // 1 "Löschen", 2 "Öffnen", 3 "Schliessen"
+
+    // Lock-range frame (Frame5 2) and its scope options (Frame5 3).
+    FORMS_ARRAY(Label, Label22)           // 0 title, 1 "von ", 2 "bis", 3 "permanent  für:",
+                                          // 4..6 explanations of the scopes
+    FORMS_ARRAY(Label, Label23)           // 1 start time
+    FORMS_ARRAY(ComboBox, Combo2)         // 1 end times, 2 week count
+    FORMS_ARRAY(OptionButton, Option2)    // 1 "Wochen", 2 "  immer"
+    FORMS_ARRAY(OptionButton, Option3)    // 1 this column, 2 the group's columns, 3 all groups
+    FORMS_ARRAY(CommandButton, Command6)  // 1 confirm, 0 close
+
+    // Message panel.
+    FORMS_CONTROL(Frame, Frame14)
+    FORMS_CONTROL(Label, Label27)
+    FORMS_ARRAY(TextBox, Text5)           // 0 the log, 1 the message being written
+    FORMS_ARRAY(CommandButton, Command12) // 1 send, 2 close
+
+    // Timers.
+    FORMS_CONTROL(Timer, Timer1)          // clock and autosave, 60000 ms
+    FORMS_CONTROL(Timer, Timer2)          // recall check, then search-hit blinking
+    FORMS_CONTROL(Timer, Timer3)          // blinking colon, 600 ms
+
+    // Menu bar.
+    FORMS_CONTROL(Menu, mnudatei)
+    FORMS_CONTROL(Menu, mnuspeichern)
+    FORMS_CONTROL(Menu, mnudruck)
+    FORMS_CONTROL(Menu, mnuende)
+    FORMS_CONTROL(Menu, mnuextras)
+    FORMS_CONTROL(Menu, mnuex_erinner)
+    FORMS_CONTROL(Menu, mnuex_overview)
+    FORMS_CONTROL(Menu, mnuex_mess)
+    FORMS_CONTROL(Menu, mnuex_ein)
+    FORMS_CONTROL(Menu, mnusuchen)
+    FORMS_CONTROL(Menu, mnuex_twoch)
+    FORMS_CONTROL(Menu, Trennlinie1)
+    FORMS_CONTROL(Menu, mnuex_praxis)
+    FORMS_CONTROL(Menu, mnuex_passwort)
+    FORMS_CONTROL(Menu, Trennlinie2)
+    FORMS_CONTROL(Menu, mnualte)
+    FORMS_CONTROL(Menu, mnuusb)
+    FORMS_CONTROL(Menu, mnubackup)
+    FORMS_CONTROL(Menu, trennlinie3)
+    FORMS_CONTROL(Menu, mnu_up)
+    FORMS_CONTROL(Menu, mnubezug)
+    FORMS_CONTROL(Menu, mnu_bv1)
+    FORMS_CONTROL(Menu, mnu_bv2)
+    FORMS_ARRAY(Menu, mnu_5)              // 0 "         Bild"
+    FORMS_ARRAY(Menu, mnubild)            // 1, 15, 17, 18, 22, 24, 27, 99
+    FORMS_CONTROL(Menu, mnuhilfe)
+    FORMS_CONTROL(Menu, mnuhilfe_hb)
+    FORMS_CONTROL(Menu, mnuhilfe_kurz)
+    FORMS_CONTROL(Menu, mnuhilfe_feat)
+    FORMS_CONTROL(Menu, mnu_soft)
+
+    // Popup menus (hidden top-level menus).
+    FORMS_CONTROL(Menu, mnumaus)          // field_popup
+    FORMS_ARRAY(Menu, maus)               // 1..10
+    FORMS_CONTROL(Menu, mnumaus2)         // column_popup
+    FORMS_ARRAY(Menu, maus2)              // 0..5
+    FORMS_CONTROL(Menu, mnumaus3)         // day_popup
+    FORMS_CONTROL(Menu, maus3)
+
+public:
+    // --- layout ---
+    // Lays the window out for the format that `screen_inches` names ("start": measure the
+    // screen first and apply the saved format).
+    void check_format();
+    // The measured width above which a screen-format entry is offered; 0 for entries that
+    // are always offered or never.
+    static int format_threshold(int inches);
+
+    // --- week display ---
+    // weeks 99: renumbers the six-week pattern table from the current week. Otherwise
+    // writes into key the week_key of the week `weeks` weeks after the shown one.
+    void ber_kw(int weeks, QString& key);
+    // Sets last_week_key, the upper bound of the navigation window.
+    void grenzen();
+    // Shows the week of key ("" the current week); writes "999" into key when the week lies
+    // outside the navigation window.
+    void anzeigen_kw(QString& key);
+    // Fills the week strip, month labels, year digits, duration list and cell fonts.
+    void anzeigen_rest();
+    void Label6_Click(int index);  // 1..60 a strip box; 101 and above a search jump
+    void Label50_Click(int index); // month label 1..12
+
+    // --- day columns ---
+    // Lays out the columns of day 1..7 from its shown_day_code, or with 99 of all seven days
+    // with the column thirds and holiday labels; then the header captions of every day.
+    void label_width(int day);
+    // Completes shown_day_code for the shown week (day_code, then the week's row of the
+    // six-week pattern table), recounts the open days and lays out frames and columns.
+    void dayopen();
+    // Column headers: a click opens or closes the column, a right click opens the column popup.
+    void Label11_MouseDown(int index, int button, int shift, double x, double y);
+    void Label12_MouseDown(int index, int button, int shift, double x, double y);
+    void Label13_MouseDown(int index, int button, int shift, double x, double y);
+    // Day button (header picture d or collapse button 7 + d): collapses or restores day d.
+    void Image4_MouseDown(int index, int button, int shift, double x, double y);
+    // The strip of a collapsed day: as its day button.
+    void Image12_MouseDown(int index, int button, int shift, double x, double y);
+    // Stores the displayed state of the seven days into the shown week's pattern-table row.
+    void pe_save();
+    // Gives the pattern table the week numbers `weeks`; each stored row moves with its week,
+    // rows of weeks that left the table are dropped.
+    void renew_pattern_weeks(const int (&weeks)[6]);
+    // Column header of column 1..3 of day d (Label11, Label12, Label13).
+    forms::Label& column_header(int day, int column);
+    // First row of the pattern table whose week is the shown week; 0 when none.
+    int pattern_row();
+    // open_day_count and closed_day_count from character 1 of the shown_day_codes.
+    void count_open_days();
+    // Hands the mouse events of the column headers and day buttons to their handlers.
+    void wire_day_columns();
+    void column_header_down(int column, int day, int button, const QString& tag);
+
+    // --- cell drawing ---
+
+    // --- start-up ---
+
+    // --- entry panel ---
+
+    // --- delete ---
+
+    // --- menus and timers ---
+
+protected:
+    void design() override;
+
+private:
+    void measure_screen();
+    void apply_layout();
+};
+
+MainForm& main_instance();
+inline MainForm& main = main_instance();
+
+} // namespace planner
