@@ -86,6 +86,11 @@ public:
         std::function<QString(int g)> group_button_caption;
     } settings_hooks;
 
+    // --- time axis ---
+    // Sets the first minute shown (day_grid(4)) and labels the 17 rows of the time axis of
+    // the main window and of the weekday view from it, up to the day end.
+    void zeitbalken(int start);
+
     // --- group captions and colours ---
     // cell_palette(1..12) from the palette labels, column_colour from the swatches
     // einstell.Label3(column_colour_index), the continuation marker.

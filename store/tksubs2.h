@@ -17,6 +17,11 @@ public:
     // Fills holiday_list with up to 25 public holidays from 15 days before today on.
     void ber_fdays();
 
+    // --- time axis ---
+    // Shows the last-appointment popup when today's last appointment in the shown week
+    // starts below the visible rows.
+    void termscroll();
+
 protected:
     void design() override;
 };

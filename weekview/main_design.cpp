@@ -586,6 +586,7 @@ void MainForm::design()
     menu(maus3_, "maus3", &day_menu, "Terminübersicht aufrufen");
 
     wire_day_columns();
+    wire_cell_drawing();
 }
 
 } // namespace planner

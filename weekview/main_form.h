@@ -218,6 +218,55 @@ public:
     void column_header_down(int column, int day, int button, const QString& tag);
 
     // --- cell drawing ---
+    // Clears the visible cells and marks the slots outside the opening hours.
+    void sprechzeiten();
+    // Writes the shown week of current_group into the cells with their kinds, opens the
+    // columns that show entries, then lays the day columns out (dayopen).
+    void termdarst();
+    // Colours every cell by its kind; any mode but 2 also colours the column headers.
+    void label_BC(int mode);
+    // How a caller ends the redisplay chain (sprechzeiten, termdarst, label_BC, lies_qb).
+    // Every end leaves the saved colours those of the highlighted row's fresh cells.
+    enum class RedisplayEnd {
+        week_buttons,    // also group change, network refresh: label_BC(2), highlight on row 1
+        week_strip,      // also month labels, search jump: label_BC(2), highlighted row saved
+        scrolling,       // label_BC(2), highlighted row saved
+        full,            // past week, reload, start-up: label_BC(1), highlighted row saved
+                         // (the start-up and reload put the highlight on row 1 first)
+        settings_change, // neustart: label_BC(1), highlighted row saved
+        screen_format,   // the shown week's grid rebuilt from the store, label_BC(1),
+                         // highlight on row 1
+    };
+    void redisplay(RedisplayEnd end);
+
+    // Row highlight and hover panel.
+    int highlight_row = 1; // grid row 1..visible_rows carrying the row highlight
+    // row <= 100 saves the back colours of that row's 21 cells into colour_settings(1..21);
+    // row > 100 writes row - 100 back, saves that row and paints it as the highlighted row.
+    void lies_qb(int& row);
+    // Moves the highlight to the row of index (a cell_index or a row; reduced in place).
+    void querbalken(int& index);
+    // Fills and places the hover panel for cell index of column 1..3; x in twips in the cell.
+    void tooltip(int column, int index, double x);
+    // The row of cell_index (or row) index has a time on the axis (rows below a short day
+    // have none and take no hover or click).
+    bool row_has_time(int index);
+    void Label1_MouseMove(int index, int button, int shift, double x, double y);
+    void Label2_MouseMove(int index, int button, int shift, double x, double y);
+    void Label3_MouseMove(int index, int button, int shift, double x, double y);
+    void Label5_MouseMove(int index, int button, int shift, double x, double y);
+    // The last-appointment popup goes away when a drag passes over it, when it is clicked
+    // and when the mouse moves over it.
+    void Frame15_DragOver(forms::Control& source, double x, double y, int state);
+    void Frame15_Click();
+    void Frame15_MouseMove(int button, int shift, double x, double y);
+
+    // Time axis: turns the scroll bar's position into the first minute shown and redraws.
+    void VScroll1_Change();
+    // Hands the events of the cells, time labels, scroll bar and popup to their handlers;
+    // fills the settings reader's time-axis hooks.
+    void wire_cell_drawing();
+
 
     // --- start-up ---
 

@@ -8,6 +8,14 @@ Form::Form(QString name) : name_(std::move(name)) { runtime().register_form(this
 
 Form::~Form() { runtime().unregister_form(this); }
 
+void Form::load_design()
+{
+    if (loaded_ || loading_) return;
+    design();
+    loaded_ = true;
+    runtime().front_end().form_loaded(*this);
+}
+
 void Form::load()
 {
     if (loaded_ || loading_) return;

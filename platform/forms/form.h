@@ -22,6 +22,9 @@ public:
     const QString& name() const { return name_; }
     bool loaded() const { return loaded_; }
     void load();   // sets the design values and runs Form_Load, once
+    // Sets the design values without running Form_Load (test fixtures use it to reach a
+    // window's controls without its start-up).
+    void load_design();
     void unload(); // Form_Unload(cancel); unless cancelled: timers stop, controls reset
     void show(ShowMode mode = modeless);
     void hide();

@@ -1,6 +1,7 @@
 #pragma once
 // Test fixture of the planner: program-wide variables and windows reset, today's date fixed,
 // a fresh program folder, and drivers for the modal boxes.
+#include "weekview/main_form.h"
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/codec.h"
@@ -39,6 +40,9 @@ protected:
         data_folder = folder_ + QStringLiteral("daten/");
         forms::runtime().app.path = folder_;
         install_error_sink();
+        // The main window's controls without its start-up; a start-up test resets the
+        // runtime and loads it.
+        main.load_design();
         // The error window: its line is recorded and the program goes on.
         answer(QStringLiteral("bb_msg"), [this](forms::Form&) {
             errors.push_back(bb_msg.Label1(2).caption);

@@ -10,6 +10,9 @@
 
 namespace planner::test {
 
+using Headers = std::array<double, 5>; // widths of the headers 1..3, Left of 2 and 3
+using Captions = std::array<QString, 3>;
+
 class DayLayoutTest : public PlannerTest {
 protected:
     void SetUp() override
@@ -42,12 +45,12 @@ protected:
     }
 
     // Width and Left of the column headers of day d.
-    static std::array<double, 5> headers(int d)
+    static Headers headers(int d)
     {
         return {main.Label11(d).width, main.Label12(d).width, main.Label13(d).width, main.Label12(d).left,
                 main.Label13(d).left};
     }
-    static std::array<QString, 3> captions(int d)
+    static Captions captions(int d)
     {
         return {main.Label11(d).caption, main.Label12(d).caption, main.Label13(d).caption};
     }
