@@ -101,6 +101,12 @@ public:
     // buttons of the groups in use enabled.
     void gruppen();
 
+    // --- loading a cell ---
+    // Fills the entry panel from the slot of open_cell in week_records: time box, name,
+    // reason, duration list, "Doppel-Termin"; starts from the panel's reset state and
+    // unlocks both text fields.
+    void eingabe(const QString& time_text);
+
 protected:
     void design() override;
 };

@@ -271,6 +271,40 @@ public:
     // --- start-up ---
 
     // --- entry panel ---
+    // Opens cell `cell` of group column 1..3 in the entry panel (only while form_call_mode
+    // is 0 or below and no past week of a drive is shown); cell is reduced to its row.
+    void lieszeit(int column, int& cell);
+    // Key filter of the name (1) and reason (2) fields; a refused key becomes 0.
+    void Text20_KeyPress(int index, int& key_ascii);
+    // Enter, Up, Down move between the fields; F1 and F2 bring back the last texts.
+    void Text20_KeyUp(int index, int& key_code, int shift);
+    // Text that reached an open field without the key filter (pasted) is cleaned as the
+    // filter would have done and counts as typing.
+    void Text20_Change(int index);
+    void Combo1_Click();
+    // 1 "Abbrechen" discards the open entry, 2 "Übernehmen" hands a changed one to the store.
+    void Command4_Click(int index);
+    // Empties, locks and closes the entry panel, paints the open row in the highlight colour
+    // and gives the window back (only the time column while a past or search week is shown).
+    void close_entry_panel();
+    // Window lock: 1 enables the commands around the panels; 10 disables them but leaves the
+    // day frames; any other value disables them all.
+    void frm_sperren(int mode);
+    // The week-grid cell `index` of group column 1..3 (Label1, Label2, Label3).
+    forms::Label& week_cell(int column, int index);
+    // Cell clicks and the day popup.
+    void Label1_MouseDown(int index, int button, int shift, double x, double y);
+    void Label2_MouseDown(int index, int button, int shift, double x, double y);
+    void Label3_MouseDown(int index, int button, int shift, double x, double y);
+    void Label1_Click(int index);
+    void Label2_Click(int index);
+    void Label3_Click(int index);
+    void Label4_MouseDown(int index, int button, int shift, double x, double y);
+    void maus3_Click();
+    // Hands the events of the cells, day headers, day popup and entry panel to their handlers.
+    void wire_entry_panel();
+    bool entry_changed = false; // the open entry was edited
+    int day_popup_day = 0;      // the day 1..7 whose header opened the day popup
 
     // --- delete ---
 
