@@ -107,6 +107,50 @@ public:
     // unlocks both text fields.
     void eingabe(const QString& time_text);
 
+    // --- storing an appointment ---
+    // Stores what the entry panel holds into the open cell (open_cell) of the shown week:
+    // refuses a reason without a name (message 10, result 2: the panel stays open), deletes
+    // when the name was cleared, checks the slots a long entry covers (messages 9, 11, 12,
+    // 13; 13 refuses with result 1), writes continuation slots, shortens and lengthens long
+    // appointments, paints the cells and writes the day back. The caller passes result empty;
+    // it is left empty when the entry was stored.
+    void termsave(QVariant& result);
+
+    // The entry termsave is storing: the open cell's place and what the panel holds.
+    struct StoreEntry {
+        int column = 0;        // planner column
+        int day = 0;           // 1..7
+        int slot = 0;          // the open cell's slot
+        int last_day_slot = 0; // the slot that starts at the day end
+        int slots = 1;         // slots the entry covers
+        int kind = 1;          // entry kind 1..4
+        QString text;          // name, "|" and the reason; "#" and the duration once added
+        QString caption;       // the name as the cell shows it (no-break spaces)
+        QString duration;      // the chosen duration text
+    };
+    // Writes the open slot and paints its cell; with write_back also writes the day back.
+    // False when a shown past week ends the store there.
+    bool store_first_slot(const StoreEntry& e, bool write_back);
+    // Writes the entry's day back into the year store. While a past week is shown
+    // (view_change_state 1) it only marks the view changed (2) and gives false: the store
+    // ends there.
+    bool write_day_back(const StoreEntry& e);
+    // Span check over slots first..last of the entry's day: messages 9, 11, 12 (warnings)
+    // and 13 (false: refused). No message while quiet_flag is set.
+    bool span_walk(const StoreEntry& e, int first, int last);
+    // Continuation slots over first..last (not past the day's last slot): a free slot becomes
+    // a pure continuation, a one-slot appointment the second appointment of a kind-4 slot,
+    // any other slot stays; visible rows below open_cell(0) are painted; the day is written
+    // back. False when a shown past week ends the store there.
+    bool write_continuations(const StoreEntry& e, int first, int last);
+    // The open long appointment `cell` with the entry's duration: the same (first slot
+    // rewritten), shorter (deleted quietly and written again) or longer (the added slots
+    // walked, then continued). Sets result 1 when the walk refuses. False when nothing more
+    // is to be done.
+    bool change_duration(StoreEntry& e, const QString& cell, QVariant& result);
+    // Deletes the open cell's appointment through the delete rule without a confirmation.
+    void quiet_delete(QVariant& result);
+
 protected:
     void design() override;
 };

@@ -22,6 +22,14 @@ public:
     // starts below the visible rows.
     void termscroll();
 
+    // --- delete rule ---
+    // Deletes what the open cell (open_cell) holds from week_records and year_records: one
+    // slot, the slots of a long appointment, or the second appointment of a further slot,
+    // and repaints the touched cells. With delete_warning on and quiet_flag 0 it asks first
+    // in `hinweiss`; a cancel sets result to 2 and changes nothing. The network edition
+    // writes the week file at once.
+    void termkill(QVariant& result);
+
 protected:
     void design() override;
 };

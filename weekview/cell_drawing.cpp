@@ -5,6 +5,7 @@
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/tksubs.h"
+#include "views/arzt2.h"
 #include "weekview/main_form.h"
 
 namespace planner {
@@ -117,7 +118,7 @@ void MainForm::label_BC(int mode)
     });
 }
 
-void MainForm::redisplay(RedisplayEnd end)
+void MainForm::redisplay_chain(RedisplayEnd end)
 {
     using E = RedisplayEnd;
     if (end == E::screen_format)
@@ -127,6 +128,49 @@ void MainForm::redisplay(RedisplayEnd end)
     label_BC(end == E::week_buttons || end == E::week_strip || end == E::scrolling ? 2 : 1);
     int row = end == E::week_buttons || end == E::screen_format ? 101 : highlight_row;
     lies_qb(row);
+}
+
+void MainForm::wire_cell_drawing()
+{
+    for (auto* cells : {&Label1_, &Label2_, &Label3_})
+        for (const auto& [i, cell] : cells->items()) {
+            const int column = cells == &Label1_ ? 1 : cells == &Label2_ ? 2 : 3;
+            cell->on_mouse_move = [this, column, i](int b, int s, double x, double y) {
+                if (column == 1)
+                    Label1_MouseMove(i, b, s, x, y);
+                else if (column == 2)
+                    Label2_MouseMove(i, b, s, x, y);
+                else
+                    Label3_MouseMove(i, b, s, x, y);
+            };
+        }
+    for (const auto& [r, label] : Label5_.items())
+        label->on_mouse_move = [this, r](int b, int s, double x, double y) { Label5_MouseMove(r, b, s, x, y); };
+    VScroll1_->on_change = [this] { VScroll1_Change(); };
+
+    // The popup's labels cover most of it: they dismiss it as the frame does.
+    Frame15_->on_drag_over = [this](forms::Control& source, double x, double y, int state) {
+        Frame15_DragOver(source, x, y, state);
+    };
+    const auto click = [this] { Frame15_Click(); };
+    const auto move = [this](int b, int s, double x, double y) { Frame15_MouseMove(b, s, x, y); };
+    Frame15_->on_click = click;
+    Frame15_->on_mouse_move = move;
+    for (const auto& [i, label] : Label28_.items()) {
+        label->on_click = click;
+        label->on_mouse_move = move;
+    }
+
+    auto& hooks = tksubs.settings_hooks;
+    hooks.zeitbalken = [](int start) { tksubs.zeitbalken(start); };
+    hooks.hide_time_scroll_bars = [] {
+        main.VScroll1().visible = false;
+        Arzt2.VScroll1().visible = false;
+    };
+    hooks.set_time_scroll_max = [](int max) {
+        main.VScroll1().set_max(max);
+        Arzt2.VScroll1().set_max(max);
+    };
 }
 
 } // namespace planner

@@ -153,7 +153,7 @@ void hover(MainForm& w, int column, int index, double x)
         w.Frame5(1).visible = false;
     } else {
         w.Frame5(0).visible = false;
-        // PENDING: w.tool_zeit(column, index, x);
+        w.tool_zeit(column, index, x);
     }
     w.querbalken(index);
 }

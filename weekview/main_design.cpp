@@ -587,6 +587,8 @@ void MainForm::design()
 
     wire_day_columns();
     wire_cell_drawing();
+    wire_entry_panel();
+    wire_field_popup();
 }
 
 } // namespace planner

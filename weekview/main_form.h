@@ -237,7 +237,7 @@ public:
         screen_format,   // the shown week's grid rebuilt from the store, label_BC(1),
                          // highlight on row 1
     };
-    void redisplay(RedisplayEnd end);
+    void redisplay_chain(RedisplayEnd end);
 
     // Row highlight and hover panel.
     int highlight_row = 1; // grid row 1..visible_rows carrying the row highlight
@@ -307,6 +307,17 @@ public:
     int day_popup_day = 0;      // the day 1..7 whose header opened the day popup
 
     // --- delete ---
+    // The field popup: enables its entries for the kind of the selected cell and opens it.
+    void popmenu4();
+    void maus_Click(int index);   // entry 1..10 of the field popup
+    void maus_lupe();             // hover information off or on
+    void maus_abbrechen();        // closes an open entry, drops a pending move
+    // Shows the time of row `cell` next to the mouse (x in twips inside the cell).
+    void tool_zeit(int column, int cell, double x);
+    // Deletes the appointment of the selected cell (with the confirmation when it is on).
+    void maus_löschen();
+    // Hands the Click of the field popup's entries to maus_Click.
+    void wire_field_popup();
 
     // --- menus and timers ---
 
@@ -314,6 +325,7 @@ protected:
     void design() override;
 
 private:
+    void wire_events(); // connects the controls' events to their handlers
     void measure_screen();
     void apply_layout();
 };

@@ -46,8 +46,7 @@ void MainForm::ber_kw(int weeks, QString& key)
             // the current week's own week-year decides whether a week 53 exists
             int numbers[6];
             pattern_weeks(day_grid(5), cal::iso_week_year(current_week_day()), numbers);
-            for (int k = 1; k <= 6; ++k)
-                pattern_week(k) = QString::number(numbers[k - 1]);
+            renew_pattern_weeks(numbers);
             return;
         }
         const QDate monday = cal::parse_date(shown_monday());

@@ -40,7 +40,7 @@ void fill_month(MainForm& w, int b, int m, int y)
 void redisplay()
 {
     tksubs.docnachpw(day_grid(6));
-    // PENDING: main.sprechzeiten(); main.termdarst(); main.label_BC(2);
+    main.redisplay_chain(MainForm::RedisplayEnd::week_strip);
 }
 
 void set_cell_fonts(MainForm& w)

@@ -6,7 +6,11 @@ namespace forms {
 
 Form::Form(QString name) : name_(std::move(name)) { runtime().register_form(this); }
 
-Form::~Form() { runtime().unregister_form(this); }
+Form::~Form()
+{
+    drop();
+    runtime().unregister_form(this);
+}
 
 void Form::load_design()
 {

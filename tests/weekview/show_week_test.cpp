@@ -259,6 +259,22 @@ TEST_F(ShowWeek, StripClicks)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(ShowWeek, ClickedBoxRedrawsTheWeekFromTheStore)
+{
+    start_on(QDate(2025, 3, 10));
+    show("");
+    main.anzeigen_rest();
+    year_records(1, 15, 2, 1) = QStringLiteral("0480-1Meier"); // Tuesday 8 April 2025, 8:00
+    ASSERT_EQ(main.Label6(7).caption, "15");
+    main.show();
+    ASSERT_TRUE(forms::user::click(main.Label6(7)));
+    EXPECT_EQ(shown_monday(), "07.04.2025");
+    EXPECT_EQ(week_records(1, 2, 1), "0480-1Meier");
+    EXPECT_EQ(main.Label1(21).caption, "Meier");
+    EXPECT_EQ(main.Label6(7).back_color, cell_palette(11));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ShowWeek, MonthClickAfterAShortFebruarySelectsTheMonthsOwnRow)
 {
     start_on(QDate(2025, 1, 15));

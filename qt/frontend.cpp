@@ -1,0 +1,342 @@
+#include "qt/frontend.h"
+
+#include "qt/printing.h"
+#include "qt/views.h"
+#include "qt/window.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+namespace qtfe {
+
+namespace {
+QtFrontEnd* the_front_end = nullptr;
+}
+
+QtFrontEnd::QtFrontEnd() : QObject(qApp) {}
+
+QtFrontEnd::~QtFrontEnd()
+{
+    for (auto& [f, w] : windows_) {
+        w->detach();
+        delete w;
+    }
+    windows_.clear();
+    if (the_front_end == this) {
+        the_front_end = nullptr;
+        forms::runtime().set_front_end(nullptr);
+        prn::set_document_sink(nullptr);
+        prn::printer().set_metrics(nullptr);
+    }
+}
+
+QtFrontEnd& QtFrontEnd::install()
+{
+    if (!the_front_end) {
+        the_front_end = new QtFrontEnd;
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Whatever changed outside an event is drawn before the loop waits.
+        if (auto* d = QAbstractEventDispatcher::instance())
+            QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, the_front_end,
+                             [] { the_front_end->refresh(); });
+    }
+    auto& rt = forms::runtime();
+    rt.set_front_end(the_front_end);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect r = s->availableGeometry();
+        rt.screen_width = r.width() * twips_per_pixel;
+        rt.screen_height = r.height() * twips_per_pixel;
+    }
+    rt.twips_per_pixel_x = rt.twips_per_pixel_y = twips_per_pixel;
+    prn::set_document_sink([](const prn::Document& d) { the_front_end->print_document(d); });
+    prn::printer().set_metrics(std::make_shared<QtMetrics>());
+    return *the_front_end;
+}
+
+QtFrontEnd* QtFrontEnd::instance()
+{
+    return the_front_end;
+}
+
+FormWindow* QtFrontEnd::window(const forms::Form& form) const
+{
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+QWidget* QtFrontEnd::widget(const forms::Control& control) const
+{
+    FormWindow* w = window(control.form());
+    View* v = w ? w->view(&control) : nullptr;
+    return v ? v->widget() : nullptr;
+}
+
+void QtFrontEnd::form_loaded(forms::Form&) {}
+
+void QtFrontEnd::form_unloaded(forms::Form& form)
+{
+    if (auto it = modal_loops_.find(&form); it != modal_loops_.end())
+        it->second->quit();
+    auto it = windows_.find(&form);
+    if (it == windows_.end())
+        return;
+    FormWindow* w = it->second;
+    windows_.erase(it);
+    w->detach();
+    w->hide();
+    w->deleteLater();
+}
+
+void QtFrontEnd::form_shown(forms::Form& form)
+{
+    FormWindow*& w = windows_[&form];
+    if (!w)
+        w = new FormWindow(*this, form);
+    const bool modal = form.is_modal() || forms::runtime().top_modal() == &form;
+    if (!w->isVisible()) {
+        w->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        if (modal) {
+            w->winId();
+            if (QWindow* parent = QGuiApplication::focusWindow(); parent && w->windowHandle())
+                w->windowHandle()->setTransientParent(parent);
+        }
+    }
+    const bool was = refreshing_;
+    refreshing_ = true;
+    w->sync();
+    refreshing_ = was;
+    const int state = form.window_state();
+    if (state == 2)
+        w->showMaximized();
+    else if (state == 1)
+        w->showMinimized();
+    else
+        w->show();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        w->raise();
+    w->activateWindow();
+}
+
+void QtFrontEnd::form_hidden(forms::Form& form)
+{
+    if (auto it = modal_loops_.find(&form); it != modal_loops_.end())
+        it->second->quit();
+    if (FormWindow* w = window(form))
+        w->hide();
+}
+
+void QtFrontEnd::run_modal(forms::Form& form)
+{
+    FormWindow* w = window(form);
+    if (!w) {
+        form_shown(form);
+        w = window(form);
+    }
+    if (w->windowModality() != Qt::ApplicationModal) {
+        // Modality takes effect on showing.
+        w->hide();
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+        w->activateWindow();
+    }
+    QEventLoop loop;
+    QEventLoop* outer = modal_loops_.count(&form) ? modal_loops_[&form] : nullptr;
+    modal_loops_[&form] = &loop;
+    refresh();
+    while (!ending_ && form.loaded() && form.visible())
+        loop.exec();
+    if (outer)
+        modal_loops_[&form] = outer;
+    else
+        modal_loops_.erase(&form);
+    if (FormWindow* still = window(form); still && !still->isVisible())
+        still->setWindowModality(Qt::NonModal);
+    if (ending_)
+        throw vb::EndProgram{exit_code_};
+    refresh();
+}
+
+forms::Menu* QtFrontEnd::popup_menu(forms::Form& form, forms::Menu& menu, int flags)
+{
+    QMenu popup;
+    std::map<QAction*, forms::Menu*> chosen;
+    std::function<void(QMenu&, forms::Menu&)> fill = [&](QMenu& into, forms::Menu& m) {
+        for (forms::Menu* item : m.items()) {
+            if (!item->visible)
+                continue;
+            if (item->is_separator()) {
+                into.addSeparator();
+                continue;
+            }
+            if (!item->items().isEmpty()) {
+                QMenu* sub = into.addMenu(item->caption);
+                sub->setEnabled(item->enabled);
+                fill(*sub, *item);
+                continue;
+            }
+            QAction* a = into.addAction(item->caption);
+            a->setEnabled(item->enabled);
+            a->setCheckable(item->checked);
+            a->setChecked(item->checked);
+            chosen[a] = item;
+        }
+    };
+    fill(popup, menu);
+    if (popup.isEmpty())
+        return nullptr;
+    QPoint at = QCursor::pos();
+    if (flags & 4) // centred on the cursor
+        at.rx() -= popup.sizeHint().width() / 2;
+    else if (flags & 8) // right edge at the cursor
+        at.rx() -= popup.sizeHint().width();
+    (void)form;
+    QAction* a = popup.exec(at);
+    auto it = chosen.find(a);
+    return it == chosen.end() ? nullptr : it->second;
+}
+
+void QtFrontEnd::timer_changed(forms::Timer& t)
+{
+    QTimer*& q = timers_[&t];
+    if (!q) {
+        q = new QTimer(this);
+        forms::Timer* p = &t;
+        connect(q, &QTimer::timeout, this, [this, p] { tick(p); });
+    }
+    if (t.is_enabled() && t.interval() > 0 && t.form().loaded())
+        q->start(t.interval());
+    else
+        q->stop();
+}
+
+void QtFrontEnd::timer_removed(forms::Timer& t)
+{
+    auto it = timers_.find(&t);
+    if (it == timers_.end())
+        return;
+    it->second->stop();
+    it->second->deleteLater();
+    timers_.erase(it);
+}
+
+void QtFrontEnd::tick(forms::Timer* t)
+{
+    // A timer whose handler is still running (in a modal window, say) is not re-entered.
+    if (ending_ || !timers_.count(t) || t->running())
+        return;
+    run([t] { t->tick(); });
+}
+
+void QtFrontEnd::message_box(const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? forms::runtime().app.title : title,
+                    text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+    refresh();
+}
+
+bool QtFrontEnd::printer_dialog(forms::CommonDialog& d)
+{
+    if (!qEnvironmentVariableIsEmpty("KOLVANA_PRINT_PDF"))
+        return true;
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setCopyCount(std::max(1, d.copies));
+    QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        d.copies = printer_->copyCount();
+    refresh();
+    return ok;
+}
+
+void QtFrontEnd::print_document(const prn::Document& doc)
+{
+    const QString pdf = qEnvironmentVariable("KOLVANA_PRINT_PDF");
+    bool ok;
+    if (!pdf.isEmpty()) {
+        ok = print_pdf(doc, pdf);
+    } else {
+        if (!printer_)
+            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        ok = print_on(*printer_, doc);
+    }
+    if (!ok)
+        vb::raise(482); // printer error
+}
+
+bool QtFrontEnd::shell_open(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool QtFrontEnd::start_process(const QString& program, const QStringList& args)
+{
+    return QProcess::startDetached(program, args);
+}
+
+void QtFrontEnd::refresh()
+{
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    std::vector<const forms::Form*> forms;
+    for (auto& [f, w] : windows_)
+        forms.push_back(f);
+    for (const forms::Form* f : forms)
+        if (FormWindow* w = window(*f))
+            w->sync();
+    refreshing_ = false;
+}
+
+void QtFrontEnd::run(const std::function<void()>& handler)
+{
+    if (ending_)
+        return;
+    try {
+        forms::runtime().dispatch(handler);
+    } catch (const vb::EndProgram& e) {
+        end_application(e.exit_code);
+        return;
+    } catch (const std::exception& e) {
+        qWarning("kolvana: %s", e.what());
+    }
+    if (forms::runtime().ended()) {
+        end_application(forms::runtime().exit_code());
+        return;
+    }
+    refresh();
+}
+
+void QtFrontEnd::end_application(int code)
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    exit_code_ = code;
+    for (auto& [f, loop] : modal_loops_)
+        loop->quit();
+    for (auto& [f, w] : windows_)
+        w->hide();
+    if (on_end) {
+        on_end(code);
+        return;
+    }
+    QCoreApplication::exit(code);
+    // Also when the main loop has not started yet.
+    QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+} // namespace qtfe

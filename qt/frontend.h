@@ -1,0 +1,106 @@
+#pragma once
+// The Qt Widgets front end of the forms runtime: shows loaded forms as windows, turns real
+// input into control events, runs modal loops and timers, prints recorded documents.
+#include "platform/forms/runtime.h"
+#include "platform/printer/printer.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QEventLoop;
+class QPrinter;
+class QTimer;
+class QWidget;
+
+namespace qtfe {
+
+constexpr double twips_per_pixel = 15;
+
+// Window decoration the forms measure their outer size with: a 4 pixel frame on each side
+// and a 19 pixel title bar (none for a window without border).
+constexpr int frame_width = 4;
+constexpr int title_height = 19;
+
+// A platform colour number (red in the low byte; 0x80000000 + n: system colour n).
+QColor colour(qint32 c);
+// The font family standing in for a platform font name.
+QString font_family(const QString& name);
+// A screen font at 96 logical dots per inch, whatever the screen says.
+QFont screen_font(const QString& name, double points, bool bold, bool italic = false,
+                  bool underline = false);
+// The program's pictures by name, drawn at `size` (a PNG of that name in the "pictures"
+// folder beside the executable, or one registered, is used as it is); a neutral
+// placeholder for a name we do not know.
+QPixmap picture(const QString& name, QSize size = {});
+bool known_picture(const QString& name);
+void register_picture(const QString& name, const QPixmap& pixmap);
+
+// Platform key code (virtual key) of a Qt key; 0 when it has none.
+int key_code(int qt_key, Qt::KeyboardModifiers mods);
+// Platform shift state of Qt modifiers (1 shift, 2 ctrl, 4 alt).
+int shift_state(Qt::KeyboardModifiers mods);
+
+class FormWindow;
+
+class QtFrontEnd : public QObject, public forms::FrontEnd {
+public:
+    QtFrontEnd();
+    ~QtFrontEnd() override;
+
+    // Creates the front end (once) and installs it into the runtime and the printer; needs a
+    // QApplication.
+    static QtFrontEnd& install();
+    static QtFrontEnd* instance();
+
+    void form_loaded(forms::Form&) override;
+    void form_unloaded(forms::Form&) override;
+    void form_shown(forms::Form&) override;
+    void form_hidden(forms::Form&) override;
+    void run_modal(forms::Form& form) override;
+    forms::Menu* popup_menu(forms::Form& form, forms::Menu& menu, int flags) override;
+    void timer_changed(forms::Timer&) override;
+    void timer_removed(forms::Timer&) override;
+    void message_box(const QString& text, const QString& title) override;
+    bool printer_dialog(forms::CommonDialog&) override;
+    bool shell_open(const QString& path) override;
+    bool start_process(const QString& program, const QStringList& args) override;
+    void refresh() override;
+    bool refreshing() const { return refreshing_; }
+    // The program has ended (vb::EndProgram reached the front end).
+    bool ending() const { return ending_; }
+
+    // Runs an event handler through the runtime's dispatcher, ends the application when the
+    // program ends, and brings the widgets up to date.
+    void run(const std::function<void()>& handler);
+
+    // The window of a shown form and the widget of a control (nullptr when none).
+    FormWindow* window(const forms::Form& form) const;
+    QWidget* widget(const forms::Control& control) const;
+
+    // Prints a document: into the PDF named by KOLVANA_PRINT_PDF when set, else on the
+    // printer chosen in the last printer dialog (the default printer before that).
+    void print_document(const prn::Document& doc);
+
+    // Called when the program has ended: closes the windows and leaves every event loop.
+    std::function<void(int code)> on_end;
+
+private:
+    void end_application(int code);
+    void tick(forms::Timer* t);
+
+    std::map<const forms::Form*, FormWindow*> windows_;
+    std::map<forms::Timer*, QTimer*> timers_;
+    std::map<const forms::Form*, QEventLoop*> modal_loops_;
+    std::unique_ptr<QPrinter> printer_;
+    bool refreshing_ = false;
+    bool ending_ = false;
+    int exit_code_ = 0;
+};
+
+} // namespace qtfe

@@ -1,0 +1,100 @@
+#include "qt/printing.h"
+
+#include "qt/frontend.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <map>
+#include <tuple>
+
+namespace qtfe {
+
+namespace {
+
+// Metrics of a font whose em is its size in twips: its pixels are twips.
+const QFontMetricsF& twips_metrics(const prn::Font& font)
+{
+    static std::map<std::tuple<QString, int, bool, bool>, QFontMetricsF> cache;
+    const int em = qRound(font.size * 20);
+    const auto key = std::make_tuple(font.name.toLower(), em, font.bold, font.italic);
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        QFont f(font_family(font.name));
+        f.setPixelSize(std::max(1, em));
+        f.setBold(font.bold);
+        f.setItalic(font.italic);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        it = cache.emplace(key, QFontMetricsF(f)).first;
+    }
+    return it->second;
+}
+
+} // namespace
+
+double QtMetrics::text_width(const prn::Font& font, const QString& line) const
+{
+    return twips_metrics(font).horizontalAdvance(line);
+}
+
+double QtMetrics::line_height(const prn::Font& font) const
+{
+    return twips_metrics(font).lineSpacing();
+}
+
+double QtMetrics::average_char_width(const prn::Font& font) const
+{
+    return twips_metrics(font).averageCharWidth();
+}
+
+QFont print_font(const prn::Font& font)
+{
+    QFont f(font_family(font.name));
+    f.setPointSizeF(font.size > 0 ? font.size : 10);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+bool print_on(QPrinter& printer, const prn::Document& doc)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(doc.orientation == prn::landscape ? QPageLayout::Landscape
+                                                                 : QPageLayout::Portrait);
+    printer.setFullPage(false);
+    printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    const double k = printer.resolution() / 1440.0; // device pixels per twip
+    bool first = true;
+    for (const prn::Page& page : doc.pages) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        for (const prn::Op& op : page.ops) {
+            if (const auto* t = std::get_if<prn::TextOp>(&op)) {
+                const QFont f = print_font(t->font);
+                p.setFont(f);
+                p.setPen(colour(t->color));
+                const QFontMetricsF fm(f, &printer);
+                p.drawText(QPointF(t->x * k, t->y * k + fm.ascent()), t->text);
+            } else if (const auto* l = std::get_if<prn::LineOp>(&op)) {
+                p.setPen(QPen(colour(l->color), std::max(1, l->width)));
+                p.drawLine(QPointF(l->x1 * k, l->y1 * k), QPointF(l->x2 * k, l->y2 * k));
+            }
+        }
+    }
+    return p.end();
+}
+
+bool print_pdf(const prn::Document& doc, const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return print_on(printer, doc);
+}
+
+} // namespace qtfe

@@ -1,0 +1,30 @@
+#pragma once
+// Printing recorded documents with Qt: real font metrics for the printer object, and the
+// replay of a document's pages on a QPrinter or into a PDF file.
+#include "platform/printer/printer.h"
+
+#include <QFont>
+
+class QPrinter;
+
+namespace qtfe {
+
+// Font metrics of the printed fonts, in twips (fonts are measured unhinted, so widths scale
+// with the size as on the printer).
+class QtMetrics : public prn::Metrics {
+public:
+    double text_width(const prn::Font& font, const QString& line) const override;
+    double line_height(const prn::Font& font) const override;
+    double average_char_width(const prn::Font& font) const override;
+};
+
+// The QFont a printer font stands for.
+QFont print_font(const prn::Font& font);
+
+// Prints every page of `doc` on `printer` (A4, quarter-inch margins, the document's
+// orientation); false when the printer could not be opened.
+bool print_on(QPrinter& printer, const prn::Document& doc);
+// Writes `doc` as a PDF file.
+bool print_pdf(const prn::Document& doc, const QString& file);
+
+} // namespace qtfe

@@ -1,0 +1,76 @@
+#pragma once
+// The top-level window of a shown form: menu bar, client area with the form's drawing, and
+// a view per control.
+#include "qt/frontend.h"
+
+#include <QWidget>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace qtfe {
+
+class View;
+class ClientArea;
+
+class FormWindow : public QWidget {
+public:
+    FormWindow(QtFrontEnd& fe, forms::Form& form);
+    ~FormWindow() override;
+
+    forms::Form* form() const { return form_; }
+    // The form was unloaded: every view lets go of its control.
+    void detach();
+    // Brings the window and every control's widget up to date.
+    void sync();
+    View* view(const forms::Control* c) const;
+    QWidget* client() const;
+    QMenuBar* menu_bar() const { return bar_; }
+    QAction* menu_action(const forms::Menu* m) const;
+    // Client size in pixels for an outer size in twips.
+    QSize client_size(double width, double height) const;
+    // Raises the form's MouseDown from its client area.
+    void client_mouse_down(QMouseEvent* e);
+    void paint_drawing(QPainter& p);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void sync_views();
+    void sync_window();
+    void build_menus();
+    QAction* menu_item(forms::Menu& m, QWidget* parent);
+    void sync_menus();
+    void apply_flags();
+    void layout_bar();
+
+    QtFrontEnd& fe_;
+    forms::Form* form_;
+    ClientArea* client_;
+    QMenuBar* bar_ = nullptr;
+    std::vector<forms::Control*> known_; // the controls last seen, in design order
+    std::map<const forms::Control*, View*> views_;
+    std::map<const forms::Menu*, QAction*> menus_;
+    forms::Control* drawn_focus_ = nullptr;
+    bool first_ = true;
+    bool applying_ = false;
+    struct {
+        QString caption;
+        double left = 0, top = 0, width = 0, height = 0;
+        int state = 0, border = -1, pointer = -1;
+        bool control_box = true;
+        qint32 back = 0;
+        int bar_height = 0;
+        int drawing = -1;
+    } drawn_;
+    QVector<forms::DrawnLine> drawing_;
+};
+
+} // namespace qtfe

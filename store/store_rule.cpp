@@ -1,0 +1,154 @@
+// tksubs.termsave: the store rule that turns the entry panel's texts into cell strings of the
+// shown week.
+#include "platform/vb/vb.h"
+#include "store/cell_string.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/tksubs.h"
+#include "store/tksubs2.h"
+#include "weekview/main_form.h"
+
+namespace planner {
+
+namespace {
+
+const QChar marker_char(0x00AE);
+
+// The reason without the line breaks at its end: from the last character back, CR and LF
+// become blanks up to the first other character; blanks trimmed before and after.
+QString clean_reason(const QString& typed)
+{
+    QString r = vb::trim(typed);
+    for (int i = r.size() - 1; i >= 0 && (r[i] == u'\r' || r[i] == u'\n'); --i)
+        r[i] = u' ';
+    return vb::trim(r);
+}
+
+} // namespace
+
+bool TksubsForm::write_day_back(const StoreEntry& e)
+{
+    if (view_change_state() == 1) {
+        view_change_state() = 2;
+        return false;
+    }
+    pwnachdoc(day_grid(6), e.day, e.column);
+    return true;
+}
+
+bool TksubsForm::store_first_slot(const StoreEntry& e, bool write_back)
+{
+    const int column = open_cell(1);
+    week_records(e.column, e.day, e.slot) = cellstr::make(open_cell(3), e.kind, e.text);
+    colour_settings((e.day - 1) * 3 + column) = cell_palette(e.kind);
+    year_records(e.column, day_grid(6), 0, 0) = QStringLiteral("1");
+    forms::Label& cell = main.week_cell(column, open_cell(0));
+    cell.caption = e.caption;
+    cell.tag = QString::number(e.kind);
+    cell.fore_color = cell_palette(8);
+    return !write_back || write_day_back(e);
+}
+
+void TksubsForm::quiet_delete(QVariant& result)
+{
+    quiet_flag() = 1;
+    tksubs2.termkill(result);
+    quiet_flag() = 0;
+    data_changed = -1;
+}
+
+void TksubsForm::termsave(QVariant& result)
+{
+    const int open_index = open_cell(0);
+    trap(QStringLiteral(" tksubs\\termsave"), [&] {
+        StoreEntry e;
+        const int length = day_grid(1);
+        e.column = planner_column(current_group, open_cell(1));
+        e.day = open_cell(2);
+        e.slot = (open_cell(3) - day_grid(2)) / length + 1;
+        e.last_day_slot = (day_grid(3) - day_grid(2)) / length + 1;
+        const QString cell = week_records(e.column, e.day, e.slot);
+        int k = state_flags(9);
+
+        const QString name = vb::trim(main.Text20(1).text());
+        const QString reason = clean_reason(main.Text20(2).text());
+        if (name.isEmpty() && !reason.isEmpty()) {
+            int number = 10;
+            message(number, QString());
+            result = 2;
+            return;
+        }
+        if (name.isEmpty()) {
+            // Deletion by clearing. A long double appointment (kind 4 with "#") goes to the
+            // delete rule as it is, which removes it as a long appointment; so nothing is
+            // changed before a confirmation the user may cancel.
+            if (k > 0 && k != 3) {
+                const bool quiet = k == 1 || k == 2 || (k == 4 && !cellstr::has_duration(cell));
+                quiet_flag() = quiet ? 1 : 0;
+                tksubs2.termkill(result);
+                quiet_flag() = 0;
+            }
+            return;
+        }
+
+        last_entry_texts(1) = name;
+        if (!reason.isEmpty())
+            last_entry_texts(2) = reason;
+        e.text = reason.isEmpty() ? name : name + u'|' + reason;
+        e.caption = name;
+        e.caption.replace(u' ', QChar(0x00A0));
+
+        e.slots = main.Combo1().list_index() + 1;
+        e.duration = main.Combo1().text();
+        const int box = main.Check1().value();
+        e.kind = e.slots > 1 || (e.slots == 1 && cell.contains(marker_char)) ? 3 : 1;
+        e.kind += box == 2 ? 1 : box;
+
+        if (k == 6 || k == 7 || k == 9)
+            k = 0;
+        if (k == 4 && e.kind <= 3)
+            k = 3;
+
+        bool finish = false;
+        if (k >= 0 && k <= 2) {
+            if (e.kind <= 2) {
+                finish = store_first_slot(e, true);
+            } else {
+                const int last = e.slot + e.slots - 1;
+                if (!span_walk(e, e.slot + 1, last)) {
+                    result = 1;
+                    return;
+                }
+                e.text += u'#' + e.duration;
+                store_first_slot(e, false);
+                finish = write_continuations(e, e.slot + 1, last);
+            }
+        } else if (k == 3 || k == 4) {
+            if (e.kind <= 2) {
+                quiet_delete(result);
+                finish = store_first_slot(e, true);
+            } else if (e.kind == 4 && !cellstr::has_duration(cell)) {
+                // A pure continuation or a kind-4 further slot: the entry is the second
+                // appointment of that slot, without a duration.
+                e.caption = continuation_marker() + e.caption;
+                e.text = continuation_marker() + e.text;
+                finish = store_first_slot(e, true);
+            } else {
+                finish = change_duration(e, cell, result);
+            }
+        }
+        if (!finish)
+            return;
+
+        if (edition_flag() == QStringLiteral("netzversion")) {
+            const int week = day_grid(6);
+            int year = week_slot_year(week);
+            if (year == 0)
+                year = int(vb::val(vb::right(shown_monday(), 4)));
+            docsave(e.column, week, year);
+        }
+    });
+    open_cell(0) = open_index;
+}
+
+} // namespace planner
