@@ -44,17 +44,16 @@ void MainForm::sprechzeiten()
                 const int i = (d - 1) * 20 + r;
                 forms::Label* cells[] = {&Label1(i), &Label2(i), &Label3(i)};
                 for (int k = 0; k < 3; ++k) {
-                    if (view_mode() == 1) {
-                        cells[k]->back_color = column_colour(k + 1);
+                    forms::Label& cell = *cells[k];
+                    if (view_mode() == 1) { // past records: blank in the column colour
+                        cell.back_color = column_colour(k + 1);
                         continue;
                     }
-                    cells[k]->back_color = cell_palette(6);
-                    cells[k]->tag = QStringLiteral("6");
-                    cells[k]->caption = word;
+                    cell.back_color = cell_palette(6);
+                    cell.tag = QStringLiteral("6");
+                    cell.caption = word;
+                    cell.fore_color = fore;
                 }
-                if (view_mode() != 1)
-                    for (forms::Label* cell : cells)
-                        cell->fore_color = fore;
             }
     });
 }

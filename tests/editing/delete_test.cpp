@@ -42,16 +42,14 @@ protected:
         main.redisplay_chain(MainForm::RedisplayEnd::full);
     }
 
-    // The right button on a cell: the cell's MouseDown selects it and opens the popup, in
-    // which entry `item` is chosen (0: dismissed).
+    // A person's right click on a cell opens the popup, in which entry `item` is chosen
+    // (0: dismissed).
     static void right_click(int column, int index, int item)
     {
         forms::headless().on_popup(QStringLiteral("mnumaus"), [item](forms::Menu&) -> forms::Menu* {
             return item > 0 ? &main.maus(item) : nullptr;
         });
-        selected_column = column;
-        selected_cell = index;
-        main.popmenu4();
+        ASSERT_TRUE(forms::user::right_click(main.week_cell(column, index)));
     }
     static void delete_at(int column, int index) { right_click(column, index, 7); }
 
@@ -64,9 +62,7 @@ protected:
                 seen += main.maus(i).enabled ? QLatin1Char('1') : QLatin1Char('0');
             return nullptr;
         });
-        selected_column = column;
-        selected_cell = index;
-        main.popmenu4();
+        forms::user::right_click(main.week_cell(column, index));
         return seen;
     }
 
@@ -297,9 +293,7 @@ TEST_F(DeleteCommand, SubStationGetsNoPopup)
 {
     station_role() = QStringLiteral("sub");
     forms::headless().clear_drivers(); // a popup would find no driver
-    selected_column = 1;
-    selected_cell = 1;
-    EXPECT_NO_THROW(main.popmenu4());
+    EXPECT_NO_THROW(forms::user::right_click(main.Label1(1)));
 }
 
 TEST_F(DeleteCommand, InfoEntryTogglesTheHoverInformation)

@@ -87,7 +87,7 @@ TEST_F(EndToEnd, AStoredAppointmentIsThereAfterARestart)
 
 TEST_F(EndToEnd, AReasonWithoutANameKeepsThePanelOpen)
 {
-    ASSERT_TRUE(click(2, row_of(1, 3)));
+    ASSERT_TRUE(click(1, row_of(1, 3)));
     ASSERT_TRUE(forms::user::type(reason(), QStringLiteral("Kontrolle")));
     ASSERT_TRUE(forms::user::click(main.Command4(2)));
 
@@ -95,7 +95,7 @@ TEST_F(EndToEnd, AReasonWithoutANameKeepsThePanelOpen)
     EXPECT_TRUE(messages.back().text.contains(QStringLiteral("aber kein Name")));
     EXPECT_EQ(int(form_call_mode), 2);
     EXPECT_EQ(reason().text(), QStringLiteral("Kontrolle"));
-    EXPECT_TRUE(week_records(2, 1, 3).isEmpty());
+    EXPECT_TRUE(week_records(1, 1, 3).isEmpty());
 }
 
 TEST_F(EndToEnd, ClearingTheNameDeletesTheAppointmentWithoutAsking)

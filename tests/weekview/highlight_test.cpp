@@ -167,8 +167,10 @@ TEST_F(WeekGridTest, HoverWithoutInfoModeOrOverFreeCells)
     info_mode() = 1;
     main.Label1_MouseMove(1, 0, 0, 0, 0);
     ASSERT_TRUE(main.Frame5(0).visible);
-    main.Label1_MouseMove(2, 0, 0, 0, 0); // free
+    main.Label1_MouseMove(2, 0, 0, 0, 0); // free: the time box instead
     EXPECT_FALSE(main.Frame5(0).visible);
+    EXPECT_TRUE(main.Frame5(1).visible);
+    EXPECT_EQ(main.Label15(0).caption, "08:15");
 }
 
 TEST_F(WeekGridTest, AContinuationLeavesThePanelOnItsAppointment)
