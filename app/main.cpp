@@ -1,10 +1,12 @@
-// The planner's executable: the Qt front end over the forms runtime.
-#include "app/placeholder.h"
+// The planner's executable: the Qt front end over the forms runtime; the main window's load
+// is the planner's start-up.
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "qt/frontend.h"
+#include "weekview/main_form.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -12,12 +14,10 @@ int main(int argc, char** argv)
     app.setApplicationName(QStringLiteral("kolvana"));
     auto& fe = qtfe::QtFrontEnd::install();
     sys::set_program_folder(QCoreApplication::applicationDirPath());
-    forms::runtime().app.path = sys::program_folder();
-    try {
-        app::start();
-    } catch (const vb::EndProgram& e) {
-        return e.exit_code;
-    }
+    forms::App& a = forms::runtime().app;
+    a.path = sys::program_folder();
+    a.exe_name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    fe.run([] { planner::main.show(); });
     if (fe.ending())
         return forms::runtime().exit_code();
     return app.exec();

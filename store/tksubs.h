@@ -151,6 +151,17 @@ public:
     // Deletes the open cell's appointment through the delete rule without a confirmation.
     void quiet_delete(QVariant& result);
 
+    // --- save window ---
+    // Acts only in form_call_mode 66, 88 and 199: saves the dirty weeks and the settings,
+    // then starts the 2-second timer. When the save failed the window says so; on the way
+    // to the end the user chooses to save again or to end anyway.
+    void Form_Load() override;
+    // 199 starts the updater, 99 ends the program, otherwise the window closes.
+    void Timer1_Timer();
+    // The data as the save window writes them: the dirty weeks, then the settings file when
+    // marked. False when something stayed unsaved.
+    bool save_all();
+
 protected:
     void design() override;
 };

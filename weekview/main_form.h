@@ -4,6 +4,7 @@
 // that open over the bottom row, the menu bar, the popup menus and the timers.
 #include "platform/forms/form.h"
 #include <QVariant>
+#include <functional>
 
 namespace planner {
 
@@ -269,6 +270,34 @@ public:
 
 
     // --- start-up ---
+    // The program's start-up: defaults, password, holidays, settings, layout, the year of
+    // week files, the first drawing of the current week, clock, placement.
+    void Form_Load() override;
+    // English captions when ui_language is not "deu".
+    void Form_Activate() override;
+    // Closing the main window saves and runs "Beenden"; it closes only in form_call_mode 99.
+    void Form_Unload(int& cancel) override;
+    // Rebuilds the week view after a settings change (the shown week's grid from the store).
+    void neustart();
+    // Loads the one-year window of week files again and shows the current week.
+    void reload();
+    // Menus and refresh panel for the single-user or the network edition.
+    void typofliz();
+    // Hides the lock scope "alle Gruppen" when fewer than 4 columns are in use.
+    void gruppen_spez();
+    // The lock-range panel: end times cleared, week counts 1..50 with the first selected.
+    void frame_sperren();
+    void anabmelden(int mode); // does nothing
+    // Steps that windows of their own fill in; an empty hook is skipped.
+    struct StartupHooks {
+        std::function<void()> password_dialog;  // shows passwoid modally (cancel ends)
+        std::function<void(int& due)> erinnercheck; // due > 0: a recall entry is due
+        std::function<void()> englisch;         // sprachen.englisch
+    } startup_hooks;
+    int search_mode = 1;           // name search: 1 begins with, 2 contains
+    bool startup_finished = false; // Form_Load has returned (the recall check waits for it)
+    // Connects the menu items and timers of this area to their handlers.
+    void wire_startup();
 
     // --- entry panel ---
     // Opens cell `cell` of group column 1..3 in the entry panel (only while form_call_mode
@@ -320,6 +349,21 @@ public:
     void wire_field_popup();
 
     // --- menus and timers ---
+    void mnuspeichern_Click(); // "Daten  speichern"
+    void mnuende_Click();      // "Beenden"
+    void mnu_up_Click();       // ">>Updaten<<"
+    void mnubild_Click(int index); // screen format
+    // Window captions of the main window and the weekday view.
+    void formname();
+    // Menus of a client (and a "sub") station.
+    void einstellsub();
+    // Main message n (1 run-time error with text, 2 display mode changed, 3 recall due);
+    // n receives the answer.
+    void message(int& n, const QString& text);
+    void Timer1_Timer(); // clock, autosave counter, autosave
+    void Timer2_Timer(); // recall check on the first tick, then the search hit blinks
+    void Timer3_Timer(); // the clock's colon
+    bool blink_toggle = false;
 
 protected:
     void design() override;

@@ -15,6 +15,11 @@ Form::~Form()
 void Form::load_design()
 {
     if (loaded_ || loading_) return;
+    loading_ = true; // design() may touch the window's own properties
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{loading_};
     design();
     loaded_ = true;
     runtime().front_end().form_loaded(*this);

@@ -1,0 +1,231 @@
+// The program's start-up (the main window's load handler), the main window's activate and
+// unload handlers, and the small panel preparations the start-up calls.
+#include "platform/calendar/calendar.h"
+#include "platform/forms/runtime.h"
+#include "platform/vb/vb.h"
+#include "settings/einstell.h"
+#include "settings/passwoid.h"
+#include "store/dateien.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/tksubs.h"
+#include "store/tksubs2.h"
+#include "views/arzt2.h"
+#include "weekview/main_form.h"
+#include "weekview/resolut.h"
+
+namespace planner {
+
+namespace {
+
+bool is_client() { return vb::left(station_role(), 6) == QStringLiteral("client"); }
+
+// The settings reader's calls into the main window; nothing while it is not loaded, so that
+// reading or writing the settings never starts the program.
+void connect_settings_hooks()
+{
+    auto& hooks = tksubs.settings_hooks;
+    hooks.docinlabels = [] {
+        if (main.loaded())
+            tksubs.docinlabels();
+    };
+    hooks.group_button_caption = [](int g) {
+        return main.loaded() ? main.Command2(g).caption : group_table(g, 0);
+    };
+}
+
+} // namespace
+
+void MainForm::wire_startup()
+{
+    Timer1_->on_timer = [this] { Timer1_Timer(); };
+    Timer2_->on_timer = [this] { Timer2_Timer(); };
+    Timer3_->on_timer = [this] { Timer3_Timer(); };
+    mnuspeichern_->on_click = [this] { mnuspeichern_Click(); };
+    mnuende_->on_click = [this] { mnuende_Click(); };
+    mnu_up_->on_click = [this] { mnu_up_Click(); };
+    for (const auto& [i, item] : mnubild_.items())
+        item->on_click = [this, i] { mnubild_Click(i); };
+}
+
+void MainForm::Form_Load()
+{
+    startup_finished = false;
+    install_error_sink();
+    connect_settings_hooks();
+
+    ui_language = QStringLiteral("deu");
+    column_count = 18;
+    station_role() = QStringLiteral("master");
+
+    // The week files are the only copy of the appointments: when the start-up fails before
+    // they are in the store, a later save would write an empty store over them.
+    bool files_loaded = false;
+    const bool completed = trap(QStringLiteral(" load"), [&] {
+        if (is_client())
+            einstellsub();
+        current_group = 1;
+        group_table(0, 0) = vb::trim(vb::str(column_count / 3.0));
+        gruppen_spez();
+
+        QString pw;
+        passwoid.pwalesen(pw);
+        if (!pw.isEmpty()) {
+            form_call_mode = 9;
+            if (startup_hooks.password_dialog)
+                startup_hooks.password_dialog();
+            else
+                form_call_mode = 0;
+        }
+
+        tksubs2.ber_fdays();
+        tksubs.iniladen();
+        if (is_client())
+            passwoid.clientlesen(pw);
+        tksubs.farben();
+
+        screen_inches() = QStringLiteral("start");
+        visible_rows = 17;
+        check_format();
+        einstell.tage_width();
+        anzeigen_rest();
+        Label20(1).caption = cal::short_date(cal::today());
+        QString key;
+        anzeigen_kw(key);
+        highlight_row = 1;
+        grenzen();
+        dateien.datladen(QString());
+        files_loaded = true;
+
+        tksubs.unload();
+        MonthView2().set_value(cal::today());
+        info_mode() = 1;
+        tksubs.docnachpw(day_grid(5));
+        tksubs.write_sz();
+        label_width(99);
+        day_patterns(day_grid(9), 1) = QStringLiteral("111");
+        redisplay_chain(RedisplayEnd::full);
+        formname();
+        entry_changed = false;
+        search_mode = 1;
+        QString weeks;
+        ber_kw(99, weeks);
+        tksubs.gruppen();
+        frame_sperren();
+        anabmelden(1);
+        Timer3().set_enabled(true);
+
+        form_call_mode = 6;
+        Timer1_Timer();
+        form_call_mode = 0;
+
+        double w = width(), h = height();
+        resolut.fencent(w, h);
+        left() = w;
+        top() = h;
+        Arzt2.load();
+        Arzt2.left() = left();
+        Arzt2.top() = top();
+        Label24().caption = cal::hh_mm_ss(cal::now().time());
+        typofliz();
+        if (vb::right(screen_format(), 1) == QStringLiteral("2"))
+            window_state() = 2;
+        Frame15().move(1700, 5600);
+        mnuex_overview().caption = QStringLiteral("Terminübersicht  Heute  ") + Label4(day_grid(9)).caption;
+        mnuex_erinner().enabled = true;
+        Command10().visible = true;
+        mnuusb().enabled = true;
+    });
+    if (!completed && !files_loaded) {
+        forms::msgbox(QStringLiteral("Beim Programmstart ist ein Fehler aufgetreten, bevor die Termindaten "
+                                     "geladen waren.\nDas Programm wird beendet, damit keine Termindaten "
+                                     "überschrieben werden."));
+        forms::end_program(1);
+    }
+    startup_finished = true;
+}
+
+void MainForm::Form_Activate()
+{
+    if (ui_language != QStringLiteral("deu") && startup_hooks.englisch)
+        startup_hooks.englisch();
+}
+
+void MainForm::Form_Unload(int& cancel)
+{
+    if (form_call_mode == 99)
+        return;
+    if (data_changed) {
+        tksubs.docsave(0, 0, 0);
+        dateien.Label1().caption.clear();
+    }
+    cancel = -1;
+    mnuende_Click();
+}
+
+void MainForm::neustart()
+{
+    for (int d = 1; d <= 7; ++d)
+        shown_day_code(d) = day_code(d);
+    if (opening_hours(0, 0) == 0)
+        einstell.tage_width();
+    anzeigen_rest();
+    label_width(99);
+    tksubs.write_sz();
+    // the shown week's grid on the new time axis before it is drawn or edited
+    tksubs.docnachpw(day_grid(6));
+    redisplay_chain(RedisplayEnd::settings_change);
+    entry_changed = false;
+    opening_hours(0, 0) = 0;
+}
+
+void MainForm::reload()
+{
+    trap(QStringLiteral(" reload"), [&] {
+        anzeigen_rest();
+        QString key;
+        anzeigen_kw(key);
+        highlight_row = 1;
+        dateien.datladen(QString());
+        Timer1_Timer();
+        info_mode() = 1;
+        tksubs.docnachpw(day_grid(5));
+        label_width(99);
+        tksubs.write_sz();
+        redisplay_chain(RedisplayEnd::full);
+        entry_changed = false;
+    });
+}
+
+void MainForm::typofliz()
+{
+    if (edition_flag() != QStringLiteral("netzversion")) {
+        Frame12().top = 5000;
+        return;
+    }
+    mnuspeichern().visible = false;
+    Frame12().visible = true;
+    mnuex_mess().visible = true;
+}
+
+void MainForm::gruppen_spez()
+{
+    if (column_count >= 4)
+        return;
+    Option3(3).visible = false;
+    Label22(6).visible = false;
+}
+
+void MainForm::frame_sperren()
+{
+    Combo2(1).clear();
+    forms::ComboBox& weeks = Combo2(2);
+    weeks.clear();
+    for (int k = 1; k <= 50; ++k)
+        weeks.add_item(QString::number(k));
+    weeks.set_list_index(0);
+}
+
+void MainForm::anabmelden(int /*mode*/) {}
+
+} // namespace planner
