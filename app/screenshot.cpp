@@ -224,9 +224,9 @@ int main(int argc, char** argv)
              names.join(QStringLiteral(", ")));
     }
     Script run(fe, *form, out, lines);
-    QTimer::singleShot(0, [&] {
-        fe.run([form] { form->show(); });
-        run.step();
-    });
+    // The script starts from its own timer, so it also runs inside a modal window that
+    // showing the form opens (the start-up's messages).
+    QTimer::singleShot(0, [&] { fe.run([form] { form->show(); }); });
+    QTimer::singleShot(0, [&] { run.step(); });
     return app.exec();
 }
