@@ -55,6 +55,13 @@ bool is_continuation(const QString& s) { return s.size() == 9 && kind(s) == kind
 
 bool has_marker(const QString& s) { return cell_text(s).startsWith(marker()); }
 
+QString without_stale_marker(int kind, const QString& text)
+{
+    if ((kind == kind_normal || kind == kind_double) && text.startsWith(marker()))
+        return text.mid(marker().size());
+    return text;
+}
+
 QString appointment_text(const QString& s)
 {
     const QString t = cell_text(s);

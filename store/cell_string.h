@@ -57,6 +57,9 @@ QString appointment_text(const QString& s);
 QString name(const QString& s);
 // As name(), without the marker in front: the name the entry panel shows.
 QString name_without_marker(const QString& s);
+// A one-slot appointment (kind 1 or 2) left with the marker of a former further slot in
+// front of its text is read without it; other kinds keep their text.
+QString without_stale_marker(int kind, const QString& text);
 // The appointment text after its first "|"; "" without "|".
 QString reason(const QString& s);
 // Whether the string holds a "#".

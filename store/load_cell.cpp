@@ -63,7 +63,7 @@ void TksubsForm::eingabe(const QString& time_text)
             const int bar = vb::instr(work, QStringLiteral("|"));
             name = bar > 0 ? vb::left(work, bar - 1) : work;
             reason = bar > 0 ? vb::mid(work, bar + 1) : QString();
-            name = vb::mid(name, 7);
+            name = cellstr::without_stale_marker(kind, vb::mid(name, 7));
 
             if (kind == kind_continuation) {
                 if (!has_hash) {

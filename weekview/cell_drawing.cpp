@@ -1,5 +1,6 @@
 // Drawing the week grid: blank cells and the closed hours, the appointments of the shown
 // week with their kinds, the colours by kind, and the redisplay chain its callers end.
+#include "store/cell_string.h"
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "store/error_trap.h"
@@ -81,6 +82,7 @@ void MainForm::termdarst()
                         text = vb::left(text, hash - 1);
                     if (const int bar = vb::instr(text, QStringLiteral("|")); bar > 0)
                         text = vb::left(text, bar - 1);
+                    text = cellstr::without_stale_marker(int(vb::val(kind_char)), text);
                     forms::Label& cell = *cells[k - 1];
                     cell.caption = text;
                     cell.tag = sub ? QStringLiteral("1") : QString::number(int(vb::val(kind_char)));

@@ -1,5 +1,6 @@
 // The row highlight across the seven days, the hover panel over appointments, the mouse-move
 // handlers of the cells and time labels, and the last-appointment popup's dismissal.
+#include "store/cell_string.h"
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/model.h"
@@ -103,9 +104,10 @@ void MainForm::tooltip(int column, int index, double x)
             reason = vb::mid(c, bar + 1);
             c = vb::left(c, bar - 1);
         }
-        Label15(1).caption = QStringLiteral(" ") + time + QStringLiteral("    ") + vb::mid(c, 7);
-        Label15(2).caption = QStringLiteral(" ") + reason;
         const int kind = int(std::abs(vb::val(vb::mid(c, 5, 2))));
+        Label15(1).caption = QStringLiteral(" ") + time + QStringLiteral("    ")
+                             + cellstr::without_stale_marker(kind, vb::mid(c, 7));
+        Label15(2).caption = QStringLiteral(" ") + reason;
         if (kind == 2 || kind == 4)
             line = (english() ? QStringLiteral("double appointment") : QStringLiteral("Doppel-Termin")) + short_line;
 

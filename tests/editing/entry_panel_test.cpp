@@ -339,6 +339,7 @@ TEST_F(LoadCell, FillsThePanelByTheKindOfTheCell)
         {"0540-1Meier|gesperrt", "", "", false, 0, false, 0, true}, // ends with the lock word
         {"0540-1Meier|Kontrolle", "Meier", "Kontrolle", false, 0, false, 0, true},
         {"0540-2Meier", "Meier", "", false, 0, false, 1, true},
+        {"0540-2" + m + "Meier", "Meier", "", false, 0, false, 1, true}, // a left-over marker
         {"0540-1Meier#45", "Meier", "", true, 2, false, 0, true},
         {"0540-2Meier|x#30", "Meier", "x", true, 1, false, 1, true},
         {"0540-1Meier#50", "Meier", "", true, 0, false, 0, true}, // not in the list

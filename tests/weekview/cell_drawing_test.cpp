@@ -64,6 +64,8 @@ const CellCase cell_cases[] = {
      16777215},
     {"ContinuationHoldingAnAppointment", [] { test::book(3, 4, "0495-4" + marker + "Kurz|Rezept"); }, 3, 4,
      2, marker + "Kurz", "4", 16711935, 16777215},
+    {"OneSlotAppointmentReadWithoutALeftOverMarker", [] { test::book(3, 4, "0495-1" + marker + "Kurz"); },
+     3, 4, 2, "Kurz", "1", 192, 16777215},
     {"Lock", [] { test::book(1, 1, "0600-7gesperrt"); }, 1, 1, 9, "gesperrt", "7", 12632256, 16777215},
     {"LockInEnglishKeepsTheStoredWord",
      [] { ui_language = QStringLiteral("eng"); test::book(1, 1, "0600-7gesperrt"); }, 1, 1, 9, "gesperrt",
