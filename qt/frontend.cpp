@@ -24,20 +24,38 @@ namespace {
 QtFrontEnd* the_front_end = nullptr;
 }
 
-QtFrontEnd::QtFrontEnd() : QObject(qApp) {}
+QtFrontEnd::QtFrontEnd() : QObject(qApp)
+{
+    // Widgets must go before the application does: its destructor takes the style and the
+    // rest that a widget's destructor still uses.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { close_windows(); });
+}
 
 QtFrontEnd::~QtFrontEnd()
 {
-    for (auto& [f, w] : windows_) {
-        w->detach();
-        delete w;
-    }
-    windows_.clear();
+    close_windows();
     if (the_front_end == this) {
         the_front_end = nullptr;
         forms::runtime().set_front_end(nullptr);
         prn::set_document_sink(nullptr);
         prn::printer().set_metrics(nullptr);
+    }
+}
+
+void QtFrontEnd::close_windows()
+{
+    std::vector<QPointer<FormWindow>> all(unloaded_.begin(), unloaded_.end());
+    for (auto& [f, w] : windows_)
+        all.emplace_back(w);
+    windows_.clear();
+    unloaded_.clear();
+    const bool standing = QCoreApplication::instance() && !QCoreApplication::closingDown();
+    for (const QPointer<FormWindow>& w : all) {
+        if (!w)
+            continue;
+        w->detach();
+        if (standing)
+            delete w.data();
     }
 }
 
@@ -97,6 +115,8 @@ void QtFrontEnd::form_unloaded(forms::Form& form)
     w->detach();
     w->hide();
     w->deleteLater();
+    std::erase_if(unloaded_, [](const QPointer<FormWindow>& p) { return p.isNull(); });
+    unloaded_.emplace_back(w);
 }
 
 void QtFrontEnd::form_shown(forms::Form& form)

@@ -9,9 +9,11 @@
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QEventLoop;
 class QPrinter;
@@ -93,8 +95,13 @@ public:
 private:
     void end_application(int code);
     void tick(forms::Timer* t);
+    // Destroys every window while the application still stands; once it is going down the
+    // windows are only let go of (the process ends with them).
+    void close_windows();
 
     std::map<const forms::Form*, FormWindow*> windows_;
+    // Windows of unloaded forms waiting for their deferred deletion.
+    std::vector<QPointer<FormWindow>> unloaded_;
     std::map<forms::Timer*, QTimer*> timers_;
     std::map<const forms::Form*, QEventLoop*> modal_loops_;
     std::unique_ptr<QPrinter> printer_;

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStylePainter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -35,30 +36,49 @@ int px(double twips)
 
 QStringList wrap_lines(const QString& text, const QFontMetrics& fm, int width)
 {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'),
-                                                                     QLatin1Char('\n'));
+    // LF CR, CR LF, a lone LF and a lone CR each end a line once.
+    QStringList paras{QString()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r') {
+            paras.last() += c;
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == (c == u'\n' ? u'\r' : u'\n'))
+            ++i;
+        paras << QString();
+    }
+    // A line breaks after a run of blanks; the blanks stay at the end of the broken line,
+    // where they take no room, and the next line starts with the next word.
+    const auto fits = [&](const QString& line) {
+        qsizetype n = line.size();
+        while (n > 0 && line[n - 1] == u' ')
+            --n;
+        return fm.horizontalAdvance(line.left(n)) <= width;
+    };
     QStringList out;
-    for (const QString& para : t.split(QLatin1Char('\n'))) {
-        if (fm.horizontalAdvance(para) <= width) {
+    for (const QString& para : paras) {
+        if (fits(para)) {
             out << para;
             continue;
         }
         QString line;
-        bool started = false;
-        for (const QString& word : para.split(QLatin1Char(' '))) {
-            if (!started) {
-                line = word;
-                started = true;
+        for (qsizetype i = 0; i < para.size();) {
+            qsizetype end = i;
+            while (end < para.size() && para[end] != u' ')
+                ++end;
+            while (end < para.size() && para[end] == u' ')
+                ++end;
+            const QString word = para.mid(i, end - i);
+            i = end;
+            if (line.isEmpty() || line.trimmed().isEmpty() || fits(line + word)) {
+                line += word;
                 continue;
             }
-            const QString longer = line + QLatin1Char(' ') + word;
-            if (fm.horizontalAdvance(longer) <= width) {
-                line = longer;
-            } else {
-                out << line;
-                line = word;
-            }
+            while (line.endsWith(u' '))
+                line.chop(1);
+            out << line;
+            line = word;
         }
         out << line;
     }
@@ -126,6 +146,27 @@ private:
     View* v_;
 };
 
+QColor system_face()
+{
+    return colour(forms::button_face);
+}
+
+// Sets every colour role a widget paints with, so that none comes from its container:
+// `face` behind it and on its buttons, `field` in what it edits or lists, `ink` for its text
+// (disabled text keeps the system's grey).
+void set_colours(QWidget* w, QColor face, QColor field, QColor ink)
+{
+    QPalette pal = QApplication::palette(w);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Window, face);
+        pal.setColor(group, QPalette::Button, face);
+        pal.setColor(group, QPalette::Base, field);
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            pal.setColor(group, role, group == QPalette::Disabled ? pal.color(group, role) : ink);
+    }
+    w->setPalette(pal);
+}
+
 template <class T>
 bool differs(T& drawn, const T& now)
 {
@@ -135,55 +176,75 @@ bool differs(T& drawn, const T& now)
     return true;
 }
 
-// ---- labels
+// ---- painted controls: labels, frames and images take the mouse, shapes and lines let it
+// through; they paint their own colours
 
-class LabelView : public View {
+class PaintedView : public View {
 public:
     using View::View;
     void create(QWidget* parent) override
     {
         w_ = new Canvas(this, parent);
-        watch(w_, nullptr);
+        if (takes_mouse())
+            watch(w_, nullptr);
+        else
+            w_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     bool focusable() const override { return false; }
     bool click_on_release() const override { return true; }
+    void apply_colours(QColor, QColor) override {}
+
+protected:
+    virtual bool takes_mouse() const { return true; }
+    // Text of a disabled label or frame.
+    static QColor grey() { return colour(qint32(0x80000011u)); }
+};
+
+// What a label or a frame shows.
+struct TextLook {
+    QString caption;
+    qint32 back = 0, fore = 0;
+    int back_style = 1, alignment = 0, border = 0;
+    bool enabled = true;
+    bool operator==(const TextLook&) const = default;
+};
+
+class LabelView : public PaintedView {
+public:
+    using PaintedView::PaintedView;
     void sync_kind() override
     {
         const auto& l = static_cast<const forms::Label&>(*ctl_);
+        const TextLook now{l.caption,   l.back_color,   l.fore_color, l.back_style,
+                       l.alignment, l.border_style, l.enabled};
         bool changed = font_changed_;
-        changed |= differs(caption_, l.caption);
-        changed |= differs(back_, l.back_color);
-        changed |= differs(fore_, l.fore_color);
-        changed |= differs(back_style_, l.back_style);
-        changed |= differs(alignment_, l.alignment);
-        changed |= differs(border_, l.border_style);
-        changed |= differs(enabled_, l.enabled);
+        changed |= differs(look_, now);
         changed |= differs(width_, w_->width());
         if (changed) {
-            lines_ = wrap_lines(caption_, QFontMetrics(font_), text_rect().width());
+            lines_ = wrap_lines(look_.caption, QFontMetrics(font_), text_rect().width());
             w_->update();
         }
     }
     void paint(QPainter& p) override
     {
         const QRect r = w_->rect();
-        if (back_style_ != 0)
-            p.fillRect(r, colour(back_));
-        if (border_ != 0) {
+        if (look_.back_style != 0)
+            p.fillRect(r, colour(look_.back));
+        if (look_.border != 0) {
             p.setPen(QColor(0, 0, 0));
             p.drawRect(r.adjusted(0, 0, -1, -1));
         }
-        if (caption_.isEmpty())
+        if (look_.caption.isEmpty())
             return;
         p.setFont(font_);
-        p.setPen(enabled_ ? colour(fore_) : colour(qint32(0x80000011u)));
+        p.setPen(look_.enabled ? colour(look_.fore) : grey());
         const QRect tr = text_rect();
         p.setClipRect(tr);
         const QFontMetrics fm(font_);
         int y = tr.top();
         for (const QString& line : lines_) {
             p.drawText(QRect(tr.left(), y, tr.width(), fm.height()),
-                       int(horizontal(alignment_) | Qt::AlignTop | Qt::TextDontClip), line);
+                       int(horizontal(look_.alignment) | Qt::AlignTop | Qt::TextDontClip), line);
             y += fm.height();
             if (y > tr.bottom())
                 break;
@@ -193,82 +254,53 @@ public:
 private:
     QRect text_rect() const
     {
-        const int inset = border_ != 0 ? 1 : 0;
+        const int inset = look_.border != 0 ? 1 : 0;
         return w_->rect().adjusted(inset, inset, -inset, -inset);
     }
-    QString caption_;
-    qint32 back_ = 0, fore_ = 0;
-    int back_style_ = 1, alignment_ = 0, border_ = 0, width_ = -1;
-    bool enabled_ = true;
+    TextLook look_;
+    int width_ = -1;
     QStringList lines_;
 };
 
-// ---- frames
-
-class FrameView : public View {
+class FrameView : public PaintedView {
 public:
-    using View::View;
-    void create(QWidget* parent) override
-    {
-        w_ = new Canvas(this, parent);
-        watch(w_, nullptr);
-    }
-    bool focusable() const override { return false; }
-    bool click_on_release() const override { return true; }
+    using PaintedView::PaintedView;
     void sync_kind() override
     {
         const auto& f = static_cast<const forms::Frame&>(*ctl_);
-        bool changed = font_changed_;
-        changed |= differs(caption_, f.caption);
-        changed |= differs(back_, f.back_color);
-        changed |= differs(fore_, f.fore_color);
-        changed |= differs(border_, f.border_style);
-        changed |= differs(enabled_, f.enabled);
-        if (changed)
+        const TextLook now{f.caption, f.back_color, f.fore_color, 1, 0, f.border_style, f.enabled};
+        if (differs(look_, now) || font_changed_)
             w_->update();
     }
     void paint(QPainter& p) override
     {
         const QRect r = w_->rect();
-        p.fillRect(r, colour(back_));
-        if (border_ == 0)
+        p.fillRect(r, colour(look_.back));
+        if (look_.border == 0)
             return;
         const QFontMetrics fm(font_);
-        const int top = caption_.isEmpty() ? 0 : fm.height() / 2;
+        const int top = look_.caption.isEmpty() ? 0 : fm.height() / 2;
         p.setPen(QColor(160, 160, 160));
         p.drawRect(r.adjusted(0, top, -2, -2));
         p.setPen(QColor(255, 255, 255));
         p.drawRect(r.adjusted(1, top + 1, -1, -1));
-        if (caption_.isEmpty())
+        if (look_.caption.isEmpty())
             return;
         p.setFont(font_);
-        const QString text = QString(caption_).remove(QLatin1Char('&'));
+        const QString text = QString(look_.caption).remove(QLatin1Char('&'));
         const QRect cr(8, 0, fm.horizontalAdvance(text) + 4, fm.height());
-        p.fillRect(cr, colour(back_));
-        p.setPen(enabled_ ? colour(fore_) : colour(qint32(0x80000011u)));
+        p.fillRect(cr, colour(look_.back));
+        p.setPen(look_.enabled ? colour(look_.fore) : grey());
         p.drawText(cr, Qt::AlignCenter, text);
     }
 
 private:
-    QString caption_;
-    qint32 back_ = 0, fore_ = 0;
-    int border_ = 1;
-    bool enabled_ = true;
+    TextLook look_;
 };
 
-// ---- images, shapes, lines
-
-class ImageView : public View {
+class ImageView : public PaintedView {
 public:
-    using View::View;
-    void create(QWidget* parent) override
-    {
-        w_ = new Canvas(this, parent);
-        watch(w_, nullptr);
-    }
-    bool focusable() const override { return false; }
-    bool click_on_release() const override { return true; }
-    void apply_colours(QColor, QColor) override {}
+    using PaintedView::PaintedView;
     void sync_kind() override
     {
         const auto& i = static_cast<const forms::Image&>(*ctl_);
@@ -295,16 +327,10 @@ private:
     bool stretch_ = false;
 };
 
-class ShapeView : public View {
+class ShapeView : public PaintedView {
 public:
-    using View::View;
-    void create(QWidget* parent) override
-    {
-        w_ = new Canvas(this, parent);
-        w_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    bool focusable() const override { return false; }
-    void apply_colours(QColor, QColor) override {}
+    using PaintedView::PaintedView;
+    bool takes_mouse() const override { return false; }
     void sync_kind() override
     {
         const auto& s = static_cast<const forms::Shape&>(*ctl_);
@@ -345,16 +371,10 @@ private:
     } look_;
 };
 
-class LineView : public View {
+class LineView : public PaintedView {
 public:
-    using View::View;
-    void create(QWidget* parent) override
-    {
-        w_ = new Canvas(this, parent);
-        w_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    bool focusable() const override { return false; }
-    void apply_colours(QColor, QColor) override {}
+    using PaintedView::PaintedView;
+    bool takes_mouse() const override { return false; }
     QRect geometry() const override
     {
         const auto& l = static_cast<const forms::Line&>(*ctl_);
@@ -388,14 +408,68 @@ private:
     int width_ = 1;
 };
 
-// ---- buttons
+// ---- captions of buttons, check boxes and option buttons: wrapped at blanks, the lines
+// centred one above the other in the height
+
+// Draws `caption` into `r` beside `pm` (left of the text; none when null): the lines
+// aligned by `align` within the text's width, the whole centred when `centred` or else at
+// the left of `r`.
+void draw_caption(QPainter& p, const QWidget& w, QRect r, const QString& caption,
+                  const QPixmap& pm, Qt::Alignment align, bool centred)
+{
+    p.setClipRect(r);
+    const QSize icon = pm.isNull() ? QSize() : pm.deviceIndependentSize().toSize();
+    const int icon_room = pm.isNull() ? 0 : icon.width() + (caption.isEmpty() ? 0 : 4);
+    const QFontMetrics fm = w.fontMetrics();
+    const QStringList lines =
+        caption.isEmpty() ? QStringList() : wrap_lines(caption, fm, r.width() - icon_room);
+    int text_width = 0;
+    for (const QString& line : lines)
+        text_width = std::max(text_width, fm.horizontalAdvance(line));
+    text_width = std::min(text_width, r.width() - icon_room);
+    const int left = r.left() + (centred ? (r.width() - icon_room - text_width) / 2 : 0);
+    if (!pm.isNull())
+        p.drawPixmap(left, r.top() + (r.height() - icon.height()) / 2, pm);
+    int y = r.top() + (r.height() - int(lines.size()) * fm.height()) / 2;
+    for (const QString& line : lines) {
+        w.style()->drawItemText(&p, QRect(left + icon_room, y, text_width, fm.height()),
+                                int(align | Qt::AlignTop | Qt::TextShowMnemonic), w.palette(),
+                                w.isEnabled(), line, w.foregroundRole());
+        y += fm.height();
+    }
+}
+
+class ButtonWidget : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const QString caption = opt.text;
+        const QPixmap pm = opt.icon.isNull()
+                               ? QPixmap()
+                               : opt.icon.pixmap(iconSize(), isEnabled() ? QIcon::Normal
+                                                                         : QIcon::Disabled);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButtonBevel, opt);
+        QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        if (isDown())
+            r.translate(1, 1);
+        draw_caption(p, *this, r, caption, pm, Qt::AlignHCenter, true);
+    }
+};
 
 class ButtonView : public View {
 public:
     using View::View;
     void create(QWidget* parent) override
     {
-        auto* b = new QPushButton(parent);
+        auto* b = new ButtonWidget(parent);
         b->setAutoDefault(false);
         QObject::connect(b, &QPushButton::clicked, this, [this] {
             if (ctl_ && forms::runtime().accepts_input(*ctl_))
@@ -405,14 +479,11 @@ public:
         watch(w_, w_);
     }
     bool dbl_click_on_double() const override { return false; }
+    // A standard button keeps the system's face; a graphical one shows its back colour.
     void apply_colours(QColor back, QColor fore) override
     {
-        const auto& b = static_cast<const forms::CommandButton&>(*ctl_);
-        QPalette pal = w_->palette();
-        if (b.style == 1)
-            pal.setColor(QPalette::Button, back);
-        pal.setColor(QPalette::ButtonText, fore);
-        w_->setPalette(pal);
+        const bool graphical = static_cast<const forms::CommandButton&>(*ctl_).style == 1;
+        set_colours(w_, graphical ? back : system_face(), colour(forms::window_white), fore);
     }
     void sync_kind() override
     {
@@ -435,11 +506,22 @@ private:
     int style_ = 0;
 };
 
-// ---- text boxes
+// ---- controls that edit or list: the back colour fills their field
 
-class TextView : public View {
+class FieldView : public View {
 public:
     using View::View;
+    void apply_colours(QColor back, QColor fore) override
+    {
+        set_colours(w_, system_face(), back, fore);
+    }
+};
+
+// ---- text boxes
+
+class TextView : public FieldView {
+public:
+    using FieldView::FieldView;
     void create(QWidget* parent) override
     {
         const auto& t = static_cast<const forms::TextBox&>(*ctl_);
@@ -472,13 +554,6 @@ public:
         }
     }
     bool click_on_release() const override { return true; }
-    void apply_colours(QColor back, QColor fore) override
-    {
-        QPalette pal = w_->palette();
-        pal.setColor(QPalette::Base, back);
-        pal.setColor(QPalette::Text, fore);
-        w_->setPalette(pal);
-    }
     void sync_kind() override
     {
         const auto& t = static_cast<const forms::TextBox&>(*ctl_);
@@ -583,36 +658,59 @@ private:
     int max_length_ = -1, alignment_ = -1, border_ = -1, sel_start_ = 0, sel_length_ = 0;
 };
 
-// ---- check boxes and option buttons: the control decides the next state
+// ---- check boxes and option buttons: they fill their back colour
 
-class CheckWidget : public QCheckBox {
+// The control decides the next state; the box is drawn by the style, the caption here.
+template <class Box, QStyle::ControlElement element, QStyle::SubElement contents>
+class BoxWidget : public Box {
 public:
-    using QCheckBox::QCheckBox;
+    using Box::Box;
 
 protected:
     void nextCheckState() override {}
+    // The whole control takes the click, caption lines included.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        const QString caption = opt.text;
+        opt.text.clear();
+        p.drawControl(element, opt);
+        const QRect r = this->style()->subElementRect(contents, &opt, this);
+        draw_caption(p, *this, r, caption, QPixmap(), Qt::AlignLeft, false);
+    }
 };
 
-class RadioWidget : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
+using CheckWidget = BoxWidget<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents>;
+using RadioWidget =
+    BoxWidget<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents>;
 
-protected:
-    void nextCheckState() override {}
-};
-
-class CheckView : public View {
+class BoxView : public View {
 public:
     using View::View;
     void create(QWidget* parent) override
     {
-        auto* b = new CheckWidget(parent);
-        QObject::connect(b, &QCheckBox::clicked, this, [this] {
+        QAbstractButton* b;
+        if (check()) {
+            b = new CheckWidget(parent);
+        } else {
+            auto* r = new RadioWidget(parent);
+            r->setAutoExclusive(false);
+            b = r;
+        }
+        b->setAutoFillBackground(true);
+        QObject::connect(b, &QAbstractButton::clicked, this, [this] {
             if (!ctl_ || !forms::runtime().accepts_input(*ctl_))
                 return;
             raise_event([this] {
-                auto& c = static_cast<forms::CheckBox&>(*ctl_);
-                c.set_value(c.value() == 1 ? 0 : 1); // grey becomes checked
+                if (check()) {
+                    auto& c = static_cast<forms::CheckBox&>(*ctl_);
+                    c.set_value(c.value() == 1 ? 0 : 1); // grey becomes checked
+                } else {
+                    static_cast<forms::OptionButton&>(*ctl_).set_value(true);
+                }
             });
         });
         w_ = b;
@@ -621,51 +719,29 @@ public:
     bool dbl_click_on_double() const override { return false; }
     void sync_kind() override
     {
-        const auto& c = static_cast<const forms::CheckBox&>(*ctl_);
-        auto* b = static_cast<QCheckBox*>(w_);
-        if (differs(caption_, c.caption))
+        auto* b = static_cast<QAbstractButton*>(w_);
+        const bool is_check = check();
+        const auto* c = is_check ? static_cast<const forms::CheckBox*>(ctl_) : nullptr;
+        const auto* o = is_check ? nullptr : static_cast<const forms::OptionButton*>(ctl_);
+        if (differs(caption_, c ? c->caption : o->caption))
             b->setText(caption_);
-        if (differs(value_, c.value()))
-            b->setCheckState(value_ == 1   ? Qt::Checked
-                             : value_ == 2 ? Qt::PartiallyChecked
-                                           : Qt::Unchecked);
-        if (differs(alignment_, c.alignment))
+        if (differs(value_, c ? c->value() : int(o->value()))) {
+            if (c)
+                static_cast<QCheckBox*>(b)->setCheckState(value_ == 1   ? Qt::Checked
+                                                          : value_ == 2 ? Qt::PartiallyChecked
+                                                                        : Qt::Unchecked);
+            else
+                b->setChecked(value_ == 1);
+        }
+        // Alignment 1: the caption left of the box.
+        if (differs(alignment_, c ? c->alignment : 0))
             b->setLayoutDirection(alignment_ == 1 ? Qt::RightToLeft : Qt::LeftToRight);
     }
 
 private:
+    bool check() const { return ctl_->kind() == Kind::CheckBox; }
     QString caption_;
     int value_ = -1, alignment_ = -1;
-};
-
-class OptionView : public View {
-public:
-    using View::View;
-    void create(QWidget* parent) override
-    {
-        auto* b = new RadioWidget(parent);
-        b->setAutoExclusive(false);
-        QObject::connect(b, &QRadioButton::clicked, this, [this] {
-            if (ctl_ && forms::runtime().accepts_input(*ctl_))
-                raise_event([this] { static_cast<forms::OptionButton*>(ctl_)->set_value(true); });
-        });
-        w_ = b;
-        watch(w_, w_);
-    }
-    bool dbl_click_on_double() const override { return false; }
-    void sync_kind() override
-    {
-        const auto& o = static_cast<const forms::OptionButton&>(*ctl_);
-        auto* b = static_cast<QRadioButton*>(w_);
-        if (differs(caption_, o.caption))
-            b->setText(caption_);
-        if (differs(value_, int(o.value())))
-            b->setChecked(value_ == 1);
-    }
-
-private:
-    QString caption_;
-    int value_ = -1;
 };
 
 QStringList items_of(const forms::ListControl& l)
@@ -679,9 +755,9 @@ QStringList items_of(const forms::ListControl& l)
 
 // ---- combo boxes and drive lists
 
-class ComboView : public View {
+class ComboView : public FieldView {
 public:
-    using View::View;
+    using FieldView::FieldView;
     void create(QWidget* parent) override
     {
         auto* b = new QComboBox(parent);
@@ -702,12 +778,11 @@ public:
         w_ = b;
         watch(w_, w_);
     }
+    // A drop-down list shows its back colour on the whole box.
     void apply_colours(QColor back, QColor fore) override
     {
-        QPalette pal = w_->palette();
-        pal.setColor(QPalette::Base, back);
-        pal.setColor(QPalette::Text, fore);
-        w_->setPalette(pal);
+        const bool list = !static_cast<QComboBox*>(w_)->isEditable();
+        set_colours(w_, list ? back : system_face(), back, fore);
     }
     void sync_kind() override
     {
@@ -730,9 +805,9 @@ private:
     int index_ = -2;
 };
 
-class DriveView : public View {
+class DriveView : public FieldView {
 public:
-    using View::View;
+    using FieldView::FieldView;
     void create(QWidget* parent) override
     {
         auto* b = new QComboBox(parent);
@@ -768,9 +843,9 @@ private:
 
 // ---- list boxes and file lists
 
-class ListView : public View {
+class ListView : public FieldView {
 public:
-    using View::View;
+    using FieldView::FieldView;
     void create(QWidget* parent) override
     {
         auto* l = new QListWidget(parent);
@@ -802,13 +877,6 @@ public:
         });
         w_ = l;
         watch(l->viewport(), l);
-    }
-    void apply_colours(QColor back, QColor fore) override
-    {
-        QPalette pal = w_->palette();
-        pal.setColor(QPalette::Base, back);
-        pal.setColor(QPalette::Text, fore);
-        w_->setPalette(pal);
     }
     void before_press(QPoint p) override
     {
@@ -855,9 +923,9 @@ private:
 
 // ---- folder lists: the path's folders from the top, then its sub-folders
 
-class DirView : public View {
+class DirView : public FieldView {
 public:
-    using View::View;
+    using FieldView::FieldView;
     void create(QWidget* parent) override
     {
         auto* l = new QListWidget(parent);
@@ -1009,9 +1077,9 @@ private:
 
 // ---- flex grid
 
-class GridView : public View {
+class GridView : public FieldView {
 public:
-    using View::View;
+    using FieldView::FieldView;
     void create(QWidget* parent) override
     {
         auto* t = new QTableWidget(parent);
@@ -1024,13 +1092,6 @@ public:
         watch(t->viewport(), t);
     }
     bool click_on_release() const override { return true; }
-    void apply_colours(QColor back, QColor fore) override
-    {
-        QPalette pal = w_->palette();
-        pal.setColor(QPalette::Base, back);
-        pal.setColor(QPalette::Text, fore);
-        w_->setPalette(pal);
-    }
     void before_press(QPoint p) override
     {
         auto* t = static_cast<QTableWidget*>(w_);
@@ -1128,8 +1189,8 @@ View* View::make(QtFrontEnd& fe, FormWindow& win, forms::Control& c)
     case Kind::Label: return new LabelView(fe, win, c);
     case Kind::CommandButton: return new ButtonView(fe, win, c);
     case Kind::TextBox: return new TextView(fe, win, c);
-    case Kind::CheckBox: return new CheckView(fe, win, c);
-    case Kind::OptionButton: return new OptionView(fe, win, c);
+    case Kind::CheckBox:
+    case Kind::OptionButton: return new BoxView(fe, win, c);
     case Kind::ComboBox: return new ComboView(fe, win, c);
     case Kind::ListBox:
     case Kind::FileListBox: return new ListView(fe, win, c);
@@ -1169,12 +1230,7 @@ QRect View::geometry() const
 
 void View::apply_colours(QColor back, QColor fore)
 {
-    QPalette pal = w_->palette();
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::Button, back);
-    pal.setColor(QPalette::WindowText, fore);
-    pal.setColor(QPalette::ButtonText, fore);
-    w_->setPalette(pal);
+    set_colours(w_, back, colour(forms::window_white), fore);
 }
 
 void View::watch(QObject* mouse_target, QObject* key_target)

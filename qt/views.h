@@ -17,9 +17,9 @@ namespace qtfe {
 
 class FormWindow;
 
-// Lines of a label caption: broken at CR LF and, where a line is wider than `width`, at
-// blanks (code 32 only; code 160 holds words together). A word wider than the label stays
-// whole on its own line.
+// Lines of a caption: broken at each line break (CR LF, LF CR, a lone LF or CR) and, where
+// a line is wider than `width`, after a run of blanks (code 32 only; code 160 holds words
+// together). A word wider than `width` stays whole on its own line.
 QStringList wrap_lines(const QString& text, const QFontMetrics& fm, int width);
 
 // Pixel edges of a twips position (adjacent controls share their edges).

@@ -352,6 +352,18 @@ void FormWindow::client_mouse_down(QMouseEvent* e)
     fe_.run([=] { f->mouse_down_event(button, shift, x, y); });
 }
 
+void FormWindow::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // A person's maximise, restore or minimise: the form's WindowState follows.
+    if (e->type() != QEvent::WindowStateChange || !form_ || !form_->loaded())
+        return;
+    const Qt::WindowStates s = windowState();
+    const int state = s & Qt::WindowMinimized ? 1 : s & Qt::WindowMaximized ? 2 : 0;
+    if (state != drawn_.state)
+        form_->window_state() = drawn_.state = state;
+}
+
 void FormWindow::closeEvent(QCloseEvent* e)
 {
     if (!form_) {

@@ -337,6 +337,7 @@ void MainForm::design()
     auto& double_box = make(Check1_, QStringLiteral("Check1"), &entry);
     double_box.move(7200, 220, 1800, 300);
     double_box.caption = QStringLiteral("Doppel-Termin");
+    double_box.back_color = light_grey;
     font(double_box, arial, 9.75);
     auto& duration = make(Combo1_, QStringLiteral("Combo1"), &entry);
     duration.move(9000, 1300, 1700, 315);

@@ -172,7 +172,10 @@ private:
 // Shared by combo and list boxes.
 class ListControl : public Control {
 public:
-    using Control::Control;
+    ListControl(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
+    {
+        back_color = window_white;
+    }
     void add_item(const QString& item, int at = -1);
     void remove_item(int i);
     void clear();
@@ -383,7 +386,10 @@ private:
 
 class DriveListBox : public Control {
 public:
-    using Control::Control;
+    DriveListBox(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
+    {
+        back_color = window_white;
+    }
     Kind kind() const override { return Kind::DriveListBox; }
     // Drives as "path" entries; the list shows them in order.
     QStringList drives;
@@ -396,7 +402,10 @@ private:
 
 class DirListBox : public Control {
 public:
-    using Control::Control;
+    DirListBox(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
+    {
+        back_color = window_white;
+    }
     Kind kind() const override { return Kind::DirListBox; }
     const QString& path() const { return path_; }
     void set_path(const QString& p); // Change when it differs; error 76 when missing

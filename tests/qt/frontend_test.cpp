@@ -78,6 +78,9 @@ TEST_F(Wrap, BreaksAtBlanksOnlyAndKeepsLongWords)
          {QStringLiteral("aaa") + nbsp + QStringLiteral("bbb"), QStringLiteral("ccc")}},
         {QStringLiteral("a\r\nb"), 10, {QStringLiteral("a"), QStringLiteral("b")}},
         {QStringLiteral("abcdefgh"), 3, {QStringLiteral("abcdefgh")}},
+        // The blanks at a break end the line; the next one starts with the next word.
+        {QStringLiteral("ab      cd  ef"), 4, {QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("ef")}},
+        {QStringLiteral("  ab cd"), 5, {QStringLiteral("  ab"), QStringLiteral("cd")}},
         {QString(), 3, {QString()}},
     };
     for (const auto& c : cases)

@@ -1,0 +1,183 @@
+// What a person sees and does to a window: captions wrapped as the platform wraps them,
+// colours taken from the control rather than its container, and the window's state, place
+// and size written back when a person changes them.
+#include "qt_fixture.h"
+#include "qt/views.h"
+
+#include <QComboBox>
+
+namespace qttest {
+namespace {
+
+// Runs of rows with dark (text) pixels inside `r` (a single blank row, as under a
+// descender's bowl, does not end a run), each with its leftmost and rightmost dark column.
+struct Band {
+    int top, bottom, left, right;
+};
+
+std::vector<Band> text_bands(const QImage& img, QRect r)
+{
+    std::vector<Band> bands;
+    int blank = 2;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        int left = -1, right = -1;
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 110) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        if (left < 0) {
+            ++blank;
+            continue;
+        }
+        if (blank > 1)
+            bands.push_back({y, y, left, right});
+        blank = 0;
+        Band& b = bands.back();
+        b.bottom = y;
+        b.left = std::min(b.left, left);
+        b.right = std::max(b.right, right);
+    }
+    return bands;
+}
+
+QColor pixel_colour(const QImage& img, int x, int y)
+{
+    return img.pixelColor(x, y);
+}
+
+class Look : public QtTest {};
+
+TEST_F(Look, AButtonCaptionWrapsAtBlanksIntoCentredLines)
+{
+    place(f);
+    auto& b = f.Command1();
+    b.move(1800, 150, 1000, 640);
+    b.font_name = QStringLiteral("Small Fonts");
+    b.font_size = 6.75;
+    const struct {
+        QString caption;
+        size_t lines;
+    } cases[] = {
+        {QStringLiteral("Termin über Wochentag"), 2},
+        {QStringLiteral(" Suche Term/Name"), 2},
+        {QStringLiteral("OK"), 1},
+    };
+    f.show();
+    for (const auto& c : cases) {
+        b.caption = c.caption;
+        fe().refresh();
+        settle();
+        QWidget* w = widget(b);
+        const QImage img = w->grab().toImage();
+        // Inside the bevel: the caption's lines, each centred and none cut at the sides.
+        const auto bands = text_bands(img, w->rect().adjusted(4, 4, -5, -5));
+        ASSERT_EQ(bands.size(), c.lines) << c.caption.toStdString();
+        for (const Band& band : bands) {
+            EXPECT_GT(band.left, 5) << c.caption.toStdString();
+            EXPECT_LT(band.right, w->width() - 6) << c.caption.toStdString();
+            EXPECT_LE(std::abs(band.left - (w->width() - 1 - band.right)), 2) << c.caption.toStdString();
+        }
+        // The block of lines stands in the middle of the height.
+        const int above = bands.front().top, below = w->height() - 1 - bands.back().bottom;
+        EXPECT_LE(std::abs(above - below), 4) << c.caption.toStdString();
+    }
+}
+
+TEST_F(Look, WrapCountsEachFormOfLineBreakOnce)
+{
+    const QFontMetrics fm(qtfe::screen_font(QStringLiteral("Arial"), 9.75, false));
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {QStringLiteral("a\n\rb\n\rc"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("a\r\nb\nc\rd"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {QStringLiteral("a\n\r\n\rb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {QStringLiteral("a\n\n"), {QStringLiteral("a"), QString(), QString()}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qtfe::wrap_lines(c.text, fm, 1000), c.lines) << c.text.toStdString();
+    // A line of the message box's font is 15 pixels (225 twips) at 96 dots per inch.
+    EXPECT_EQ(fm.height(), 15);
+}
+
+TEST_F(Look, ControlsTakeTheirOwnColoursNotTheirContainers)
+{
+    place(f);
+    // A dark frame round a drop-down list and a standard button.
+    f.Frame1().back_color = vb::rgb(0, 0, 0);
+    f.Frame1().fore_color = vb::rgb(255, 255, 255);
+    auto& combo = f.Combo1();
+    combo.container = &f.Frame1();
+    combo.move(150, 150, 1500, 315);
+    combo.back_color = vb::rgb(255, 255, 255);
+    combo.set_list_index(0);
+    f.Command2().container = &f.Frame1();
+    f.Command2().move(150, 600, 1500, 450);
+    f.Command2().back_color = vb::rgb(255, 0, 0); // a standard button shows no back colour
+    f.show();
+    settle();
+    const QImage list = widget(combo)->grab().toImage();
+    EXPECT_GT(qGray(list.pixel(10, 10)), 240); // white, under the style's faint gradient
+    const QImage button = widget(f.Command2())->grab().toImage();
+    EXPECT_GT(qGray(button.pixel(8, 15)), 200);
+    EXPECT_EQ(widget(f.Command2())->palette().color(QPalette::Active, QPalette::ButtonText),
+              QColor(0, 0, 0));
+    // A graphical button shows it; a disabled one greys its caption.
+    f.Command2().style = 1;
+    f.Command2().enabled = false;
+    fe().refresh();
+    const QPalette pal = widget(f.Command2())->palette();
+    EXPECT_EQ(pal.color(QPalette::Active, QPalette::Button), QColor(255, 0, 0));
+    EXPECT_NE(pal.color(QPalette::Disabled, QPalette::ButtonText), QColor(0, 0, 0));
+    // A check box fills its back colour.
+    f.Check1().back_color = vb::rgb(255, 255, 192);
+    fe().refresh();
+    settle();
+    const QImage check = widget(f.Check1())->grab().toImage();
+    EXPECT_EQ(pixel_colour(check, widget(f.Check1())->width() - 2, 2), QColor(255, 255, 192));
+}
+
+TEST_F(Look, APersonsWindowChangesAreWrittenBack)
+{
+    place(f);
+    f.show();
+    settle();
+    qtfe::FormWindow* w = fe().window(f);
+    // State: maximised 2, minimised 1, normal 0.
+    w->showMaximized();
+    settle();
+    EXPECT_EQ(f.window_state(), 2);
+    // Width and Height are then the outer size of the maximised window.
+    EXPECT_EQ(f.width(), (w->width() + 8) * 15);
+    EXPECT_EQ(f.height(), (w->height() + 8 + 19) * 15);
+    w->showMinimized();
+    settle();
+    EXPECT_EQ(f.window_state(), 1);
+    w->showNormal();
+    settle();
+    EXPECT_EQ(f.window_state(), 0);
+    // A state the program sets is not taken for a person's.
+    f.window_state() = 2;
+    fe().refresh();
+    settle();
+    EXPECT_TRUE(w->isMaximized());
+    f.window_state() = 0;
+    fe().refresh();
+    settle();
+    // Place and outer size in twips.
+    w->move(30, 40);
+    w->resize(500, 300);
+    settle();
+    EXPECT_EQ(f.left(), 30 * 15);
+    EXPECT_EQ(f.top(), 40 * 15);
+    EXPECT_EQ(f.width(), 508 * 15);
+    EXPECT_EQ(f.height(), 327 * 15);
+    EXPECT_TRUE(f.log.contains(QStringLiteral("Form_Resize")));
+}
+
+} // namespace
+} // namespace qttest
