@@ -50,6 +50,8 @@ void paint(forms::Label& cell, const Look& look, bool with_back)
 
 enum class Rule { single_slot, continuation, range };
 
+// Only a kind-4 further slot turns back into a pure continuation; a lock, or a kind without a
+// writer (5, 8, 9), is emptied like a one-slot appointment, as no long appointment holds it.
 Rule rule_for(const QString& s)
 {
     const int kind = cellstr::kind(s);
@@ -130,7 +132,8 @@ void Tksubs2Form::termkill(QVariant& result)
                     week_records(pc, day, k) = kept;
                     look = {cellstr::name(kept), QStringLiteral("1"), cell_palette(1)};
                 } else if (i > 0 && (kind == kind_lock_outside_hours || kind == kind_lock)) {
-                    look = {lock_word(), QString::number(kind), cell_palette(kind)}; // a lock stays
+                    // a lock stays, drawn with its stored text as the week view draws it
+                    look = {cellstr::cell_text(held), QString::number(kind), cell_palette(kind)};
                 } else {
                     week_records(pc, day, k) = QString();
                 }

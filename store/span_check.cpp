@@ -12,13 +12,21 @@ namespace planner {
 
 namespace {
 
+constexpr int max_slot = 150;
+
 int slot_minute(int s) { return day_grid(2) + (s - 1) * day_grid(1); }
+
+// The string of slot s; a slot past the end of the grid (a day of 150 slots) is free.
+QString slot_string(const TksubsForm::StoreEntry& e, int s)
+{
+    return s > max_slot ? QString() : week_records(e.column, e.day, s);
+}
 
 // The time a message gives for slot s: the start minute of its string, or of the slot when
 // it is empty.
 QString slot_time(const TksubsForm::StoreEntry& e, int s)
 {
-    int t = int(vb::val(vb::left(week_records(e.column, e.day, s), 4)));
+    int t = int(vb::val(vb::left(slot_string(e, s), 4)));
     if (t < 1)
         t = slot_minute(s);
     QString text;
@@ -40,8 +48,8 @@ bool TksubsForm::span_walk(const StoreEntry& e, int first, int last)
     int normal = 0, first_normal = 0;
     int locked = 0, first_locked = 0;
     for (int s = first; s <= last; ++s) {
-        int k = cellstr::kind(week_records(e.column, e.day, s));
-        if (k == 0)
+        int k = cellstr::kind(slot_string(e, s));
+        if (k == 0 && s <= max_slot)
             k = slot_status(e.day, s);
         if (k == kind_normal) {
             if (normal++ == 0)
@@ -82,9 +90,10 @@ bool TksubsForm::write_continuations(const StoreEntry& e, int first, int last)
             caption = marker;
             slot = cellstr::make(slot_minute(s), kind, marker);
         } else if (k == kind_normal) {
-            const QString other = vb::mid(slot, 7);
+            // A marker left in front of the text by an earlier delete is not doubled.
+            const QString other = cellstr::without_stale_marker(k, cellstr::cell_text(slot));
             kind = kind_continuation_double;
-            caption = marker + cellstr::name(slot);
+            caption = marker + cellstr::name_without_marker(slot);
             slot = cellstr::make(slot_minute(s), kind, marker + other);
         } else {
             continue; // a lock, or a kind without a rule, keeps its slot

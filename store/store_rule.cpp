@@ -28,7 +28,8 @@ QString clean_reason(const QString& typed)
 
 bool TksubsForm::write_day_back(const StoreEntry& e)
 {
-    if (view_change_state() == 1) {
+    // A shown past week, changed or not, never reaches the year store of the current year.
+    if (view_change_state() == 1 || view_change_state() == 2) {
         view_change_state() = 2;
         return false;
     }
@@ -101,7 +102,10 @@ void TksubsForm::termsave(QVariant& result)
         e.slots = main.Combo1().list_index() + 1;
         e.duration = main.Combo1().text();
         const int box = main.Check1().value();
-        e.kind = e.slots > 1 || (e.slots == 1 && cell.contains(marker_char)) ? 3 : 1;
+        // The marker tells a slot that continues a long appointment; a one-slot appointment
+        // left with a marker in front of its text does not.
+        const QString own = cellstr::without_stale_marker(cellstr::kind(cell), cellstr::cell_text(cell));
+        e.kind = e.slots > 1 || own.contains(marker_char) ? 3 : 1;
         e.kind += box == 2 ? 1 : box;
 
         if (k == 6 || k == 7 || k == 9)

@@ -132,7 +132,7 @@ public:
     // False when a shown past week ends the store there.
     bool store_first_slot(const StoreEntry& e, bool write_back);
     // Writes the entry's day back into the year store. While a past week is shown
-    // (view_change_state 1) it only marks the view changed (2) and gives false: the store
+    // (view_change_state 1 or 2) it only marks the view changed (2) and gives false: the store
     // ends there.
     bool write_day_back(const StoreEntry& e);
     // Span check over slots first..last of the entry's day: messages 9, 11, 12 (warnings)

@@ -88,6 +88,7 @@ TEST_F(DeleteRule, EachKindLeavesGridCellsAndStoreAsExpected)
          {"0510-3Schulz#45"}, {"", "", "3", "3", "3", ""}},
         {"lock", {"0480-1Meier", "0495-7gesperrt"}, 2, {"0480-1Meier", "", "", "", "", ""}, {"0480-1Meier"},
          {"1", "", "", "", "", ""}},
+        {"kind without a writer", {"0495-5X"}, 2, {"", "", "", "", "", ""}, {}, {"", "", "", "", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +189,23 @@ TEST_F(DeleteRule, LockInsideALongAppointmentStays)
     EXPECT_EQ(week_records(1, 1, 5), "");
     EXPECT_EQ(main.Label1(4).tag, "7");
     EXPECT_EQ(day_list(1, 1), QStringList{"0525-7gesperrt"});
+}
+
+TEST_F(DeleteRule, LockKeptInsideALongAppointmentLooksAsTheWeekViewDrawsIt)
+{
+    ui_language = QStringLiteral("eng");
+    lock_marking() = 0;
+    book(1, 1, {"0510-3Schulz#45", "0525-7gesperrt"});
+    kill(1, 1, 3);
+    forms::Label& kept = main.Label1(4);
+    const QString caption = kept.caption, tag = kept.tag;
+    const Long fore = kept.fore_color, back = kept.back_color;
+    main.redisplay_chain(MainForm::RedisplayEnd::full);
+    EXPECT_EQ(caption, "gesperrt");
+    EXPECT_EQ(caption, kept.caption);
+    EXPECT_EQ(tag, kept.tag);
+    EXPECT_EQ(fore, kept.fore_color);
+    EXPECT_EQ(back, kept.back_color);
 }
 
 // ---- confirmation ------------------------------------------------------------------------------

@@ -173,6 +173,13 @@ std::vector<Case> cases()
         {"OverALockKeepsTheLock",
          {{2, "0495-7gesperrt"}}, 1, {"Neu", "", 1},
          {{1, "0480-3Neu#30"}, {2, "0495-7gesperrt"}}, {"0480-3Neu#30", "0495-7gesperrt"}, {{12, {"08:15"}}}},
+        {"OverAOneSlotLeftWithAMarker",
+         {{2, "0495-1" + M + "Meier"}}, 1, {"Neu", "", 1},
+         {{1, "0480-3Neu#30"}, {2, "0495-4" + M + "Meier"}}, {"0480-3Neu#30", "0495-4" + M + "Meier"},
+         {{11, {"08:15", "Zeitraum :  1"}}}},
+        {"OneSlotLeftWithAMarkerStaysOneSlot",
+         {{2, "0495-1" + M + "Meier"}}, 2, {"Meier", "Röntgen"},
+         {{2, "0495-1Meier|Röntgen"}}, {"0495-1Meier|Röntgen"}, {}},
         {"OverAKindWithoutRuleKeepsIt",
          {{2, "0495-5X"}}, 1, {"Neu", "", 1},
          {{1, "0480-3Neu#30"}, {2, "0495-5X"}}, {"0480-3Neu#30", "0495-5X"}, {}},
@@ -343,6 +350,35 @@ TEST_F(StoreRuleTest, AQuietWalkRefusesWithoutAMessage)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(StoreRuleTest, AWalkPastADayOfAllTheGridsSlotsStopsAtTheDayEnd)
+{
+    // 5-minute slots from 08:00 to 20:25: the day fills the grid's 150 slots
+    day_grid(1) = 5;
+    day_grid(3) = 480 + 149 * 5;
+    tksubs.write_sz();
+    main.Combo1().clear();
+    for (int i = 1; i <= 12; ++i)
+        main.Combo1().add_item(QString::number(5 * i));
+    grid({});
+    open_cell(0) = (day - 1) * 20 + 17;
+    open_cell(1) = column;
+    open_cell(2) = day;
+    open_cell(3) = 1225;
+    state_flags(9) = 0;
+    main.Text20(1).set_text(QStringLiteral("Spät"));
+    main.Combo1().set_list_index(2);
+    QVariant result;
+    tksubs.termsave(result);
+
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_FALSE(result.isValid());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(line_of(9)));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("20:30")));
+    EXPECT_EQ(day_grid_now(), (Slots{{150, "1225-3Spät#15"}}));
+    EXPECT_EQ(stored(), QStringList{"1225-3Spät#15"});
+}
+
 // --- past week and network edition ------------------------------------------------------------------
 
 TEST_F(StoreRuleTest, APastWeekKeepsTheChangeInTheGridOnly)
@@ -352,6 +388,19 @@ TEST_F(StoreRuleTest, APastWeekKeepsTheChangeInTheGridOnly)
     ASSERT_EQ(store(3, {"Schulz", "", 2}), 0);
     EXPECT_EQ(week_records(pcol, day, 3), QStringLiteral("0510-3Schulz#45"));
     EXPECT_EQ(week_records(pcol, day, 4), cont(525));
+    EXPECT_EQ(stored(), QStringList{"0480-1Alt"});
+    EXPECT_EQ(view_change_state(), 2);
+}
+
+TEST_F(StoreRuleTest, AnAlreadyChangedPastWeekStillKeepsItsChangesInTheGrid)
+{
+    grid({{1, "0480-1Alt"}});
+    view_change_state() = 1;
+    ASSERT_EQ(store(2, {"Erst"}), 0);
+    ASSERT_EQ(store(3, {"Zweit"}), 0);
+    ASSERT_EQ(store(5, {"Lang", "", 1}), 0);
+    EXPECT_EQ(week_records(pcol, day, 3), QStringLiteral("0510-1Zweit"));
+    EXPECT_EQ(week_records(pcol, day, 5), QStringLiteral("0540-3Lang#30"));
     EXPECT_EQ(stored(), QStringList{"0480-1Alt"});
     EXPECT_EQ(view_change_state(), 2);
 }
