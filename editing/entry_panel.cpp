@@ -5,6 +5,8 @@
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
+#include <algorithm>
+
 namespace planner {
 
 namespace {
@@ -36,6 +38,16 @@ void mark_typing()
 {
     form_call_mode = 2;
     main.entry_changed = true;
+}
+
+// Each field's text after its last change, to tell what an edit inserted from what was there:
+// only the inserted text is cleaned, so a loaded name keeps characters that cannot be typed.
+QString field_text[3];
+
+void remember_field_texts()
+{
+    for (int i = 1; i <= 2; ++i)
+        field_text[i] = main.Text20(i).text();
 }
 
 } // namespace
@@ -76,6 +88,7 @@ void MainForm::lieszeit(int column, int& cell)
         state_flags(3) = start;
 
         tksubs.eingabe(time);
+        remember_field_texts();
         Text20(1).set_focus();
         state_flags(6) = Check1().value();
         entry_changed = false;
@@ -102,13 +115,29 @@ void MainForm::Text20_KeyPress(int index, int& key_ascii)
 void MainForm::Text20_Change(int index)
 {
     forms::TextBox& field = Text20(index);
-    if (field.locked)
+    QString& before = field_text[index];
+    const QString now = field.text();
+    if (field.locked) {
+        before = now;
         return;
-    const QString clean = filtered(field.text(), index == 2);
-    if (clean != field.text())
-        field.set_text(clean); // raises Change again, which marks the typing
-    else
+    }
+    // The inserted text lies between what the edit kept in front and what it kept behind.
+    const qsizetype most = std::min(before.size(), now.size());
+    qsizetype front = 0;
+    while (front < most && before[front] == now[front])
+        ++front;
+    qsizetype back = 0;
+    while (back < most - front && before[before.size() - 1 - back] == now[now.size() - 1 - back])
+        ++back;
+    const QString inserted = now.mid(front, now.size() - front - back);
+    const QString clean = filtered(inserted, index == 2);
+    before = now.left(front) + clean + now.right(back);
+    if (clean == inserted) {
         mark_typing();
+        return;
+    }
+    field.set_text(before); // raises Change again, which marks the typing
+    field.sel_start = int(front + clean.size());
 }
 
 void MainForm::Text20_KeyUp(int index, int& key_code, int)
@@ -142,7 +171,10 @@ void MainForm::Command4_Click(int index)
 {
     if (form_call_mode == 0)
         return;
-    if (index != 1) {
+    // Only an open cell is stored: in another mode (-1 after the lock-range frame, a mode left
+    // by an error) the panel is idle and open_cell belongs to an earlier entry.
+    const bool cell_open = form_call_mode == 1 || form_call_mode == 2;
+    if (index != 1 && cell_open) {
         if (Check1().value() != state_flags(6))
             entry_changed = true;
         if (entry_changed) {
