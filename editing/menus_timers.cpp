@@ -128,6 +128,9 @@ void MainForm::mnubild_Click(int index)
 {
     if (index == 1 || index == 99 || mnubild(index).checked)
         return;
+    // An open entry would otherwise be stored into the week shown after the change.
+    if (form_call_mode == 1 || form_call_mode == 2)
+        Command4_Click(1);
     screen_inches() = QStringLiteral("%1").arg(index, 2, 10, QLatin1Char('0'));
     check_format();
     if (screen_inches() != QStringLiteral("changed"))

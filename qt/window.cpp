@@ -372,6 +372,9 @@ void FormWindow::closeEvent(QCloseEvent* e)
     }
     e->ignore();
     forms::Form* f = form_;
+    // A window without a close button, or one that another (modal) window blocks, stays.
+    if (!f->control_box() || !forms::runtime().accepts_input(*f))
+        return;
     fe_.run([f] { f->close_requested(); });
 }
 

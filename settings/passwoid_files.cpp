@@ -256,7 +256,9 @@ void PasswoidForm::clientlesen(QString& pw)
         stored_password = *password;
         pw = stored_password;
         font_size_code() = fields[1];
-        screen_format() = TksubsForm::valid_screen_format(fields[2]);
+        // below 15 means the smallest format; a format the menu does not offer, the default
+        screen_format() =
+            TksubsForm::valid_screen_format(vb::val(fields[2]) < 15 ? QStringLiteral("15") : fields[2]);
     });
 }
 

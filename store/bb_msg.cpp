@@ -49,6 +49,7 @@ void BbMsgForm::design()
 
     for (int i = 1; i <= 2; ++i) {
         forms::CheckBox& c = make(Check1_, QStringLiteral("Check1"), i);
+        c.style = 1; // drawn as a button
         if (i == 1) {
             c.move(360, 2070, 3840, 495);
             c.caption = QStringLiteral("              O K              Programm fortsetzen");

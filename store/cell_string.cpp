@@ -99,7 +99,11 @@ QString duration_text(const QString& s)
 
 int duration(const QString& s)
 {
-    const QString t = duration_text(s);
+    // The digits after the first "#", up to the end or to the "#" of a joined off-grid entry
+    // (whose own text begins with its start minute and "-", never with digits and "#").
+    QString t = duration_text(s);
+    if (const int next = int(t.indexOf(u'#')); next >= 0)
+        t.truncate(next);
     if (!all_digits(t))
         return 0;
     bool ok = false;

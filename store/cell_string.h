@@ -66,8 +66,9 @@ QString reason(const QString& s);
 bool has_duration(const QString& s);
 // Everything after the first "#"; "" without "#".
 QString duration_text(const QString& s);
-// The duration in minutes when the text after the first "#" is a run of digits; 0 (one slot)
-// otherwise, so the "#" of an off-grid join is never read as a duration.
+// The duration in minutes when the text after the first "#" is a run of digits, up to the end
+// or to the "#" that joins an off-grid entry; 0 (one slot) otherwise, so the start minute of a
+// joined entry is never read as a duration.
 int duration(const QString& s);
 
 // --- building ------------------------------------------------------------------------------

@@ -145,11 +145,8 @@ void TksubsForm::termsave(QVariant& result)
             return;
 
         if (edition_flag() == QStringLiteral("netzversion")) {
-            const int week = day_grid(6);
-            int year = week_slot_year(week);
-            if (year == 0)
-                year = int(vb::val(vb::right(shown_monday(), 4)));
-            docsave(e.column, week, year);
+            // the store's own year of the week slot
+            docsave(e.column, day_grid(6), 0);
         }
     });
     open_cell(0) = open_index;

@@ -131,7 +131,8 @@ void TksubsForm::message(int& number, const QString& p)
     QString text = lines[1];
     for (int i = 2; i <= 8; ++i)
         text += lf_cr + lines[i];
-    while (vb::right(vb::trim(text), 2) == lf_cr)
+    // trailing empty lines go; a last line of blanks stays
+    while (vb::trim(vb::right(text, 2)) == lf_cr)
         text.chop(2);
 
     double x = main_left() + (position == low ? 300 : 4000);

@@ -14,7 +14,9 @@
 #include "weekview/main_form.h"
 
 #include <QFileInfo>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace planner {
@@ -157,9 +159,23 @@ struct FileRead {
     bool more = false;   // any record after the header, readable or not
 };
 
+// Stores an entry line (week, day, start, text; further items ignored) as the next entry of
+// its day. The numbers are read as Input # reads them, by their leading value, so a line is
+// dropped only for a day outside 1..7, a missing text or a full day.
+void add_entry(const Record& r, int column, int slot, std::array<int, 8>& count)
+{
+    if (r.count < 4)
+        return;
+    const double day = vb::val(r.items[1].toString());
+    if (day < 1 || day >= 8 || count[int(day)] >= YearRecords::max_entry)
+        return;
+    const int start = int(std::clamp(vb::val(r.items[2].toString()), 0.0, 9999.0));
+    year_records(column, slot, int(day), ++count[int(day)]) = cellstr::start_text(start) + r.items[3].toString();
+}
+
 // Loads one week file into year_records(column, slot, ...). The entries of a day fill its
-// list from entry 1 in file order; a line that cannot be read, a day outside 1..7 and an
-// entry past 150 are dropped. Raises when the file cannot be read.
+// list from entry 1 in file order. A first line that is no header is read as an entry line.
+// Raises when the file cannot be read.
 FileRead load_week_file(const QString& path, int column, int slot)
 {
     const QString text = sys::decode_1252(sys::read_all(path));
@@ -171,27 +187,44 @@ FileRead load_week_file(const QString& path, int column, int slot)
     if (!read_record(t, p, r))
         return result;
     result.header = !r.malformed && r.count == 3 && numbers(r, 3);
+    if (!result.header)
+        add_entry(r, column, slot, count);
     while (read_record(t, p, r)) {
         result.more = true;
-        if (r.malformed || r.count != 4 || !numbers(r, 3) || !r.quoted[3])
-            continue;
-        const int day = r.items[1].toInt();
-        if (day < 1 || day > 7 || count[day] >= YearRecords::max_entry)
-            continue;
-        year_records(column, slot, day, ++count[day]) = cellstr::start_text(r.items[2].toInt()) + r.items[3].toString();
+        add_entry(r, column, slot, count);
     }
     return result;
 }
 
-// Loads a file of the listing; deletes it when `may_delete` and it held a readable header and
-// nothing else. A file that cannot be read or deleted is skipped.
-void load_listed_file(const QString& path, const WeekName& n, bool may_delete)
+// Week files of the data folder that could not be read when they were loaded: writing one
+// anew would destroy entries that never reached the store.
+QSet<QString>& unread_files()
 {
+    static QSet<QString> paths;
+    return paths;
+}
+
+// Loads a file of the listing. `own_path` is its path in the data folder, empty for a file of
+// another folder. A data-folder file that held a readable header and nothing else is deleted;
+// one that cannot be read is noted in unread_files() and skipped.
+void load_listed_file(const QString& path, const WeekName& n, const QString& own_path)
+{
+    FileRead read;
     try {
-        const FileRead read = load_week_file(path, n.column, n.week);
-        if (may_delete && read.header && !read.more)
-            sys::remove_file(path);
+        read = load_week_file(path, n.column, n.week);
     } catch (const vb::Error&) {
+        if (!own_path.isEmpty())
+            unread_files().insert(own_path);
+        return;
+    }
+    if (own_path.isEmpty())
+        return;
+    unread_files().remove(own_path);
+    if (read.header && !read.more) {
+        try {
+            sys::remove_file(path);
+        } catch (const vb::Error&) {
+        }
     }
 }
 
@@ -222,17 +255,22 @@ bool write_week_file(int column, int slot, int year)
             const QString s = year_records(column, slot, d, e);
             if (s.isEmpty())
                 break;
-            out.write_record({slot, d, cellstr::start_minute(s), s.mid(4)});
+            // a double quote would end the quoted text early: it is written as "'"
+            out.write_record({slot, d, cellstr::start_minute(s), s.mid(4).replace(u'"', u'\'')});
             any = true;
         }
     const QString folder = week_folder();
     const QString name = week_file_name(year, slot, column);
+    const QString old = old_week_file_name(year, slot, column);
+    if (unread_files().contains(folder + name) || unread_files().contains(folder + old)) {
+        report_error(75, QStringLiteral(" tksubs\\docsave ") + name);
+        return false;
+    }
     try {
         if (!sys::dir_exists(folder))
             sys::make_dir(folder.chopped(1));
         out.commit(folder + name);
         // a file of the older name form would be read after this one and overwrite it
-        const QString old = old_week_file_name(year, slot, column);
         if (old != name && sys::exists(folder + old))
             sys::remove_file(folder + old);
     } catch (const vb::Error& e) {
@@ -241,6 +279,25 @@ bool write_week_file(int column, int slot, int year)
     }
     if (any)
         year_records(column, slot, 0, 0) = QString();
+    return true;
+}
+
+// Writes every dirty (column, week) under its slot's week-year. False when a write failed
+// (reported; that week and the rest keep their marks). `homeless` tells of a dirty slot
+// outside the window, which has no file to go to.
+bool write_dirty_weeks(bool& homeless)
+{
+    homeless = false;
+    for (int c = 1; c <= column_count; ++c)
+        for (int w = 1; w <= YearRecords::max_week; ++w) {
+            if (!year_records.is_dirty(c, w))
+                continue;
+            const int y = week_slot_year(w);
+            if (y == 0)
+                homeless = true;
+            else if (!write_week_file(c, w, y))
+                return false;
+        }
     return true;
 }
 
@@ -279,21 +336,9 @@ void TksubsForm::docsave(int column, int week, int year)
     if (!data_changed)
         return;
     Label1().caption = english() ? QStringLiteral("saving data") : QStringLiteral("Daten werden gespeichert !");
-    bool unsaved = false;
-    for (int c = 1; c <= column_count; ++c)
-        for (int w = 1; w <= YearRecords::max_week; ++w) {
-            if (!year_records.is_dirty(c, w))
-                continue;
-            const int y = week_slot_year(w);
-            if (y == 0) {
-                unsaved = true; // a slot outside the window: no file to write it to
-                continue;
-            }
-            if (!write_week_file(c, w, y))
-                return; // reported; the rest stays marked and data_changed set
-        }
-    if (!unsaved)
-        data_changed = 0;
+    bool homeless = false;
+    if (write_dirty_weeks(homeless) && !homeless)
+        data_changed = 0; // otherwise it stays set for what was not written
 }
 
 void DateienForm::datladen(const QString& key)
@@ -301,6 +346,14 @@ void DateienForm::datladen(const QString& key)
     const QString folder = week_folder();
 
     if (key.isEmpty()) {
+        // Erasing the store would lose what is not saved yet: it is written first, and when
+        // that fails (reported) the store stays as it is.
+        if (data_changed) {
+            bool homeless = false;
+            if (!write_dirty_weeks(homeless))
+                return;
+            data_changed = 0;
+        }
         const QDate last_week = cal::today().addDays(-7);
         first_week_key() = QStringLiteral("%1%2").arg(cal::iso_week_year(last_week)).arg(cal::iso_week(last_week), 2, 10, QChar(u'0'));
         QStringList names;
@@ -313,6 +366,7 @@ void DateienForm::datladen(const QString& key)
             tksubs.message(number, QStringLiteral("3.000"));
         }
         year_records.reset();
+        unread_files().clear();
         set_week_slot_years(last_week);
         last_sync_time() = QStringLiteral("01.01.2000");
         QDateTime newest(QDate(2000, 1, 1), QTime(0, 0));
@@ -321,7 +375,7 @@ void DateienForm::datladen(const QString& key)
             if (!parse_week_name(name, n) || week_slot_year(n.week) != n.year)
                 continue;
             const QString path = folder + name;
-            load_listed_file(path, n, true);
+            load_listed_file(path, n, path);
             try {
                 const QDateTime t = sys::mtime(path);
                 if (t > newest) {
@@ -355,7 +409,7 @@ void DateienForm::datladen(const QString& key)
         const QString name = file1.list(i);
         WeekName n;
         if (name.left(7) == key && parse_week_name(name, n))
-            load_listed_file(from + name, n, own_folder);
+            load_listed_file(from + name, n, own_folder ? folder + name : QString());
     }
 }
 

@@ -6,6 +6,9 @@
 #include "store/model.h"
 #include "store/tksubs.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace planner {
@@ -60,16 +63,14 @@ void TksubsForm::docnachpw(int week)
                         break;
                     const double pos = slot_position(cellstr::start_minute(s));
                     auto slot_at = [&](int n) -> QString& { return week_records(c, d, n); };
-                    if (pos >= 1 && pos == std::floor(pos)) {
+                    if (pos >= 1 && pos <= max_slot && pos == std::floor(pos)) {
                         const int n = int(pos);
-                        if (n > max_slot)
-                            continue;
                         place(slot_at(n), slot_minute(n), s, s);
                         place_continuations(slot_at, n, s);
                     } else {
-                        const int n = std::max(1, int(std::floor(pos)));
-                        if (n > max_slot)
-                            continue;
+                        // before the first slot or past the last one the entry joins slot 1 or
+                        // 150 with its own time, so the write-back of its day keeps it
+                        const int n = std::clamp(int(std::floor(pos)), 1, max_slot);
                         place(slot_at(n), slot_minute(n), cellstr::off_grid_part(slot_minute(n), s), s);
                     }
                 }
@@ -99,13 +100,19 @@ void TksubsForm::pwnachdoc(int week, int day, int column)
 {
     trap(QStringLiteral(" tksubs\\pwnachdoc"), [&] {
         year_records(column, week, 0, 0) = QStringLiteral("1");
-        int k = 0;
+        QStringList kept;
         for (int i = 0; i <= max_slot; ++i) {
             const QString s = week_records(column, day, i);
-            year_records(column, week, day, i) = QString();
             if (!s.isEmpty() && !cellstr::is_continuation(s))
-                year_records(column, week, day, ++k) = s;
+                kept << s;
         }
+        if (kept.size() > YearRecords::max_entry)
+            vb::raise(9); // before the day list is touched
+        // the whole list is cleared first: storing while clearing would wipe what slot 0 gave
+        for (int e = 0; e <= YearRecords::max_entry; ++e)
+            year_records(column, week, day, e) = QString();
+        for (int e = 1; e <= kept.size(); ++e)
+            year_records(column, week, day, e) = kept[e - 1];
         data_changed = -1;
     });
 }

@@ -103,13 +103,14 @@ void MainForm::Form_Load()
         tksubs.docnachpw(day_grid(5));
         tksubs.write_sz();
         label_width(99);
+        // The six-week table is renewed first, so that row 1 is this week's row.
+        QString weeks;
+        ber_kw(99, weeks);
         day_patterns(day_grid(9), 1) = QStringLiteral("111");
         redisplay_chain(RedisplayEnd::full);
         formname();
         entry_changed = false;
         search_mode = 1;
-        QString weeks;
-        ber_kw(99, weeks);
         tksubs.gruppen();
         frame_sperren();
         anabmelden(1);

@@ -74,7 +74,10 @@ void MainForm::anzeigen_rest()
         int m = today.month();
         if (day_grid(7) == 0)
             day_grid(7) = today.year();
-        int y = day_grid(7);
+        // The first row is today's month of today's year: day_grid(7) still holds the year
+        // of the week last shown as current (the year before on a Sunday 1 January, or after
+        // the program ran on into a new year), which would give the rows another year's weeks.
+        int y = today.year();
 
         const QString this_year = two_digits(today.year());
         const QString next_year = two_digits(y + 1);
@@ -109,6 +112,18 @@ void MainForm::anzeigen_rest()
         for (int i = 56; i <= 60; ++i)
             if (vb::val(Label6(i).caption) > 49)
                 set_colours(Label6(i), 0, cell_palette(8));
+
+        // The reset above cleared the selected box: keep it selected while it still holds the
+        // shown week, with the colour it has now kept for its release; otherwise the next
+        // showing of a week selects afresh.
+        forms::Label& keeper = Label6(0);
+        const int selected = int(vb::val(keeper.caption));
+        if (selected >= 1 && selected <= 60 && vb::val(Label6(selected).caption) == day_grid(6)) {
+            keeper.back_color = Label6(selected).back_color;
+            Label6(selected).back_color = cell_palette(11);
+        } else {
+            keeper.caption.clear();
+        }
 
         Combo1().clear();
         for (int i = 1; i <= 12; ++i)

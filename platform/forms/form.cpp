@@ -8,6 +8,7 @@ Form::Form(QString name) : name_(std::move(name)) { runtime().register_form(this
 
 Form::~Form()
 {
+    forget_.clear(); // the slots and arrays it names belong to the derived window, gone by now
     drop();
     runtime().unregister_form(this);
 }

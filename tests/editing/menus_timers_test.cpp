@@ -292,3 +292,23 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{3, "fra", u""}));
 
 } // namespace
+
+namespace {
+
+TEST_F(MenusTimersTest, AScreenFormatChangeFirstCancelsAnOpenEntry)
+{
+    main.Text20(1).locked = false;
+    main.Text20(1).set_text(QStringLiteral("Meier"));
+    form_call_mode = 2;
+    state_flags(0) = 43; // the open cell: Wednesday, row 3
+    state_flags(1) = 1;
+
+    answer_message(1); // the note on the changed format
+    main.mnubild_Click(15);
+
+    EXPECT_EQ(int(form_call_mode), 0);
+    EXPECT_TRUE(main.Text20(1).locked);
+    EXPECT_EQ(main.Text20(1).text(), QString());
+}
+
+} // namespace

@@ -247,7 +247,9 @@ TEST_F(PasswordFileTest, FailedWriteIsReportedAndNotCountedAsWritten)
 TEST_F(PasswordFileTest, ClientKeyFileRoundTrip)
 {
     station_role() = QStringLiteral("client_Empfang-2");
-    passwoid.stored_password = QStringLiteral("tür");
+    // "(" and " " scramble to a tab and code 1
+    const QString password = QStringLiteral("( tür, 1)");
+    passwoid.stored_password = password;
     font_size_code() = QStringLiteral("3");
     screen_format() = QStringLiteral("242");
     settings_changed_mark() = QStringLiteral("1");
@@ -258,7 +260,7 @@ TEST_F(PasswordFileTest, ClientKeyFileRoundTrip)
     const QStringList lines = read_text(QStringLiteral("client_Empfang-2.key")).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("\"client_Empfang-2\""));
-    EXPECT_EQ(lines[1], QStringLiteral("1,\"") + scrambler::scramble(QStringLiteral("tür")) + "\"");
+    EXPECT_EQ(lines[1], QStringLiteral("1,\"") + scrambler::scramble(password) + "\"");
     EXPECT_EQ(lines[2], QStringLiteral("2,\"3\""));
     EXPECT_EQ(lines[3], QStringLiteral("3,\"242\""));
     EXPECT_EQ(passwoid.pw_status, QStringLiteral("neu"));
@@ -269,21 +271,27 @@ TEST_F(PasswordFileTest, ClientKeyFileRoundTrip)
     screen_format().clear();
     QString pw;
     passwoid.pwalesen(pw);
-    EXPECT_EQ(pw, QStringLiteral("tür"));
+    EXPECT_EQ(pw, password);
     EXPECT_EQ(font_size_code(), QStringLiteral("3"));
     EXPECT_EQ(screen_format(), QStringLiteral("242"));
 }
 
-TEST_F(PasswordFileTest, ClientScreenFormatOutsideTheMenuBecomes180)
+// Below 15 gives the smallest format, 15; a format the menu does not offer gives 180.
+TEST_F(PasswordFileTest, ClientScreenFormatIsChecked)
 {
     station_role() = QStringLiteral("client1");
-    sys::write_all_atomic(path(QStringLiteral("client1.key")),
-                          sys::encode_1252(QStringLiteral("\"client1\"\r\n1,\"\"\r\n2,\"1\"\r\n3,\"12\"\r\n")));
-    QString pw;
-    passwoid.clientlesen(pw);
-    EXPECT_EQ(screen_format(), QStringLiteral("180"));
-    EXPECT_EQ(font_size_code(), QStringLiteral("1"));
-    EXPECT_TRUE(pw.isEmpty());
+    const std::pair<const char*, const char*> cases[] = {
+        {"12", "15"}, {"", "15"}, {"abc", "15"}, {"182", "182"}, {"15", "15"}, {"16", "180"}, {"999", "180"}};
+    for (const auto& [field, format] : cases) {
+        sys::write_all_atomic(path(QStringLiteral("client1.key")),
+                              QByteArray("\"client1\"\r\n1,\"\"\r\n2,\"1\"\r\n3,\"") + field + "\"\r\n");
+        QString pw = QStringLiteral("vorher");
+        passwoid.clientlesen(pw);
+        EXPECT_EQ(screen_format(), QString::fromLatin1(format)) << field;
+        EXPECT_EQ(font_size_code(), QStringLiteral("1"));
+        EXPECT_TRUE(pw.isEmpty());
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(PasswordFileTest, MissingClientKeyFileChangesNothing)

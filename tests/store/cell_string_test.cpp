@@ -67,6 +67,12 @@ TEST(CellString, OffGridJoinKeepsItsTextButHasNoDuration)
     EXPECT_EQ(cs::duration(s), 0);
 }
 
+TEST(CellString, LongAppointmentJoinedWithAnOffGridEntryKeepsItsDuration)
+{
+    EXPECT_EQ(cs::duration(QStringLiteral("0480-3Lang#45#0480-108:00 B")), 45);
+    EXPECT_EQ(cs::duration(QStringLiteral("0480-3Lang#4x#0480-108:00 B")), 0);
+}
+
 struct Build {
     int minute;
     int kind;

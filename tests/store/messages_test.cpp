@@ -352,6 +352,26 @@ TEST_F(PlannerMessage, Message30SitsAtTheLowerLeft)
     EXPECT_EQ(boxes[0].top, 8100);
 }
 
+// Only empty lines are dropped at the end; a last line of blanks stays whole.
+TEST_F(PlannerMessage, TrailingEmptyLinesGoALastLineOfBlanksStays)
+{
+    reply(1);
+    show(15);
+    ui_language = QStringLiteral("eng");
+    tksubs.english_messages = [](int, const QString&, TksubsForm::MessageLines& l, QString&) {
+        l = {};
+        l[1] = QStringLiteral(" the display mode was changed  ");
+        l[2] = QStringLiteral(" ");
+    };
+    show(17);
+    tksubs.english_messages = nullptr;
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, lines({"Zwischen den Termin-Zeiten   Beginn  -u.-  Ende  ",
+                                    " müssen  mindestens  2  Termin-Intervalle  liegen !",
+                                    " Die   End-Zeit   muss größer sein, als die   Beginn-Zeit  !", "", "          "}));
+    EXPECT_EQ(boxes[1].text, lines({" the display mode was changed  ", " "}));
+}
+
 TEST_F(PlannerMessage, UnknownNumberShowsAnEmptyBox)
 {
     reply(1);
@@ -417,6 +437,8 @@ TEST_F(ErrorWindow, TrapShowsNumberTagAndVersionAndLeavesTheProcedure)
         left = bb_msg.left();
         top = bb_msg.top();
         title = bb_msg.caption();
+        for (int i = 1; i <= 2; ++i)
+            EXPECT_EQ(bb_msg.Check1(i).style, 1) << "check box " << i << " is drawn as a button";
         EXPECT_TRUE(forms::user::click(bb_msg.Check1(1)));
     });
     EXPECT_FALSE(trap(QStringLiteral(" load"), [&] {

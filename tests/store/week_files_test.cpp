@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -132,9 +133,11 @@ TEST_F(WeekFilesTest, LoaderKeepsWhatItCannotReadAndDeletesOnlyCleanEmptyFiles)
         {"", true, 0},                                                       // no header
         {"kaputt\r\n", true, 0},                                             // unreadable header
         {"2024,10,1\r\nkaputt\r\n", true, 0},                                // unreadable line
-        {"2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,x,\"-1B\"\r\n10,1,510,\"-1C\"\r\n", true, 2},
+        // a start that is no number is read as Input # reads it (0): the entry is kept
+        {"2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,x,\"-1B\"\r\n10,1,510,\"-1C\"\r\n", true, 3},
         {"2024,10,1\r\n10,9,480,\"-1A\"\r\n", true, 0},                      // day outside 1..7
-        {"2024,10,1\r\n10,1,480,\"-1A\",7\r\n10,1,495,\"-1B\"\r\n", true, 1}, // a fifth item
+        {"2024,10,1\r\n10,1,480,\"-1A\",7\r\n10,1,495,\"-1B\"\r\n", true, 2}, // a fifth item is ignored
+        {"10,1,480,\"-1A\"\r\n10,1,495,\"-1B\"\r\n", true, 2},               // no header line
         {"2024,10,1\r\n10,1,480,\"-1A|Zeile\r\nzwei\"\r\n", true, 1},         // text over two lines
     };
     for (const Case& c : cases) {
@@ -286,6 +289,68 @@ TEST_F(WeekFilesTest, SaveIntoReadOnlyFolderReportsAndKeepsTheMarks)
     EXPECT_TRUE(year_records.is_dirty(1, 10));
     EXPECT_TRUE(year_records.is_dirty(2, 11));
     EXPECT_EQ(data_changed, -1);
+}
+
+TEST_F(WeekFilesTest, ReloadWritesUnsavedChangesBeforeItErasesTheStore)
+{
+    load();
+    enter(1, 12, 3, 1, QStringLiteral("0480-1Meier"));
+    load();
+    EXPECT_EQ(content(QStringLiteral("2024-12_01.tkx")), QStringLiteral("2024,12,1\r\n12,3,480,\"-1Meier\"\r\n"));
+    EXPECT_EQ(year_records(1, 12, 3, 1), QStringLiteral("0480-1Meier"));
+    EXPECT_EQ(data_changed, 0);
+}
+
+TEST_F(WeekFilesTest, ReloadWhoseSaveFailsKeepsTheStore)
+{
+    load();
+    enter(1, 12, 3, 1, QStringLiteral("0480-1Meier"));
+    QFile::setPermissions(data_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (geteuid() == 0)
+        data_folder = QStringLiteral("/proc/self/fdinfo/");
+    load();
+    QFile::setPermissions(path(QStringLiteral("daten")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(year_records(1, 12, 3, 1), QStringLiteral("0480-1Meier"));
+    EXPECT_TRUE(year_records.is_dirty(1, 12));
+    EXPECT_EQ(data_changed, -1);
+}
+
+TEST_F(WeekFilesTest, AFileThatCouldNotBeReadIsNeitherWrittenOverNorRetired)
+{
+    // a listed week file whose bytes cannot be read (this process's memory at address 0), in
+    // the older name form that saving the two-digit name would retire
+    const QString unread = QStringLiteral("2024-12_1.tkx");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), data_folder + unread));
+    load();
+    enter(1, 12, 1, 1, QStringLiteral("0480-1Neu"));
+    save_all();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("2024-12_01.tkx"))) << errors[0].toStdString();
+    EXPECT_TRUE(QFileInfo(data_folder + unread).isSymLink());
+    EXPECT_FALSE(has(QStringLiteral("2024-12_01.tkx")));
+    EXPECT_TRUE(year_records.is_dirty(1, 12));
+    EXPECT_EQ(data_changed, -1);
+
+    // read cleanly at the next start, it is saved with the new entry
+    QFile::remove(data_folder + unread);
+    put(unread, QStringLiteral("2024,12,1\r\n12,1,495,\"-1Alt\"\r\n"));
+    data_changed = 0;
+    load();
+    enter(1, 12, 1, 1, QStringLiteral("0480-1Neu"));
+    save_all();
+    EXPECT_EQ(content(QStringLiteral("2024-12_01.tkx")), QStringLiteral("2024,12,1\r\n12,1,480,\"-1Neu\"\r\n12,1,495,\"-1Alt\"\r\n"));
+    EXPECT_FALSE(has(unread));
+}
+
+TEST_F(WeekFilesTest, DoubleQuoteInACellIsWrittenAsApostropheAndReadsBack)
+{
+    load();
+    enter(1, 12, 1, 1, QStringLiteral("0480-1Meier \"Jun.\"|Kontrolle"));
+    save_all();
+    EXPECT_EQ(content(QStringLiteral("2024-12_01.tkx")), QStringLiteral("2024,12,1\r\n12,1,480,\"-1Meier 'Jun.'|Kontrolle\"\r\n"));
+    load();
+    EXPECT_EQ(year_records(1, 12, 1, 1), QStringLiteral("0480-1Meier 'Jun.'|Kontrolle"));
 }
 
 // --- past weeks -------------------------------------------------------------------------------

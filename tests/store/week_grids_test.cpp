@@ -123,7 +123,7 @@ TEST_F(WeekGridsTest, EntriesMeetingInOneSlotAreAllKept)
     }
 }
 
-TEST_F(WeekGridsTest, EveryColumnIsBuiltAndEntriesBeyondSlot150AreSkipped)
+TEST_F(WeekGridsTest, EveryColumnIsBuiltAndEntriesBeyondSlot150AreKeptInTheLastSlot)
 {
     year_records(18, 10, 7, 1) = QStringLiteral("1005-1Spät#30");
     year_records(18, 10, 7, 2) = QStringLiteral("9999-1Nie");
@@ -132,6 +132,10 @@ TEST_F(WeekGridsTest, EveryColumnIsBuiltAndEntriesBeyondSlot150AreSkipped)
     EXPECT_TRUE(week_records(2, 2, 2).isEmpty());
     EXPECT_EQ(week_records(18, 7, 36), QStringLiteral("1005-1Spät#30"));
     EXPECT_EQ(week_records(18, 7, 37), cellstr::make_continuation(1020));
+    // slot 150 starts at 480 + 149 * 15 = 2715; the entry keeps its own time in front
+    EXPECT_EQ(week_records(18, 7, 150), QStringLiteral("2715-1166:39 Nie"));
+    tksubs.pwnachdoc(10, 7, 18);
+    EXPECT_EQ(year_records(18, 10, 7, 2), QStringLiteral("2715-1166:39 Nie"));
     EXPECT_TRUE(errors.empty());
 }
 
@@ -167,6 +171,15 @@ TEST_F(WeekGridsTest, WriteBackStoresSlotOrderWithoutPureContinuations)
     EXPECT_TRUE(year_records(1, 10, 1, 7).isEmpty());
     EXPECT_TRUE(year_records.is_dirty(1, 10));
     EXPECT_EQ(data_changed, -1);
+}
+
+TEST_F(WeekGridsTest, WriteBackKeepsACellInSlotZero)
+{
+    week_records(1, 1, 0) = QStringLiteral("0465-1Null");
+    week_records(1, 1, 1) = QStringLiteral("0480-1A");
+    week_records(1, 1, 3) = QStringLiteral("0510-1B");
+    tksubs.pwnachdoc(10, 1, 1);
+    EXPECT_EQ(stored(), QStringList({QStringLiteral("0465-1Null"), QStringLiteral("0480-1A"), QStringLiteral("0510-1B")}));
 }
 
 TEST_F(WeekGridsTest, EmptyColumnWrittenBackLeavesAnEmptyMarkedList)

@@ -314,6 +314,56 @@ TEST_F(ShowWeek, GreyBoxClickedAfterNewYearUsesTheStripsYear)
     EXPECT_EQ(highlighted(), QList<int>{8});
 }
 
+// A settings change refills the strip without showing the current week again: a program that
+// ran on into a new year gets the rows, year digits and keys of today's year.
+TEST_F(ShowWeek, RefillAfterRunningIntoTheNewYearUsesTodaysYear)
+{
+    start_on(QDate(2025, 12, 15));
+    main.anzeigen_rest();
+    show("");
+    start_on(QDate(2026, 1, 15));
+    main.anzeigen_rest();
+    EXPECT_EQ(main.Label9(3).caption + main.Label9(4).caption, "26");
+    EXPECT_EQ(main.Label9(7).caption + main.Label9(8).caption, "27");
+    EXPECT_EQ(boxes(1, 5), "01 02 03 04 05");
+    EXPECT_EQ(boxes(56, 60), "49 50 51 52 53"); // December 2026, not December 2025's "01"
+    main.Label6_Click(3);
+    EXPECT_EQ(shown_monday(), "12.01.2026");
+    EXPECT_EQ(highlighted(), QList<int>{3});
+}
+
+TEST_F(ShowWeek, RefillKeepsTheShownWeeksBoxSelected)
+{
+    start_on(QDate(2025, 3, 10));
+    main.anzeigen_rest();
+    show("");
+    ASSERT_EQ(highlighted(), QList<int>{3});
+    main.anzeigen_rest(); // a settings change refills without showing a week
+    EXPECT_EQ(highlighted(), QList<int>{3});
+    show(""); // the reload shows the current week after the refill
+    EXPECT_EQ(highlighted(), QList<int>{3});
+    show("202515");
+    EXPECT_EQ(highlighted(), QList<int>{7});
+    EXPECT_EQ(main.Label6(3).back_color, white);
+}
+
+// A grey box selected before New Year is white after the refill: its old grey must not come
+// back when the next week is selected.
+TEST_F(ShowWeek, RefillForgetsASelectionThatNoLongerHoldsTheShownWeek)
+{
+    start_on(QDate(2025, 12, 15));
+    main.anzeigen_rest();
+    show("");
+    main.Label6_Click(8); // January 2026's "03", grey
+    ASSERT_EQ(shown_monday(), "12.01.2026");
+    start_on(QDate(2026, 1, 15));
+    main.anzeigen_rest(); // January .. December 2026: box 8 now holds another week
+    show("");
+    EXPECT_EQ(highlighted(), QList<int>{3});
+    for (int i = 1; i <= 60; ++i)
+        EXPECT_NE(main.Label6(i).back_color, grey) << i;
+}
+
 TEST_F(ShowWeek, WhiteWeek53OpeningJanuaryBelongsToTheYearBefore)
 {
     start_on(QDate(2027, 1, 1)); // a Friday in week 53 of 2026

@@ -184,6 +184,42 @@ TEST_F(StartupTest, ThePasswordDialogRunsInModeNineAndTheRecallCheckWaitsForTheS
     EXPECT_EQ(checks, 1);
 }
 
+TEST_F(StartupTest, TheRecallCheckAlsoWaitsForAMessageBoxOfTheStartUp)
+{
+    int checks = 0;
+    main.startup_hooks.erinnercheck = [&](int&) { ++checks; };
+    answer(QStringLiteral("nachricht"), [&](forms::Form&) { // planner message 1: tk.ini missing
+        forms::headless().advance(5000);
+        forms::user::click(nachricht.Command1(1));
+    });
+    start();
+    EXPECT_EQ(checks, 0);
+    forms::headless().advance(1500);
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(main.Timer2().is_enabled());
+}
+
+// The clock of a started program: the start-up's forced save check at 08:00 starts the count.
+TEST_F(StartupTest, AfterTheStartUpAnEditIsSavedAtTheThirtyFirstTick)
+{
+    set_today(QDateTime(QDate(2025, 1, 15), QTime(8, 0)));
+    write_week3();
+    start();
+    const auto minutes = [](int m) { forms::headless().advance(m * 60000LL); };
+
+    minutes(10);
+    year_records(1, 3, 3, 2) = QStringLiteral("0660-1Schulz");
+    year_records(1, 3, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+    minutes(20);
+    EXPECT_EQ(main.Label10(3).caption, QStringLiteral("30"));
+    EXPECT_EQ(read_file(week3_file), week3_meier);
+
+    minutes(1);
+    EXPECT_EQ(read_file(week3_file), QByteArray("2025,3,1\r\n3,3,600,\"-1Meier\"\r\n3,3,660,\"-1Schulz\"\r\n"));
+    EXPECT_FALSE(data_changed);
+}
+
 TEST_F(StartupTest, ASubStationHasNoRecallCheck)
 {
     int checks = 0;
@@ -308,6 +344,25 @@ TEST_F(StartupTest, TheNetworkEditionShowsTheRefreshPanelAndHidesSaving)
     EXPECT_FALSE(main.mnuspeichern().visible);
     EXPECT_TRUE(main.Frame12().visible);
     EXPECT_TRUE(main.mnuex_mess().visible);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupTest, TodaysColumnsOpenInTheRowOfThisWeekAfterAnEarlierStart)
+{
+    // saved by a start in week 50: its six rows are weeks 50 .. 3
+    const int earlier[] = {50, 51, 52, 1, 2, 3};
+    for (int k = 1; k <= 6; ++k)
+        pattern_week(k) = QString::number(earlier[k - 1]);
+    write_settings(QStringLiteral("180"));
+
+    start();
+
+    EXPECT_EQ(pattern_week(1), QStringLiteral("3"));
+    EXPECT_EQ(week_column_pattern(3, 1), QStringLiteral("111")); // Wednesday, this week
+    EXPECT_EQ(main.Label13(3).caption, QStringLiteral("Gruppe-3"));
 }
 
 } // namespace

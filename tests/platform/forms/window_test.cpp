@@ -302,3 +302,14 @@ TEST_F(WindowTest, MessageBoxIsRecordedWithTheApplicationTitle)
 }
 
 } // namespace
+
+TEST_F(WindowTest, AWindowStillLoadedAtTheEndIsDestroyedCleanly)
+{
+    {
+        DemoForm last{QStringLiteral("last")};
+        last.show();
+        last.Cell(21).caption = QStringLiteral("x");
+        ASSERT_TRUE(last.loaded());
+    }
+    EXPECT_EQ(rt().forms().count(), 3); // main, dialog, inner
+}
