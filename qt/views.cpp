@@ -506,6 +506,44 @@ private:
     int style_ = 0;
 };
 
+// A check box in button style: a push button that stays down while checked.
+class CheckButtonView : public View {
+public:
+    using View::View;
+    void create(QWidget* parent) override
+    {
+        auto* b = new ButtonWidget(parent);
+        b->setAutoDefault(false);
+        b->setCheckable(true);
+        QObject::connect(b, &QPushButton::clicked, this, [this] {
+            if (!ctl_ || !forms::runtime().accepts_input(*ctl_))
+                return;
+            raise_event([this] {
+                auto& c = static_cast<forms::CheckBox&>(*ctl_);
+                c.set_value(c.value() == 1 ? 0 : 1);
+            });
+        });
+        w_ = b;
+        watch(w_, w_);
+    }
+    bool dbl_click_on_double() const override { return false; }
+    void apply_colours(QColor back, QColor fore) override
+    {
+        set_colours(w_, back, colour(forms::window_white), fore);
+    }
+    void sync_kind() override
+    {
+        const auto& c = static_cast<const forms::CheckBox&>(*ctl_);
+        auto* pb = static_cast<QPushButton*>(w_);
+        if (differs(caption_, c.caption))
+            pb->setText(caption_);
+        pb->setChecked(c.value() == 1);
+    }
+
+private:
+    QString caption_;
+};
+
 // ---- controls that edit or list: the back colour fills their field
 
 class FieldView : public View {
@@ -1190,6 +1228,9 @@ View* View::make(QtFrontEnd& fe, FormWindow& win, forms::Control& c)
     case Kind::CommandButton: return new ButtonView(fe, win, c);
     case Kind::TextBox: return new TextView(fe, win, c);
     case Kind::CheckBox:
+        if (static_cast<forms::CheckBox&>(c).style == 1)
+            return new CheckButtonView(fe, win, c);
+        return new BoxView(fe, win, c);
     case Kind::OptionButton: return new BoxView(fe, win, c);
     case Kind::ComboBox: return new ComboView(fe, win, c);
     case Kind::ListBox:
