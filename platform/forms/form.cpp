@@ -29,14 +29,7 @@ void Form::load_design()
 void Form::load()
 {
     if (loaded_ || loading_) return;
-    loading_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{loading_};
-    design();
-    loaded_ = true;
-    runtime().front_end().form_loaded(*this);
+    load_design();
     Form_Load();
 }
 
