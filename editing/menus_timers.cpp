@@ -135,6 +135,7 @@ void MainForm::mnubild_Click(int index)
     check_format();
     if (screen_inches() != QStringLiteral("changed"))
         return;
+    typofliz(); // the layout put the refresh panel back in place
     form_call_mode = 0;
     for (int d = 1; d <= 7; ++d)
         for (int k = 0; k <= 3; ++k)

@@ -3,7 +3,7 @@
 // start, the two right-hand buttons end 100 twips inside the week view, the caption banner
 // fills the space between, the bottom row holds the week strip, the calendar and the entry
 // panel side by side, and the entry panel's fields, right-hand block and buttons follow the
-// panel's width.
+// panel's width. The message panel ends with the bottom row, inside the window.
 #include "weekview/layout_profiles.h"
 
 namespace planner::layout {
@@ -51,7 +51,7 @@ constexpr Row rows_15[] = {
     {48, 3000, 0, 1640, 0},
     {49, 940, 0, 4660, 0},
     {50, 1500, 260, 5700, 2100},
-    {51, 0, 0, 40, 5280},
+    {51, 0, 0, 40, 5180},
 };
 
 constexpr Row rows_17[] = {
@@ -65,7 +65,7 @@ constexpr Row rows_17[] = {
     {10, 1000, 780, 15880, 200},
     {11, 1000, 780, 16900, 200},
     {12, 2120, 285, 2560, 760},
-    {13, 1200, 6060, 300, 1120},
+    {13, 1200, 6020, 300, 1120},
     {14, 2360, 6020, 1500, 1120},
     {15, 2380, 400, 0, 0},
     {16, 320, 320, 40, 40},
@@ -96,7 +96,7 @@ constexpr Row rows_17[] = {
     {48, 3000, 0, 1900, 0},
     {49, 3260, 0, 4920, 0},
     {50, 1600, 260, 8280, 2200},
-    {51, 0, 0, 40, 5440},
+    {51, 0, 0, 40, 5340},
 };
 
 constexpr Row rows_18[] = {

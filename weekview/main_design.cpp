@@ -288,9 +288,9 @@ void MainForm::design()
 
     // Calendar.
     auto& calendar = frame(make(Frame3_, QStringLiteral("Frame3"), nullptr), 4600, 7160, 3500, 3140, light_grey);
-    make(MonthView2_, QStringLiteral("MonthView2"), &calendar).move(60, 60, 3380, 3000);
+    make(MonthView2_, QStringLiteral("MonthView2"), &calendar).move(30, 60, 2960, 3000);
     auto& hidden_calendar = make(MonthView1_, QStringLiteral("MonthView1"), &calendar);
-    hidden_calendar.move(60, 60, 3380, 3000);
+    hidden_calendar.move(30, 60, 2960, 3000);
     hidden_calendar.visible = false;
 
     // Entry panel.
@@ -357,10 +357,10 @@ void MainForm::design()
     font(label(make(Label24_, QStringLiteral("Label24"), &refresh), 2250, 450, 1200, 300, {}), arial, 9.75, true);
 
     // Search panel.
-    auto& search = frame(make(Frame8_, QStringLiteral("Frame8"), nullptr), 200, 7160, 7800, 3000, white, 1);
+    auto& search = frame(make(Frame8_, QStringLiteral("Frame8"), nullptr), 200, 7160, 7400, 3000, white, 1);
     search.visible = false;
-    image(make(Image18_, QStringLiteral("Image18"), &search), 0, 0, 7800, 3000, pictures::search_background);
-    image(make(Image19_, QStringLiteral("Image19"), &search), 15, 15, 7770, 675, pictures::search_banner);
+    image(make(Image18_, QStringLiteral("Image18"), &search), 0, 0, 7400, 3000, pictures::search_background);
+    image(make(Image19_, QStringLiteral("Image19"), &search), 15, 15, 7370, 675, pictures::search_banner);
     make(Shape5_, QStringLiteral("Shape5"), &search).move(150, 760, 3150, 620);
     option(make(Option1_, QStringLiteral("Option1"), 1, &search), 200, 800, 3000, 260,
            QStringLiteral("Name beginnt mit Buchstab . . ."))
@@ -372,17 +372,17 @@ void MainForm::design()
     letters.max_length = 20;
     letters.fore_color = blue;
     font(letters, arial, 11.25, true);
-    button(make(Command8_, QStringLiteral("Command8"), &search), 5650, 800, 1950, 380, QStringLiteral("schliessen"));
-    make(Shape6_, QStringLiteral("Shape6"), &search).move(150, 1430, 7500, 1480);
+    button(make(Command8_, QStringLiteral("Command8"), &search), 5600, 800, 1650, 380, QStringLiteral("schliessen"));
+    make(Shape6_, QStringLiteral("Shape6"), &search).move(150, 1430, 7100, 1480);
     font(make(List3_, QStringLiteral("List3"), &search), QStringLiteral("Courier New"), 9);
-    List3_->move(200, 1480, 7100, 1380);
-    label(make(Label17_, QStringLiteral("Label17"), &search), 7330, 1480, 270, 1380, {}).back_color = light_green;
+    List3_->move(200, 1480, 6700, 1380);
+    label(make(Label17_, QStringLiteral("Label17"), &search), 6930, 1480, 270, 1380, {}).back_color = light_green;
 
     // Past-records view.
-    auto& past = frame(make(Frame4_, QStringLiteral("Frame4"), nullptr), 200, 7160, 7800, 3000, white, 1);
+    auto& past = frame(make(Frame4_, QStringLiteral("Frame4"), nullptr), 200, 7160, 7400, 3000, white, 1);
     past.visible = false;
-    image(make(Image3_, QStringLiteral("Image3"), &past), 0, 0, 7800, 3000, pictures::past_records_background);
-    make(Shape3_, QStringLiteral("Shape3"), &past).move(60, 60, 7680, 2880);
+    image(make(Image3_, QStringLiteral("Image3"), &past), 0, 0, 7400, 3000, pictures::past_records_background);
+    make(Shape3_, QStringLiteral("Shape3"), &past).move(60, 60, 7280, 2880);
     label(make(Label14_, QStringLiteral("Label14"), 0, &past), 200, 200, 2300, 260,
           QStringLiteral("Anzahl Termin-Dateien :"))
         .back_style = 0;
@@ -392,34 +392,34 @@ void MainForm::design()
     auto& rule = make(Line14_, QStringLiteral("Line14"), &past);
     rule.x1 = 60;
     rule.y1 = 560;
-    rule.x2 = 7740;
+    rule.x2 = 7340;
     rule.y2 = 560;
     make(Dir1_, QStringLiteral("Dir1"), &past).move(200, 700, 3000, 2150);
     auto& files = make(File1_, QStringLiteral("File1"), &past);
     files.move(200, 700, 3000, 2150);
     files.pattern = QStringLiteral("*.tkx");
     files.visible = false;
-    make(List2_, QStringLiteral("List2"), &past).move(3400, 700, 4200, 1700);
+    make(List2_, QStringLiteral("List2"), &past).move(3400, 700, 3800, 1700);
     auto& marked = make(List1_, QStringLiteral("List1"), &past);
-    marked.move(3400, 700, 4200, 1700);
+    marked.move(3400, 700, 3800, 1700);
     marked.multi_select = 2;
     marked.visible = false;
-    auto& hint = label(make(Label7_, QStringLiteral("Label7"), &past), 3400, 120, 4200, 440,
+    auto& hint = label(make(Label7_, QStringLiteral("Label7"), &past), 3400, 120, 3800, 440,
                        QStringLiteral("Mehrfach Markierung durch drücken         von     <Strg>    oder    <Shift>"));
     hint.word_wrap = true;
     hint.back_style = 0;
     hint.visible = false;
-    auto& erase = button(make(Command1_, QStringLiteral("Command1"), 1, &past), 3400, 2480, 2000, 380,
+    auto& erase = button(make(Command1_, QStringLiteral("Command1"), 1, &past), 3400, 2480, 1800, 380,
                          QStringLiteral("Löschen"));
     erase.tag = QStringLiteral("0");
     erase.visible = false;
-    button(make(Command1_, QStringLiteral("Command1"), 2, &past), 3400, 2480, 2000, 380, QStringLiteral("Öffnen")).tag =
+    button(make(Command1_, QStringLiteral("Command1"), 2, &past), 3400, 2480, 1800, 380, QStringLiteral("Öffnen")).tag =
         QStringLiteral("1");
-    button(make(Command1_, QStringLiteral("Command1"), 3, &past), 5600, 2480, 2000, 380, QStringLiteral("Schliessen"))
+    button(make(Command1_, QStringLiteral("Command1"), 3, &past), 5400, 2480, 1800, 380, QStringLiteral("Schliessen"))
         .tag = QStringLiteral("1");
 
     // Lock-range frame.
-    auto& locks = frame(make(Frame5_, QStringLiteral("Frame5"), 2, nullptr), 100, 7180, 7900, 2900, light_yellow, 1);
+    auto& locks = frame(make(Frame5_, QStringLiteral("Frame5"), 2, nullptr), 100, 7180, 7400, 2900, light_yellow, 1);
     locks.visible = false;
     auto& lock_title = label(make(Label22_, QStringLiteral("Label22"), 0, &locks), 200, 100, 5000, 360,
                              QStringLiteral("Termin-Felder  sperren"));
@@ -459,10 +459,10 @@ void MainForm::design()
             .back_style = 0;
     }
     Option3_(1).set_value(true);
-    auto& confirm = button(make(Command6_, QStringLiteral("Command6"), 1, &locks), 5700, 1500, 900, 700, {});
+    auto& confirm = button(make(Command6_, QStringLiteral("Command6"), 1, &locks), 5600, 1500, 800, 700, {});
     confirm.style = 1;
     confirm.picture = pictures::lock_confirm;
-    auto& close = button(make(Command6_, QStringLiteral("Command6"), 0, &locks), 6750, 1500, 900, 700, {});
+    auto& close = button(make(Command6_, QStringLiteral("Command6"), 0, &locks), 6500, 1500, 800, 700, {});
     close.style = 1;
     close.picture = pictures::lock_close;
 

@@ -1,6 +1,7 @@
 #include "platform/forms/form.h"
 
 #include "platform/forms/runtime.h"
+#include "platform/vb/error.h"
 
 namespace forms {
 
@@ -23,7 +24,11 @@ void Form::load_design()
     } done{loading_};
     design();
     loaded_ = true;
-    runtime().front_end().form_loaded(*this);
+    FrontEnd& fe = runtime().front_end();
+    fe.form_loaded(*this);
+    // timers set up by the design start now that their window is loaded
+    for (const auto& c : controls_)
+        if (c->kind() == Kind::Timer) fe.timer_changed(static_cast<Timer&>(*c));
 }
 
 void Form::load()
@@ -73,6 +78,8 @@ void Form::drop()
 }
 
 void Form::reset_properties() { p_ = Properties{}; }
+
+void Form::raise_unloaded() { vb::raise(364); }
 
 void Form::show(ShowMode mode)
 {

@@ -98,6 +98,7 @@ protected:
     T& one(T*& slot)
     {
         ensure_loaded();
+        if (!slot) raise_unloaded();
         return *slot;
     }
     template <class T>
@@ -106,9 +107,12 @@ protected:
         ensure_loaded();
         return array(i);
     }
+    // Loads the window when it is not loaded; error 364 when it unloaded itself while loading.
     void ensure_loaded()
     {
-        if (!loaded_) load();
+        if (loaded_ || loading_) return;
+        load();
+        if (!loaded_) raise_unloaded();
     }
     // Called by unload after the controls are dropped (the slots and arrays filled by make()
     // are already cleared): reset any other control pointers here.
@@ -130,6 +134,7 @@ private:
         ensure_loaded();
         return *this;
     }
+    [[noreturn]] static void raise_unloaded();
     void reset_properties();
     // Unload without Form_Unload: hides, stops the timers, drops the controls.
     void drop();

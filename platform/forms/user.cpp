@@ -106,8 +106,8 @@ void apply_key(Control& c, int key_ascii)
     auto& box = static_cast<TextBox&>(c);
     if (key_ascii == 8)
         box.backspace();
-    else if (key_ascii == 13)
-        box.input(box.multi_line ? QStringLiteral("\r\n") : QString());
+    else if (key_ascii == 13 && box.multi_line)
+        box.input(QStringLiteral("\r\n")); // a single-line box ignores Enter
     else if (key_ascii >= 32)
         box.input(vb::chr(key_ascii));
 }
@@ -182,6 +182,7 @@ bool type(TextBox& c, const QString& text)
 
 bool key(Control& c, int key_code, int shift)
 {
+    if (!focusable(c.kind())) return false; // keys reach only a control that can hold the focus
     // keys that also give a character: Backspace, Enter, Escape
     const int ascii = key_code == 8 || key_code == 13 || key_code == 27 ? key_code : 0;
     return gesture(c, true, [&] { key_stroke(c, key_code, shift, ascii); });
@@ -219,16 +220,17 @@ bool pick_date(MonthView& c, const QDate& d)
 bool menu(Menu& item)
 {
     Runtime& rt = runtime();
-    if (!rt.accepts_input(item.form()) || !item.visible || !item.enabled || item.is_separator()) return false;
-    for (const Control* p = item.container; p; p = p->container)
-        if (!p->enabled) return false;
+    if (!rt.accepts_input(item.form()) || item.is_separator()) return false;
+    // the item and every menu above it must be there and enabled (a hidden menu is a popup's)
+    for (const Control* p = &item; p; p = p->container)
+        if (!p->visible || !p->enabled) return false;
     return perform([&] { event(item, [&] { item.click(); }); });
 }
 
 bool close(Form& f)
 {
     Runtime& rt = runtime();
-    if (!rt.accepts_input(f)) return false;
+    if (!rt.accepts_input(f) || !f.control_box()) return false; // no close button
     return perform([&] { rt.dispatch([&] { f.close_requested(); }); });
 }
 

@@ -25,6 +25,7 @@ QString error_description(int number)
     case 76: return QStringLiteral("Path not found");
     case 91: return QStringLiteral("Object variable or With block variable not set");
     case 340: return QStringLiteral("Control array element does not exist");
+    case 364: return QStringLiteral("Object was unloaded");
     case 380: return QStringLiteral("Invalid property value");
     case 32755: return QStringLiteral("Cancel was selected.");
     default: return QStringLiteral("Application-defined or object-defined error");

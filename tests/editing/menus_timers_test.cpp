@@ -309,6 +309,7 @@ TEST_F(MenusTimersTest, AScreenFormatChangeFirstCancelsAnOpenEntry)
     EXPECT_EQ(int(form_call_mode), 0);
     EXPECT_TRUE(main.Text20(1).locked);
     EXPECT_EQ(main.Text20(1).text(), QString());
+    EXPECT_EQ(main.Frame12().top, 5000); // the single-user edition's refresh panel stays away
 }
 
 } // namespace

@@ -399,6 +399,47 @@ TEST_F(CheckFormatTest, HolidayLabelsAtLeftZeroInEveryFormat)
     }
 }
 
+// In every format each control lies inside its container and the window, and the panels that
+// open over the bottom row leave the entry panel free. The day-column layout sizes the
+// headers, thirds and cells afterwards; the header pictures are 20 twips wider than a day
+// by design; the 17-inch key sizes let the day frames reach 20 twips right of and 40 below
+// the week view.
+TEST_F(CheckFormatTest, EveryFormatKeepsItsControlsInsideTheirContainers)
+{
+    first_layout(30000, 20000);
+    const QStringList day_columns = {QStringLiteral("Label1"),  QStringLiteral("Label2"),  QStringLiteral("Label3"),
+                                     QStringLiteral("Label11"), QStringLiteral("Label12"), QStringLiteral("Label13"),
+                                     QStringLiteral("Label16")};
+    for (int inches : {15, 17, 18, 22, 24, 27}) {
+        SCOPED_TRACE(inches);
+        choose(inches);
+        ASSERT_EQ(screen_inches(), QStringLiteral("changed"));
+        // What the 18-inch window leaves inside its frame, caption and menu bar.
+        const double client_w = main.width() - 120, client_h = main.height() - 700;
+        for (const auto& c : main.controls()) {
+            const forms::Kind kind = c->kind();
+            if (kind == forms::Kind::Menu || kind == forms::Kind::Timer || kind == forms::Kind::Line ||
+                day_columns.contains(c->name()))
+                continue;
+            double slack_w = 0, slack_h = 0;
+            if (c->name() == QStringLiteral("Image4") && c->index() >= 1 && c->index() <= 7)
+                slack_w = 20;
+            if (inches == 17 && (c->name() == QStringLiteral("Frame1") || c->name() == QStringLiteral("Frame6"))) {
+                slack_w = 20;
+                slack_h = 40;
+            }
+            const double w = c->container ? c->container->width : client_w;
+            const double h = c->container ? c->container->height : client_h;
+            EXPECT_TRUE(c->left >= 0 && c->top >= 0 && c->left + c->width <= w + slack_w &&
+                        c->top + c->height <= h + slack_h)
+                << c->name().toStdString() << "(" << c->index() << ") " << c->left << ", " << c->top << ", "
+                << c->width << " x " << c->height << " in " << w << " x " << h;
+        }
+        for (forms::Frame* panel : {&main.Frame8(), &main.Frame4(), &main.Frame5(2)})
+            EXPECT_LE(panel->left + panel->width, main.Frame2(1).left) << panel->name().toStdString();
+    }
+}
+
 TEST_F(CheckFormatTest, FormatChangeKeepsTheStateDigitAndMovesTheCheckMark)
 {
     first_layout(25575, 16380, QStringLiteral("182"));

@@ -93,3 +93,46 @@ TEST_F(TimersTest, UnloadStopsTheWindowsTimers)
 }
 
 } // namespace
+
+namespace {
+
+// A window whose timer runs from its design on, as a clock does.
+class ClockForm : public forms::Form {
+public:
+    ClockForm() : Form(QStringLiteral("clock")) {}
+    FORMS_CONTROL(Timer, Timer1)
+
+protected:
+    void design() override
+    {
+        forms::Timer& t = make(Timer1_, QStringLiteral("Timer1"));
+        t.set_interval(1500);
+        t.set_enabled(true);
+    }
+};
+
+// Records what the front end is told about timers, and whether their window was loaded then.
+class RecordingFrontEnd : public forms::Headless {
+public:
+    QStringList told;
+    void timer_changed(forms::Timer& t) override
+    {
+        told << QStringLiteral("%1 %2 %3").arg(t.form().loaded() ? "loaded" : "loading").arg(t.interval()).arg(
+                    t.is_enabled() ? "on" : "off");
+        Headless::timer_changed(t);
+    }
+};
+
+TEST_F(FormsTest, FrontEndLearnsOfATimerEnabledInTheDesignOnceItsWindowIsLoaded)
+{
+    RecordingFrontEnd fe;
+    rt().set_front_end(&fe);
+    ClockForm clock;
+    clock.load();
+    // a front end that starts only timers of loaded windows must see this one
+    EXPECT_EQ(fe.told.back(), "loaded 1500 on");
+    clock.unload();
+    rt().set_front_end(nullptr);
+}
+
+} // namespace

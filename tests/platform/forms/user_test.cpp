@@ -194,3 +194,40 @@ TEST_F(UserTest, ChooseScrollPickAndMenu)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UserTest, EnterInASingleLineBoxKeepsTheSelectedText)
+{
+    forms::TextBox& box = form.Text1();
+    box.set_text("Meier");
+    box.sel_start = 0;
+    box.sel_length = 5;
+    form.log.clear();
+    user::key(box, 13);
+    user::type(box, "\r");
+    EXPECT_EQ(box.text(), "Meier");
+    EXPECT_FALSE(form.log.contains("Text1.Change"));
+}
+
+TEST_F(UserTest, RefusedCloseAndMenuGestures)
+{
+    // a window without a close button cannot be closed by a person
+    form.control_box() = false;
+    EXPECT_FALSE(user::close(form));
+    EXPECT_TRUE(form.loaded());
+    EXPECT_FALSE(form.log.contains("Form_Unload"));
+
+    // an item of a hidden menu is reached only through PopupMenu
+    EXPECT_FALSE(user::menu(form.mnuitem(1)));
+    EXPECT_FALSE(form.log.contains("mnuitem(1).Click"));
+    form.mnuaus().visible = true;
+    EXPECT_TRUE(user::menu(form.mnuitem(1)));
+
+    // keys reach only a control that can hold the focus
+    form.log.clear();
+    EXPECT_FALSE(user::key(form.Label1(), 13));
+    EXPECT_TRUE(form.log.isEmpty());
+}
+
+} // namespace

@@ -313,3 +313,28 @@ TEST_F(WindowTest, AWindowStillLoadedAtTheEndIsDestroyedCleanly)
     }
     EXPECT_EQ(rt().forms().count(), 3); // main, dialog, inner
 }
+
+TEST_F(WindowTest, AWindowUnloadedInItsOwnLoadRaisesErrorInsteadOfCrashing)
+{
+    const std::vector<std::function<void()>> touches = {
+        [this] { main.Label1().caption = "touched"; },
+        [this] { main.Cell(1).caption = "touched"; },
+        [this] { main.caption() = "touched"; },
+        [this] { main.show(); },
+    };
+    main.react["Form_Load"] = [this] { main.unload(); };
+    for (const auto& touch : touches) {
+        int number = 0;
+        try {
+            touch();
+        } catch (const vb::Error& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, 364);
+        EXPECT_FALSE(main.loaded());
+    }
+    main.react.clear();
+    EXPECT_EQ(main.Label1().caption, "design");
+    EXPECT_EQ(main.caption(), "Demo");
+    EXPECT_FALSE(main.visible());
+}
