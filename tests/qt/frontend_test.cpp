@@ -362,3 +362,36 @@ TEST_F(Modal, TheCloseButtonAsksTheForm)
 
 } // namespace
 } // namespace qttest
+
+namespace qttest {
+namespace {
+
+// A window whose timer runs from its design on, as the main window's clock does.
+class ClockWindow : public forms::Form {
+public:
+    ClockWindow() : Form(QStringLiteral("clock")) {}
+    FORMS_CONTROL(Timer, Timer1)
+    int ticks = 0;
+
+protected:
+    void design() override
+    {
+        forms::Timer& t = make(Timer1_, QStringLiteral("Timer1"));
+        t.on_timer = [this] { ++ticks; };
+        t.set_interval(10);
+        t.set_enabled(true);
+    }
+};
+
+TEST_F(Modal, ATimerEnabledInTheDesignTicksOnScreen)
+{
+    ClockWindow clock;
+    clock.show();
+    QTest::qWait(200);
+    EXPECT_GT(clock.ticks, 0);
+    forms::runtime().reset();
+    settle();
+}
+
+} // namespace
+} // namespace qttest
