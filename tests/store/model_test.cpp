@@ -1,4 +1,5 @@
 #include "store/model.h"
+#include "support/error_number.h"
 
 #include "store/cell_string.h"
 
@@ -16,15 +17,6 @@ protected:
     void TearDown() override { reset_model(); }
 };
 
-int error_of(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // ---- year_records --------------------------------------------------------------------------------
 

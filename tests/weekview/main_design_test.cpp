@@ -1,6 +1,7 @@
 // Design of the main window: the control arrays with their indexes, where each control sits,
 // the menus and popup menus, the timers and the state of the panels before anything runs.
 #include "support/planner_fixture.h"
+#include "support/error_number.h"
 #include "weekview/main_without_startup.h"
 #include "weekview/pictures.h"
 
@@ -14,16 +15,6 @@ protected:
     MainWithoutStartup main;
 };
 
-template <class F>
-int error_of(F f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 template <class T>
 std::vector<int> indexes(const forms::ControlArray<T>& a)

@@ -1,5 +1,6 @@
 // Design values of the settings window and the weekday view that other windows rely on.
 #include "settings/einstell.h"
+#include "support/error_number.h"
 #include "support/planner_fixture.h"
 #include "views/arzt2.h"
 
@@ -10,16 +11,6 @@ namespace {
 
 using WindowDesignsTest = PlannerTest;
 
-template <class F>
-int error_of(F f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // The control sits in frame, directly or deeper.
 bool inside(const forms::Control& c, const forms::Control& frame)

@@ -1,5 +1,6 @@
 // Controls: arrays, the events their setters raise, ranges and errors.
 #include "demo_form.h"
+#include "support/error_number.h"
 
 #include "platform/vb/error.h"
 
@@ -10,15 +11,6 @@ using namespace demo;
 
 namespace {
 
-int error_of(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class ControlsTest : public FormsTest {
 protected:

@@ -5,7 +5,6 @@
 
 namespace {
 
-using systest::error_of;
 
 class Records : public systest::FolderTest {};
 

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the file tests: a fresh folder per test, file bytes, error numbers.
 #include "platform/vb/error.h"
+#include "support/error_number.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,17 +13,6 @@
 
 namespace systest {
 
-// The error number that `f` raises, 0 when it raises none.
-template <class F>
-int error_of(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class FolderTest : public ::testing::Test {
 protected:

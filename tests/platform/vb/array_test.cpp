@@ -1,4 +1,4 @@
-#include "error_number.h"
+#include "support/error_number.h"
 #include "platform/vb/vb.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,9 @@ TEST(VbArray, KeepsDeclaredBoundsAndRaisesError9Outside)
     EXPECT_EQ(a(3, 3), QString());
 
     for (const std::pair<int, int>& at : {std::pair{-1, 1}, {7, 1}, {0, 0}, {0, 4}})
-        EXPECT_EQ(error_number([&] { a(at.first, at.second); }), 9) << at.first << "," << at.second;
-    EXPECT_EQ(error_number([&] { a.ubound(3); }), 9);
-    EXPECT_EQ(error_number([&] { a.lbound(0); }), 9);
+        EXPECT_EQ(error_of([&] { a(at.first, at.second); }), 9) << at.first << "," << at.second;
+    EXPECT_EQ(error_of([&] { a.ubound(3); }), 9);
+    EXPECT_EQ(error_of([&] { a.lbound(0); }), 9);
     EXPECT_EQ(a(6, 3), QStringLiteral("last")); // nothing written by the failed accesses
 }
 
@@ -56,7 +56,7 @@ TEST(VbArray, FillResetRedim)
     EXPECT_EQ(a.ubound(), 10);
     EXPECT_EQ(a(2), 0);
     EXPECT_EQ(a(10), 0);
-    EXPECT_EQ(error_number([&] { a.redim({{5, 4}}); }), 9);
+    EXPECT_EQ(error_of([&] { a.redim({{5, 4}}); }), 9);
 
     Array<bool, 4> flags({{0, 1}, {0, 1}, {0, 1}, {0, 1}});
     flags(1, 0, 1, 1) = true;
@@ -64,8 +64,8 @@ TEST(VbArray, FillResetRedim)
     EXPECT_FALSE(flags(1, 1, 1, 1));
 
     Array<int, 2> unsized;
-    EXPECT_EQ(error_number([&] { unsized(0, 0); }), 9);
-    EXPECT_EQ(error_number([&] { unsized.ubound(1); }), 9);
+    EXPECT_EQ(error_of([&] { unsized(0, 0); }), 9);
+    EXPECT_EQ(error_of([&] { unsized.ubound(1); }), 9);
 }
 
 TEST(VbArray, AcceptsIntegerIndexes)
@@ -79,16 +79,16 @@ TEST(VbArray, AcceptsIntegerIndexes)
 TEST(VbInteger, OverflowRaisesError6)
 {
     Integer i = 32767;
-    EXPECT_EQ(error_number([&] { ++i; }), 6);
+    EXPECT_EQ(error_of([&] { ++i; }), 6);
     EXPECT_EQ(i, 32767);
-    EXPECT_EQ(error_number([&] { i += 1; }), 6);
-    EXPECT_EQ(error_number([&] { i = i + Integer(1); }), 6);
-    EXPECT_EQ(error_number([] { Integer(200) * Integer(200); }), 6);
-    EXPECT_EQ(error_number([] { Integer(-32768) - Integer(1); }), 6);
-    EXPECT_EQ(error_number([] { Integer x = 40000; (void)x; }), 6);
-    EXPECT_EQ(error_number([] { Integer x = 32767.5; (void)x; }), 6);
-    EXPECT_EQ(error_number([] { Integer x = 70000u; (void)x; }), 6);
-    EXPECT_EQ(error_number([] { Integer x = qint64(-40000); (void)x; }), 6);
+    EXPECT_EQ(error_of([&] { i += 1; }), 6);
+    EXPECT_EQ(error_of([&] { i = i + Integer(1); }), 6);
+    EXPECT_EQ(error_of([] { Integer(200) * Integer(200); }), 6);
+    EXPECT_EQ(error_of([] { Integer(-32768) - Integer(1); }), 6);
+    EXPECT_EQ(error_of([] { Integer x = 40000; (void)x; }), 6);
+    EXPECT_EQ(error_of([] { Integer x = 32767.5; (void)x; }), 6);
+    EXPECT_EQ(error_of([] { Integer x = 70000u; (void)x; }), 6);
+    EXPECT_EQ(error_of([] { Integer x = qint64(-40000); (void)x; }), 6);
     EXPECT_EQ(Integer(-32768), -32768);
 }
 
@@ -118,8 +118,8 @@ TEST(VbInteger, ArithmeticAndComparison)
     EXPECT_DOUBLE_EQ(10 / Integer(4), 2.5);
     Integer half = Integer(5) / Integer(2);
     EXPECT_EQ(half, 2);
-    EXPECT_EQ(error_number([] { (void)(Integer(5) / Integer(0)); }), 11);
-    EXPECT_EQ(error_number([] { (void)(Integer(5) / 0); }), 11);
+    EXPECT_EQ(error_of([] { (void)(Integer(5) / Integer(0)); }), 11);
+    EXPECT_EQ(error_of([] { (void)(Integer(5) / 0); }), 11);
     EXPECT_TRUE(Integer(3) < Integer(4));
     EXPECT_TRUE(Integer(3) == 3);
     EXPECT_TRUE(5 > Integer(3));
@@ -136,7 +136,7 @@ TEST(VbColour, PartsAndConstants)
     EXPECT_EQ(rgb(255, 255, 255), vb_white);
     EXPECT_EQ(vb_white, 16777215);
     EXPECT_EQ(rgb(300, 0, 0), 255);
-    EXPECT_EQ(error_number([] { rgb(-1, 0, 0); }), 5);
+    EXPECT_EQ(error_of([] { rgb(-1, 0, 0); }), 5);
     const Colour c = 0x0080FF;
     EXPECT_EQ(red(c), 255);
     EXPECT_EQ(green(c), 128);

@@ -1,4 +1,4 @@
-#include "error_number.h"
+#include "support/error_number.h"
 #include "platform/vb/vb.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(VbNumbers, ValReadsTheLeadingNumber)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(val(S(c.text)), c.expected) << '"' << c.text << '"';
-    EXPECT_EQ(error_number([] { val(S("1e999")); }), 6);
+    EXPECT_EQ(error_of([] { val(S("1e999")); }), 6);
 }
 
 TEST(VbNumbers, IsNumeric)
@@ -112,12 +112,12 @@ TEST(VbNumbers, CintClngRoundHalfToEven)
 TEST(VbNumbers, ConversionErrors)
 {
     for (double v : {32767.5, 32768.0, -32768.6, 1e10, std::numeric_limits<double>::quiet_NaN()})
-        EXPECT_EQ(error_number([v] { cint(v); }), 6) << v;
+        EXPECT_EQ(error_of([v] { cint(v); }), 6) << v;
     for (double v : {2147483647.5, -2147483649.0, 1e20})
-        EXPECT_EQ(error_number([v] { clng(v); }), 6) << v;
-    EXPECT_EQ(error_number([] { cint(S("")); }), 13);
-    EXPECT_EQ(error_number([] { cint(S("12a")); }), 13);
-    EXPECT_EQ(error_number([] { clng(S("99999999999")); }), 6);
+        EXPECT_EQ(error_of([v] { clng(v); }), 6) << v;
+    EXPECT_EQ(error_of([] { cint(S("")); }), 13);
+    EXPECT_EQ(error_of([] { cint(S("12a")); }), 13);
+    EXPECT_EQ(error_of([] { clng(S("99999999999")); }), 6);
 }
 
 TEST(VbNumbers, IntFloorsFixTruncates)
@@ -142,7 +142,7 @@ TEST(VbFormat, ZeroPatterns)
     };
     for (const Case& c : cases)
         EXPECT_EQ(format(c.value, S(c.pattern)), S(c.expected)) << c.value << " " << c.pattern;
-    EXPECT_EQ(error_number([] { format(5, S("#,##0")); }), 5);
+    EXPECT_EQ(error_of([] { format(5, S("#,##0")); }), 5);
 }
 
 TEST(VbFormat, DatesAndTimes)
@@ -166,5 +166,5 @@ TEST(VbFormat, DatesAndTimes)
     EXPECT_EQ(format(QDate(2024, 12, 30), S("hh:mm")), S("00:00"));
     EXPECT_EQ(format(QTime(17, 0), S("hh:mm")), S("17:00"));
     EXPECT_EQ(format(QTime(23, 59, 1), S("hh:mm:ss")), S("23:59:01"));
-    EXPECT_EQ(error_number([&] { format(at, S("dddd")); }), 5);
+    EXPECT_EQ(error_of([&] { format(at, S("dddd")); }), 5);
 }

@@ -1,4 +1,4 @@
-#include "error_number.h"
+#include "support/error_number.h"
 #include "platform/vb/vb.h"
 
 #include <QSet>
@@ -29,16 +29,16 @@ TEST(VbText, CutsOneBased)
 TEST(VbText, InvalidArgumentsRaiseError5)
 {
     const S s = QStringLiteral("abc");
-    EXPECT_EQ(error_number([&] { mid(s, 0); }), 5);
-    EXPECT_EQ(error_number([&] { mid(s, 1, -1); }), 5);
-    EXPECT_EQ(error_number([&] { left(s, -1); }), 5);
-    EXPECT_EQ(error_number([&] { right(s, -1); }), 5);
-    EXPECT_EQ(error_number([&] { instr(0, s, "a"); }), 5);
-    EXPECT_EQ(error_number([&] { space(-1); }), 5);
-    EXPECT_EQ(error_number([&] { string_of(3, S()); }), 5);
-    EXPECT_EQ(error_number([&] { asc(S()); }), 5);
-    EXPECT_EQ(error_number([&] { chr(256); }), 5);
-    EXPECT_EQ(error_number([&] { chr(-1); }), 5);
+    EXPECT_EQ(error_of([&] { mid(s, 0); }), 5);
+    EXPECT_EQ(error_of([&] { mid(s, 1, -1); }), 5);
+    EXPECT_EQ(error_of([&] { left(s, -1); }), 5);
+    EXPECT_EQ(error_of([&] { right(s, -1); }), 5);
+    EXPECT_EQ(error_of([&] { instr(0, s, "a"); }), 5);
+    EXPECT_EQ(error_of([&] { space(-1); }), 5);
+    EXPECT_EQ(error_of([&] { string_of(3, S()); }), 5);
+    EXPECT_EQ(error_of([&] { asc(S()); }), 5);
+    EXPECT_EQ(error_of([&] { chr(256); }), 5);
+    EXPECT_EQ(error_of([&] { chr(-1); }), 5);
 }
 
 TEST(VbText, MidStatementOverwritesWithoutChangingLength)
@@ -62,8 +62,8 @@ TEST(VbText, MidStatementOverwritesWithoutChangingLength)
         EXPECT_EQ(s, S(c.after)) << c.before << " " << c.start;
     }
     S s = S("abc");
-    EXPECT_EQ(error_number([&] { mid_assign(s, 0, -1, "x"); }), 5);
-    EXPECT_EQ(error_number([&] { mid_assign(s, 4, -1, "x"); }), 5);
+    EXPECT_EQ(error_of([&] { mid_assign(s, 0, -1, "x"); }), 5);
+    EXPECT_EQ(error_of([&] { mid_assign(s, 4, -1, "x"); }), 5);
     EXPECT_EQ(s, S("abc"));
 }
 

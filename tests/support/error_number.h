@@ -3,7 +3,7 @@
 
 // The run-time error number that f raises, 0 when it raises none.
 template <class F>
-int error_number(F f)
+int error_of(F&& f)
 {
     try {
         f();
