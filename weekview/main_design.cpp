@@ -63,8 +63,8 @@ void MainForm::design()
         c.alignment = align;
         return c;
     };
-    auto button = [](forms::CommandButton& c, double l, double t, double w, double h,
-                     const QString& text) -> forms::CommandButton& {
+    // Buttons and option buttons: placed and captioned.
+    auto button = [](auto& c, double l, double t, double w, double h, const QString& text) -> auto& {
         c.move(l, t, w, h);
         c.caption = text;
         return c;
@@ -74,12 +74,6 @@ void MainForm::design()
         c.move(l, t, w, h);
         c.picture = picture;
         c.stretch = true;
-        return c;
-    };
-    auto option = [](forms::OptionButton& c, double l, double t, double w, double h,
-                     const QString& text) -> forms::OptionButton& {
-        c.move(l, t, w, h);
-        c.caption = text;
         return c;
     };
 
@@ -362,10 +356,10 @@ void MainForm::design()
     image(make(Image18_, QStringLiteral("Image18"), &search), 0, 0, 7400, 3000, pictures::search_background);
     image(make(Image19_, QStringLiteral("Image19"), &search), 15, 15, 7370, 675, pictures::search_banner);
     make(Shape5_, QStringLiteral("Shape5"), &search).move(150, 760, 3150, 620);
-    option(make(Option1_, QStringLiteral("Option1"), 1, &search), 200, 800, 3000, 260,
+    button(make(Option1_, QStringLiteral("Option1"), 1, &search), 200, 800, 3000, 260,
            QStringLiteral("Name beginnt mit Buchstab . . ."))
         .set_value(true);
-    option(make(Option1_, QStringLiteral("Option1"), 2, &search), 200, 1090, 3000, 260,
+    button(make(Option1_, QStringLiteral("Option1"), 2, &search), 200, 1090, 3000, 260,
            QStringLiteral("Name enthält Buchstabe/n . . ."));
     auto& letters = make(Text1_, QStringLiteral("Text1"), &search);
     letters.move(3450, 800, 2000, 380);
@@ -445,14 +439,14 @@ void MainForm::design()
     until.fore_color = red;
     font(until, arial, 9.75, true);
     make(Combo2_, QStringLiteral("Combo2"), 2, &locks).move(3000, 900, 900, 360);
-    option(make(Option2_, QStringLiteral("Option2"), 1, &locks), 4100, 900, 1300, 300, QStringLiteral("Wochen"))
+    button(make(Option2_, QStringLiteral("Option2"), 1, &locks), 4100, 900, 1300, 300, QStringLiteral("Wochen"))
         .set_value(true);
-    option(make(Option2_, QStringLiteral("Option2"), 2, &locks), 4100, 1200, 1300, 300, QStringLiteral("  immer"));
+    button(make(Option2_, QStringLiteral("Option2"), 2, &locks), 4100, 1200, 1300, 300, QStringLiteral("  immer"));
     auto& scopes = frame(make(Frame5_, QStringLiteral("Frame5"), 3, &locks), 200, 1500, 5200, 1250, light_yellow, 1);
     const char* scope_text[] = {"nur  diese Spalte ", "alle 3 Spalten", "alle Gruppen"};
     const char* scope_note[] = {" Spalte-1", " Gruppe-1", " Gruppe 1-6"};
     for (int k = 1; k <= 3; ++k) {
-        option(make(Option3_, QStringLiteral("Option3"), k, &scopes), 100, 100 + 350 * (k - 1), 2400, 300,
+        button(make(Option3_, QStringLiteral("Option3"), k, &scopes), 100, 100 + 350 * (k - 1), 2400, 300,
                QString::fromUtf8(scope_text[k - 1]));
         label(make(Label22_, QStringLiteral("Label22"), 3 + k, &scopes), 2600, 120 + 350 * (k - 1), 2400, 260,
               QString::fromUtf8(scope_note[k - 1]))
