@@ -5,6 +5,7 @@
 #include "qt/window.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -22,7 +23,34 @@ namespace qtfe {
 
 namespace {
 QtFrontEnd* the_front_end = nullptr;
-}
+
+// Tells the front end when a window of ours is destroyed by another client (a tool that
+// destroys windows instead of asking them to close): X11 only.
+class DestroyWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        // The layout of an X11 DestroyNotify event.
+        struct DestroyNotify {
+            quint8 response_type, pad;
+            quint16 sequence;
+            quint32 event, window;
+        };
+        constexpr quint8 destroy_notify = 17;
+        if (type != "xcb_generic_event_t" || !the_front_end)
+            return false;
+        const auto* e = static_cast<const DestroyNotify*>(message);
+        if ((e->response_type & 0x7f) == destroy_notify) {
+            const quintptr id = e->window;
+            // After the event: the window system's event is not the place for a handler.
+            QMetaObject::invokeMethod(
+                the_front_end, [id] { the_front_end->native_window_gone(id); },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+} // namespace
 
 QtFrontEnd::QtFrontEnd() : QObject(qApp)
 {
@@ -69,6 +97,10 @@ QtFrontEnd& QtFrontEnd::install()
         if (auto* d = QAbstractEventDispatcher::instance())
             QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, the_front_end,
                              [] { the_front_end->refresh(); });
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            static DestroyWatch watch;
+            qApp->installNativeEventFilter(&watch);
+        }
     }
     auto& rt = forms::runtime();
     rt.set_front_end(the_front_end);
@@ -147,6 +179,31 @@ void QtFrontEnd::form_shown(forms::Form& form)
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         w->raise();
     w->activateWindow();
+}
+
+void QtFrontEnd::native_window_gone(quintptr id)
+{
+    FormWindow* w = nullptr;
+    for (auto& [f, fw] : windows_)
+        if (id && quintptr(fw->internalWinId()) == id)
+            w = fw;
+    if (!w || !w->form() || ending_)
+        return;
+    // A hidden window only lets go of it. A shown one is back on a new native window first,
+    // so that the form is asked as it would be with its window on screen, and windows it
+    // opens come on top.
+    const bool shown = w->isVisible();
+    w->drop_native_window();
+    if (!shown)
+        return;
+    form_shown(*w->form());
+    // A modal window stays on top of it.
+    if (forms::Form* m = forms::runtime().top_modal(); m && m != w->form())
+        if (FormWindow* mw = window(*m)) {
+            mw->raise();
+            mw->activateWindow();
+        }
+    w->request_close();
 }
 
 void QtFrontEnd::form_hidden(forms::Form& form)

@@ -89,6 +89,10 @@ public:
     // printer chosen in the last printer dialog (the default printer before that).
     void print_document(const prn::Document& doc);
 
+    // The native window of a shown form was destroyed from outside (not by Qt): the form is
+    // asked as its close button asks it, and a window that stays is shown anew.
+    void native_window_gone(quintptr id);
+
     // Called when the program has ended: closes the windows and leaves every event loop.
     std::function<void(int code)> on_end;
 

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace qtfe {
 
@@ -1384,13 +1385,17 @@ bool View::mouse(QObject* o, QMouseEvent* e)
     const int shift = shift_state(e->modifiers());
     switch (e->type()) {
     case QEvent::MouseButtonDblClick:
-        if (dbl_click_on_double()) {
+        // The second press of a double click is DblClick alone; its release raises MouseUp
+        // but no second Click.
+        if (dbl_click_on_double() && e->button() == Qt::LeftButton) {
+            double_clicked_ = true;
             raise_event([this] { ctl_->dbl_click(); });
             break;
         }
         [[fallthrough]];
     case QEvent::MouseButtonPress: {
         const int b = button_code(e->button());
+        double_clicked_ = false;
         before_press(p.toPoint());
         if (ctl_)
             raise_event([&] { ctl_->mouse_down(b, shift, x, y); });
@@ -1403,8 +1408,9 @@ bool View::mouse(QObject* o, QMouseEvent* e)
     }
     case QEvent::MouseButtonRelease: {
         const int b = button_code(e->button());
+        const bool second = std::exchange(double_clicked_, false) && b == forms::button_left;
         raise_event([&] { ctl_->mouse_up(b, shift, x, y); });
-        if (ctl_ && b == forms::button_left && click_on_release() &&
+        if (ctl_ && b == forms::button_left && !second && click_on_release() &&
             w_->rect().contains(p.toPoint()))
             raise_event([this] { ctl_->click(); });
         break;

@@ -79,6 +79,7 @@ private:
     QObject* mouse_target_ = nullptr;
     QObject* key_target_ = nullptr;
     bool resending_ = false;
+    bool double_clicked_ = false; // the press being held was a double click's second
     struct Drawn {
         bool first = true;
         QRect geo;

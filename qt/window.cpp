@@ -371,9 +371,21 @@ void FormWindow::closeEvent(QCloseEvent* e)
         return;
     }
     e->ignore();
+    request_close();
+}
+
+void FormWindow::drop_native_window()
+{
+    // Hidden first: a widget without a native window would stay marked visible.
+    hide();
+    destroy(true, true);
+}
+
+void FormWindow::request_close()
+{
     forms::Form* f = form_;
     // A window without a close button, or one that another (modal) window blocks, stays.
-    if (!f->control_box() || !forms::runtime().accepts_input(*f))
+    if (!f || !f->control_box() || !forms::runtime().accepts_input(*f))
         return;
     fe_.run([f] { f->close_requested(); });
 }

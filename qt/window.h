@@ -35,6 +35,12 @@ public:
     // Raises the form's MouseDown from its client area.
     void client_mouse_down(QMouseEvent* e);
     void paint_drawing(QPainter& p);
+    // The close button: asks the form unless it has no close button or another window blocks
+    // it.
+    void request_close();
+    // The native window is gone (destroyed by another client): Qt lets go of it, and the
+    // window counts as hidden until it is shown again.
+    void drop_native_window();
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -206,6 +206,27 @@ TEST_F(Input, MouseReachesTheControlInTwips)
                            QStringLiteral("Label1.MouseUp 2")}));
 }
 
+TEST_F(Input, ADoubleClickIsClickThenDblClickWithoutASecondClick)
+{
+    place(f);
+    f.show();
+    settle();
+    qtfe::FormWindow* win = fe().window(f);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{&f.Label1(), &f.Text1()}) {
+        f.log.clear();
+        // Through the window system, as a person's double click comes.
+        const QPoint at = widget(*c)->mapTo(win, QPoint(10, 4));
+        QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+        const QString name = c->name() + QLatin1Char('.');
+        const QStringList got = f.log.filter(name).filter(QRegularExpression(QStringLiteral("Mouse|Click")));
+        EXPECT_EQ(got, QStringList({name + QStringLiteral("MouseDown 1"), name + QStringLiteral("MouseUp 1"),
+                                    name + QStringLiteral("Click"), name + QStringLiteral("DblClick"),
+                                    name + QStringLiteral("MouseUp 1")}))
+            << got.join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(Input, ButtonsAndBoxesTakeFocusThenClick)
 {
     place(f);
@@ -356,6 +377,31 @@ TEST_F(Modal, TheCloseButtonAsksTheForm)
     EXPECT_TRUE(f.log.contains(QStringLiteral("Form_Unload")));
     f.unload_cancel = 0;
     fe().window(f)->close();
+    EXPECT_FALSE(f.loaded());
+    EXPECT_EQ(fe().window(f), nullptr);
+}
+
+TEST_F(Modal, AWindowDestroyedFromOutsideIsAskedAsItsCloseButtonAsks)
+{
+    place(f);
+    f.unload_cancel = 1;
+    f.show();
+    settle();
+    qtfe::FormWindow* w = fe().window(f);
+    const quintptr id = w->winId();
+    fe().native_window_gone(id + 1000); // none of ours
+    EXPECT_FALSE(f.log.contains(QStringLiteral("Form_Unload")));
+    // Refused: the window stays and is shown on a new native window.
+    fe().native_window_gone(id);
+    settle();
+    EXPECT_TRUE(f.log.contains(QStringLiteral("Form_Unload")));
+    EXPECT_TRUE(f.loaded());
+    ASSERT_EQ(fe().window(f), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_NE(w->internalWinId(), WId(0));
+    // Allowed: the form unloads.
+    f.unload_cancel = 0;
+    fe().native_window_gone(w->internalWinId());
     EXPECT_FALSE(f.loaded());
     EXPECT_EQ(fe().window(f), nullptr);
 }
