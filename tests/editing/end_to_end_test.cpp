@@ -16,8 +16,8 @@ protected:
         start_program();
     }
 
-    // The start-up's steps that exist so far, in its order: settings file, colours, the
-    // current week, the week files, the shown week's grid and slot status, the first drawing.
+    // The start-up's steps that load and draw a week, in its order: settings file, colours,
+    // the current week, the week files, the shown week's grid and slot status, the drawing.
     void start_program()
     {
         tksubs.iniladen();
@@ -63,7 +63,7 @@ TEST_F(EndToEnd, AStoredAppointmentIsThereAfterARestart)
     EXPECT_EQ(main.Label1(thursday_1000 + 2).caption, marker);
     EXPECT_TRUE(data_changed);
 
-    // "Daten  speichern": what the save window writes.
+    // what the save window writes
     tksubs.docsave(0, 0, 0);
     EXPECT_FALSE(data_changed);
 
