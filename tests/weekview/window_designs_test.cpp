@@ -2,6 +2,8 @@
 #include "settings/einstell.h"
 #include "support/error_number.h"
 #include "support/planner_fixture.h"
+#include "editing/hinweiss.h"
+#include "store/tksubs.h"
 #include "views/arzt2.h"
 
 #include "platform/vb/error.h"
@@ -195,6 +197,83 @@ TEST_F(WindowDesignsTest, ClientLimitsLeaveFontSizeAndButtonsOutsideTheLockedFra
     EXPECT_FALSE(einstell.Option2(1).value());
     EXPECT_EQ(einstell.Command1(2).caption, "übernehmen");
     EXPECT_EQ(einstell.Command1(1).caption, "abbrechen");
+}
+
+// Captions as designed, blanks included: the English tables and the messages rely on them.
+TEST_F(WindowDesignsTest, GermanCaptionsKeepTheirBlanks)
+{
+    struct Caption {
+        forms::Label& label;
+        const char* text;
+    };
+    const Caption captions[] = {
+        {einstell.Label1(12), "Öffnungszeiten"},
+        {einstell.Label1(11), "Vormittag"},
+        {einstell.Label8(), "Nachmittag"},
+        {einstell.Label1(13), "     Beginn          1.Termin"},
+        {einstell.Label1(9), "     Beginn          1.Termin"},
+        {einstell.Label1(14), "          Ende    [letzter Termin]"},
+        {einstell.Label1(10), "          Ende    [letzter Termin]"},
+        {einstell.Label1(0), "  Einstellen Termin-Intervall / Minuten"},
+        {einstell.Label4(3), "Wochentage :    Einblenden / Ausblenden"},
+        {einstell.Label1(23), "Alle Tage anzeigen"},
+        {einstell.Label1(8), " Beginn"},
+        {einstell.Label1(22), "Ende"},
+        {einstell.Label12(0), " Auswahl Farben für Terminspalten"},
+        {einstell.Label4(0), "Farbe wählen"},
+        {einstell.Label4(2), "Termin/Behandlungstage"},
+        {einstell.Label5(0), "Schrift  /  löschen  /  Feld-sperren "},
+        {einstell.Label13(0), "Schriftgröße in den Terminfeldern festlegen"},
+        {einstell.Label13(1), "Warnhinweis vor dem löschen"},
+        {einstell.Label13(2), " Kennzeichnung gesperrte Felder- An/Aus"},
+        {einstell.Label11(), "   Einstellungen speichern "},
+        {einstell.Label2(2), "Terminspalte-2"},
+        {einstell.Label2(6), "B-3"},
+        {einstell.Label14(1), "An"},
+        {einstell.Label14(2), "gesperrt"},
+        {hinweiss.Label1(11), "Name/Termin"},
+        {hinweiss.Label1(12), "Name/Spalte"},
+        {hinweiss.Label1(13), "Zeit | Datum"},
+        {hinweiss.Label1(14), "Minuten"},
+        {hinweiss.Label1(10), "Termingrund"},
+        {Arzt2.Label6(), "  Für die Terminvergabe bitte einen Wochentag auswählen"},
+        {Arzt2.Label15(3), "Doppel-Termin !"},
+    };
+    for (const Caption& c : captions)
+        EXPECT_EQ(c.label.caption, QString::fromUtf8(c.text)) << c.label.name().toStdString();
+    const char* sizes[] = {"klein", "mittel", "groß", "groß +"};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(einstell.Option2(i).caption, QString::fromUtf8(sizes[i - 1]));
+    EXPECT_EQ(einstell.Command2().caption, "einstellen");
+    EXPECT_EQ(hinweiss.Command1(1).caption, QString::fromUtf8("bestätigen"));
+    EXPECT_EQ(hinweiss.Command1(2).caption, "abbrechen");
+    EXPECT_EQ(Arzt2.Command22().caption, QString::fromUtf8("< < < < <  Zurück zum Kolvana"));
+    EXPECT_TRUE(einstell.caption().startsWith(QString(9, QLatin1Char(' ')) +
+                                              QString::fromUtf8("Büro & Praxis-Kolvana    -    Einstellungen") +
+                                              QString(140, QLatin1Char(' '))));
+    EXPECT_EQ(einstell.Label14(2).back_color, 0xC0C0C0);
+    EXPECT_EQ(einstell.Label14(2).fore_color, 0xFFFFFF);
+}
+
+// The hidden labels whose colours make the cell palette.
+TEST_F(WindowDesignsTest, SaveWindowPaletteLabels)
+{
+    struct Pair {
+        forms::Label& label;
+        forms::Colour back, fore;
+    };
+    const Pair palette[] = {{tksubs.Label30(), 192, 16777215},     {tksubs.Label31(), 16711935, 12632256},
+                            {tksubs.Label32(), 33023, 16512},      {tksubs.Label33(), 8421504, 16777215},
+                            {tksubs.Label34(), 16777215, 4210752}, {tksubs.Label35(), 65280, 0}};
+    for (const Pair& p : palette) {
+        SCOPED_TRACE(p.label.name().toStdString());
+        EXPECT_EQ(p.label.back_color, p.back);
+        EXPECT_EQ(p.label.fore_color, p.fore);
+        EXPECT_FALSE(p.label.visible);
+    }
+    EXPECT_EQ(tksubs.Label1().back_color, vb::rgb(0, 128, 0));
+    EXPECT_EQ(tksubs.Timer1().interval(), 2000);
+    EXPECT_FALSE(tksubs.Timer1().is_enabled());
 }
 
 } // namespace
