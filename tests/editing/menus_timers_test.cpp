@@ -18,8 +18,6 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        forms::headless().started.clear();
-        forms::headless().message_boxes.clear();
         main.show();
         sys::make_dir(path(QStringLiteral("daten")));
         set_week_slot_years(QDate(2025, 1, 8));

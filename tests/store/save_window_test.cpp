@@ -19,8 +19,6 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        forms::headless().started.clear();
-        forms::headless().message_boxes.clear();
         main.show();
         main.move(1000, 500);
         sys::make_dir(path(QStringLiteral("daten")));

@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         forms::headless().clear_drivers();
+        forms::headless().started.clear();
+        forms::headless().message_boxes.clear();
         forms::runtime().reset();
         forms::runtime().clear_ended();
         reset_model();

@@ -23,8 +23,6 @@ protected:
     {
         PlannerTest::SetUp();
         forms::runtime().reset(); // the fixture's main without start-up goes
-        forms::headless().started.clear();
-        forms::headless().message_boxes.clear();
         forms::runtime().screen_width = 22000;
         forms::runtime().screen_height = 13200;
         answer_message(1);
