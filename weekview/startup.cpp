@@ -5,6 +5,8 @@
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
+#include "settings/sprachen.h"
+#include "settings/station_file.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/model.h"
@@ -57,6 +59,10 @@ void MainForm::Form_Load()
     ui_language = QStringLiteral("deu");
     column_count = 18;
     station_role() = QStringLiteral("master");
+    // English is the installation's choice, made in its station file.
+    if (station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0)
+        ui_language = QStringLiteral("eng");
+    SprachenForm::connect_hooks();
 
     // The week files are the only copy of the appointments: when the start-up fails before
     // they are in the store, a later save would write an empty store over them.

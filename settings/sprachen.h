@@ -1,0 +1,36 @@
+#pragma once
+// The window `sprachen`, never shown: the English caption tables of the windows, the English
+// planner messages and the English twins of the main window's pictures.
+#include "platform/forms/form.h"
+#include "store/tksubs.h"
+
+namespace planner {
+
+class SprachenForm : public forms::Form {
+public:
+    SprachenForm();
+
+    // --- controls ---
+    FORMS_CONTROL(Image, Image19)  // "appointment entry / search date"
+    FORMS_CONTROL(Image, Image10)  // "calendar weeks"
+    FORMS_ARRAY(Image, Image12)    // 1..7 "Monday" .. "Sunday"
+
+    // --- caption tables ---
+    void englisch(); // the main window
+    void hinweis();  // the delete confirmation
+
+    // The English lines and title of planner message `number`; extra as for tksubs.message.
+    // The seven slots are emptied first; an unknown number leaves them empty and the title.
+    void tksubs_message(int number, const QString& extra, TksubsForm::MessageLines& lines, QString& title);
+
+    // Hands the tables to the windows that apply them.
+    static void connect_hooks();
+
+protected:
+    void design() override;
+};
+
+SprachenForm& sprachen_instance();
+inline SprachenForm& sprachen = sprachen_instance();
+
+} // namespace planner
