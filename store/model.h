@@ -167,6 +167,9 @@ extern vb::Array<QString, 1> run_marks; // 0..10
 inline QString& first_week_key() { return run_marks(2); }
 inline QString& last_week_key() { return run_marks(3); }
 inline QString& view_only_mark() { return run_marks(5); }
+// The week slot that the past-records view borrowed for a past week (0 none): no save writes
+// it until it is given back (dateien.give_back_lent_slot).
+extern int lent_week_slot;
 
 // ---- run-time words ------------------------------------------------------------------------------
 

@@ -299,6 +299,21 @@ public:
     // Connects the menu items and timers of this area to their handlers.
     void wire_startup();
 
+    // --- past-records view ---
+    void mnualte_Click(); // opens the view on the data folder
+    void mnuusb_Click();  // opens the view on a removable drive
+    void Dir1_Change();
+    void Command1_Click(int index); // 2 "Öffnen", 3 "Schliessen"
+    void List2_DblClick();
+    // Loads the week selected in List2 into its (lent) week slot and shows it.
+    void oldview();
+    void open_past_week();
+    void close_past_records();
+    struct PastRecordsHooks {
+        std::function<void()> search_stick; // datensich.search_stick
+    } past_records_hooks;
+    void wire_past_records();
+
     // --- entry panel ---
     // Opens cell `cell` of group column 1..3 in the entry panel (only while form_call_mode
     // is 0 or below and no past week of a drive is shown); cell is reduced to its row.
