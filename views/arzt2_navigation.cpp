@@ -43,37 +43,22 @@ void Arzt2Form::wire_events()
     Command22_->on_click = [this] { Command22_Click(); };
     Timer4_->on_timer = [this] { Timer4_Timer(); };
 
+    using Mouse = void (Arzt2Form::*)(int, int, int, double, double);
+    using Double = void (Arzt2Form::*)(int);
     forms::ControlArray<forms::Label>* cells[3] = {&Label1_, &Label2_, &Label3_};
-    for (int column = 1; column <= 3; ++column)
-        for (const auto& [i, c] : cells[column - 1]->items()) {
-            c->on_dbl_click = [this, column, i] {
-                if (column == 1)
-                    Label1_DblClick(i);
-                else if (column == 2)
-                    Label2_DblClick(i);
-                else
-                    Label3_DblClick(i);
-            };
-            c->on_mouse_move = [this, column, i](int b, int s, double x, double y) {
-                if (column == 1)
-                    Label1_MouseMove(i, b, s, x, y);
-                else if (column == 2)
-                    Label2_MouseMove(i, b, s, x, y);
-                else
-                    Label3_MouseMove(i, b, s, x, y);
-            };
-        }
+    const Mouse moves[3] = {&Arzt2Form::Label1_MouseMove, &Arzt2Form::Label2_MouseMove, &Arzt2Form::Label3_MouseMove};
+    const Double doubles[3] = {&Arzt2Form::Label1_DblClick, &Arzt2Form::Label2_DblClick, &Arzt2Form::Label3_DblClick};
     forms::ControlArray<forms::Label>* headers[3] = {&Label11_, &Label12_, &Label13_};
-    for (int column = 1; column <= 3; ++column)
-        for (const auto& [w, h] : headers[column - 1]->items())
-            h->on_mouse_down = [this, column, w](int b, int s, double x, double y) {
-                if (column == 1)
-                    Label11_MouseDown(w, b, s, x, y);
-                else if (column == 2)
-                    Label12_MouseDown(w, b, s, x, y);
-                else
-                    Label13_MouseDown(w, b, s, x, y);
-            };
+    const Mouse downs[3] = {&Arzt2Form::Label11_MouseDown, &Arzt2Form::Label12_MouseDown,
+                            &Arzt2Form::Label13_MouseDown};
+    for (int k = 0; k < 3; ++k) {
+        for (const auto& [i, c] : cells[k]->items()) {
+            c->on_dbl_click = [this, f = doubles[k], i] { (this->*f)(i); };
+            c->on_mouse_move = [this, f = moves[k], i](int b, int s, double x, double y) { (this->*f)(i, b, s, x, y); };
+        }
+        for (const auto& [w, h] : headers[k]->items())
+            h->on_mouse_down = [this, f = downs[k], w](int b, int s, double x, double y) { (this->*f)(w, b, s, x, y); };
+    }
     for (const auto& [r, t] : Label5_.items())
         t->on_mouse_move = [this, r](int b, int s, double x, double y) { Label5_MouseMove(r, b, s, x, y); };
     VScroll1_->on_change = [this] { VScroll1_Change(); };
