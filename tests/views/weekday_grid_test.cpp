@@ -287,3 +287,19 @@ TEST_F(WeekdayGrid, ScrollingMovesBothViewsToTheSameFirstMinute)
 }
 
 } // namespace
+
+TEST_F(WeekdayGrid, ASubStationSeesBookedSlotsButNoAppointmentTexts)
+{
+    station_role() = QStringLiteral("sub");
+    year_records(1, week49, thursday, 1) = QStringLiteral("0480-2Muster|Kontrolle");
+    open_on_weekday(thursday);
+    EXPECT_EQ(view_cell(1, 1, 1).tag, QStringLiteral("1"));
+    EXPECT_EQ(view_cell(1, 1, 1).back_color, cell_palette(1));
+
+    ASSERT_TRUE(forms::user::mouse_move(view_cell(1, 1, 1)));
+    EXPECT_FALSE(Arzt2.Frame5(0).visible);
+    EXPECT_EQ(view_cell(1, 1, 1).fore_color, view_cell(1, 1, 1).back_color);
+    ASSERT_TRUE(forms::user::mouse_move(view_cell(1, 1, 2)));
+    EXPECT_EQ(view_cell(1, 1, 1).back_color, cell_palette(1));
+    EXPECT_EQ(view_cell(1, 1, 1).fore_color, cell_palette(8));
+}
