@@ -380,6 +380,10 @@ public:
     void Timer3_Timer(); // the clock's colon
     bool blink_toggle = false;
 
+    // --- weekday view ---
+    // "Termin über Wochentag": the weekday view shown for the current group, this window hidden.
+    void open_weekday_view();
+
 protected:
     void design() override;
 
