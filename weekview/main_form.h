@@ -365,6 +365,10 @@ public:
     void Timer3_Timer(); // the clock's colon
     bool blink_toggle = false;
 
+    // --- printing and day overview ---
+    void mnudruck_Click(); // "Termindaten  drucken": the print dialog, loaded afresh
+    void wire_printing();  // connects the menu entries of this area
+
 protected:
     void design() override;
 
