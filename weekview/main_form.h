@@ -367,6 +367,7 @@ public:
 
     // --- printing and day overview ---
     void mnudruck_Click(); // "Termindaten  drucken": the print dialog, loaded afresh
+    void mnuex_overview_Click(); // "Terminübersicht  Heute": the day overview of today's weekday
     void wire_printing();  // connects the menu entries of this area
 
 protected:
