@@ -9,6 +9,8 @@
 #include "store/tksubs.h"
 #include "views/drucker.h"
 
+#include <functional>
+
 namespace planner {
 
 namespace {
@@ -121,16 +123,23 @@ private:
         }
         day_heading(name);
         entry_lines(column);
+        rest_of_week(name, true, [&] { entry_lines(column); });
+    }
+
+    // Week printing: Tuesday to Sunday, each under its heading (after an empty line).
+    void rest_of_week(const QString& heading, bool empty_line, const std::function<void()>& day_body)
+    {
         if (!week_)
             return;
         for (int d = 2; d <= 7; ++d) {
             if (lines_ > lines_per_page)
                 new_page();
             date_ = date_.addDays(1);
-            p_.print();
-            day_heading(name);
+            if (empty_line)
+                p_.print();
+            day_heading(heading);
             lines_ += 2;
-            entry_lines(column);
+            day_body();
         }
     }
 
@@ -175,16 +184,7 @@ private:
         p_.print();
         day_heading(group_table(g, 0));
         day_rows(g);
-        if (!week_)
-            return;
-        for (int d = 2; d <= 7; ++d) {
-            if (lines_ > lines_per_page)
-                new_page();
-            date_ = date_.addDays(1);
-            day_heading(group_table(g, 0));
-            lines_ += 2;
-            day_rows(g);
-        }
+        rest_of_week(group_table(g, 0), false, [&] { day_rows(g); });
     }
 
     // The three columns side by side, one appointment of each a line; reasons are left out.
