@@ -332,6 +332,8 @@ bool QtFrontEnd::printer_dialog(forms::CommonDialog& d)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setCopyCount(std::max(1, d.copies));
     QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+    if (d.flags & 0x100000) // the print-to-file box hidden
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok)
         d.copies = printer_->copyCount();

@@ -289,6 +289,18 @@ const std::map<QString, Draw>& drawings()
             gradient(p, r, QColor(225, 236, 250), QColor(170, 200, 235));
             text(p, r, QStringLiteral("Termine nach Wochentag"), QColor(20, 40, 90), 0.5);
         };
+        m[QStringLiteral("print_banner")] = [](QPainter& p, const QRectF& r) {
+            gradient(p, r, QColor(235, 240, 248), QColor(185, 200, 225));
+            const double h = r.height();
+            const QRectF body(r.left() + h * 0.3, r.top() + h * 0.35, h * 0.9, h * 0.35);
+            p.setPen(QColor(70, 70, 80));
+            p.setBrush(QColor(120, 125, 140));
+            p.drawRoundedRect(body, 3, 3);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(body.left() + h * 0.15, r.top() + h * 0.12, h * 0.6, h * 0.25));
+            p.drawRect(QRectF(body.left() + h * 0.15, body.bottom() - h * 0.05, h * 0.6, h * 0.22));
+            text(p, r.adjusted(h * 1.3, 0, 0, 0), QStringLiteral("Termine drucken"), QColor(20, 40, 90), 0.42);
+        };
         m[QStringLiteral("weekday_cover")] = [](QPainter& p, const QRectF& r) {
             p.fillRect(r, QColor(245, 245, 245));
             p.setPen(QColor(215, 215, 215));

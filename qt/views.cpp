@@ -1124,6 +1124,9 @@ public:
         auto* t = new QTableWidget(parent);
         t->horizontalHeader()->hide();
         t->verticalHeader()->hide();
+        // rows and columns as narrow as the grid sets them, not as the font would like
+        t->horizontalHeader()->setMinimumSectionSize(1);
+        t->verticalHeader()->setMinimumSectionSize(1);
         t->setSelectionMode(QAbstractItemView::NoSelection);
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setWordWrap(false);
@@ -1149,8 +1152,11 @@ public:
         auto* t = static_cast<QTableWidget*>(w_);
         if (differs(rows_, g.rows()))
             t->setRowCount(rows_);
-        if (differs(cols_, g.cols()))
+        bool fresh = font_changed_; // every cell carries the grid's font
+        if (differs(cols_, g.cols())) {
             t->setColumnCount(cols_);
+            fresh = true; // the cells moved in the cache
+        }
         if (differs(grid_, g.grid_color))
             t->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }")
                                  .arg(colour(grid_).name()));
@@ -1160,13 +1166,17 @@ public:
                                                         : Qt::ScrollBarAlwaysOff);
         widths_.resize(cols_);
         heights_.resize(rows_);
+        // Whole pixels downwards, so that a grid sized for its rows and columns holds them.
+        const auto cell_px = [](double twips) { return std::max(1, int(twips / twips_per_pixel)); };
         for (int c = 0; c < cols_; ++c)
-            if (differs(widths_[c], px(g.col_width(c))))
+            if (differs(widths_[c], cell_px(g.col_width(c))))
                 t->setColumnWidth(c, widths_[c]);
         for (int r = 0; r < rows_; ++r)
-            if (differs(heights_[r], px(g.row_height(r))))
+            if (differs(heights_[r], cell_px(g.row_height(r))))
                 t->setRowHeight(r, heights_[r]);
         cells_.resize(qsizetype(rows_) * cols_);
+        if (fresh)
+            cells_.assign(cells_.size(), Drawn{});
         for (int r = 0; r < rows_; ++r)
             for (int c = 0; c < cols_; ++c)
                 sync_cell(t, g, r, c);

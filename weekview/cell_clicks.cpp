@@ -1,5 +1,6 @@
 // Mouse-down and click on the week-grid cells, the day headers and the day popup.
 #include "store/model.h"
+#include "views/overview.h"
 #include "weekview/main_form.h"
 
 namespace planner {
@@ -66,7 +67,8 @@ void MainForm::Label4_MouseDown(int index, int button, int, double, double)
 
 void MainForm::maus3_Click()
 {
-    // PENDING: overview.show(forms::modal);  (the day overview, its own issue)
+    overview.shown_day = day_popup_day;
+    overview.show(forms::modal);
 }
 
 void MainForm::wire_entry_panel()

@@ -383,6 +383,10 @@ public:
     // --- weekday view ---
     // "Termin über Wochentag": the weekday view shown for the current group, this window hidden.
     void open_weekday_view();
+    // --- printing and day overview ---
+    void mnudruck_Click(); // "Termindaten  drucken": the print dialog, loaded afresh
+    void mnuex_overview_Click(); // "Terminübersicht  Heute": the day overview of today's weekday
+    void wire_printing();  // connects the menu entries of this area
 
 protected:
     void design() override;

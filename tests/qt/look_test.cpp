@@ -5,6 +5,8 @@
 #include "qt/views.h"
 
 #include <QComboBox>
+#include <QScrollBar>
+#include <QTableWidget>
 
 namespace qttest {
 namespace {
@@ -139,6 +141,41 @@ TEST_F(Look, ControlsTakeTheirOwnColoursNotTheirContainers)
     settle();
     const QImage check = widget(f.Check1())->grab().toImage();
     EXPECT_EQ(pixel_colour(check, widget(f.Check1())->width() - 2, 2), QColor(255, 255, 192));
+}
+
+TEST_F(Look, AGridSizedForItsRowsShowsThemAllInItsFontWithCellColours)
+{
+    place(f);
+    auto& g = f.Grid1();
+    g.set_rows(20);
+    g.set_cols(3);
+    g.move(150, 150, 3 * 600 + 60, 20 * 252 + 100); // rows of 16.8 pixels
+    for (int r = 0; r < 20; ++r)
+        g.set_row_height(r, 252);
+    for (int c = 0; c < 3; ++c)
+        g.set_col_width(c, 600);
+    g.font_name = QStringLiteral("Arial");
+    g.font_size = 10;
+    g.set_text_matrix(19, 2, QStringLiteral("letzte"));
+    g.set_row(5);
+    g.set_col(1);
+    g.set_cell_back_color(0);
+    g.set_cell_fore_color(vb::rgb(255, 255, 255));
+    g.set_cell_alignment(4);
+    f.show();
+    settle();
+    auto* t = static_cast<QTableWidget*>(widget(g));
+    EXPECT_FALSE(t->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(t->item(5, 1)->background().color(), QColor(0, 0, 0));
+    EXPECT_EQ(t->item(5, 1)->foreground().color(), QColor(255, 255, 255));
+    EXPECT_TRUE(t->item(5, 1)->textAlignment() & Qt::AlignHCenter);
+    // a new text size reaches every cell, those that did not change too
+    const double before = t->item(19, 2)->font().pointSizeF();
+    g.font_size = 8;
+    fe().refresh();
+    EXPECT_LT(t->item(19, 2)->font().pointSizeF(), before);
+    EXPECT_EQ(t->item(19, 2)->font().pointSizeF(), t->item(5, 1)->font().pointSizeF());
 }
 
 TEST_F(Look, APersonsWindowChangesAreWrittenBack)
