@@ -198,9 +198,17 @@ bool View::lies_low() const
 
 QRect View::geometry() const
 {
-    const int l = px(ctl_->left), t = px(ctl_->top);
-    return QRect(l, t, std::max(0, px(ctl_->left + ctl_->width) - l),
-                 std::max(0, px(ctl_->top + ctl_->height) - t));
+    // Edges are rounded where they lie in the window, so a control ends on the same pixel
+    // as a container or a neighbour with the same edge in twips.
+    double x = 0, y = 0;
+    for (const forms::Control* c = ctl_->container; c && c->kind() == Kind::Frame; c = c->container) {
+        x += c->left;
+        y += c->top;
+    }
+    const int ox = px(x), oy = px(y);
+    const int l = px(x + ctl_->left), t = px(y + ctl_->top);
+    return QRect(l - ox, t - oy, std::max(0, px(x + ctl_->left + ctl_->width) - l),
+                 std::max(0, px(y + ctl_->top + ctl_->height) - t));
 }
 
 void View::apply_colours(QColor back, QColor fore)

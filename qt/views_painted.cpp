@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -76,8 +77,16 @@ public:
         bool changed = font_changed_;
         changed |= differs(look_, now);
         changed |= differs(width_, w_->width());
+        changed |= differs(height_, w_->height());
         if (changed) {
-            lines_ = wrap_lines(look_.caption, QFontMetrics(font_), text_rect().width());
+            // A label one line high shows its first line whole, cut at its edge; a higher
+            // one wraps at blanks.
+            const QFontMetrics fm(font_);
+            const QRect tr = text_rect();
+            const bool one_line = tr.height() < 2 * fm.height();
+            lines_ = wrap_lines(look_.caption, fm, one_line ? INT_MAX : tr.width());
+            if (one_line && lines_.size() > 1)
+                lines_.resize(1);
             w_->update();
         }
     }
@@ -114,7 +123,7 @@ private:
         return w_->rect().adjusted(inset, inset, -inset, -inset);
     }
     TextLook look_;
-    int width_ = -1;
+    int width_ = -1, height_ = -1;
     QStringList lines_;
 };
 

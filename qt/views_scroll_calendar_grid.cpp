@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +51,27 @@ public:
         w_ = s;
         watch(w_, w_);
     }
+    // The wheel moves the bar by its small change per notch, as its arrows do.
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != w_ || e->type() != QEvent::Wheel)
+            return View::eventFilter(o, e);
+        if (!ctl_ || !forms::runtime().accepts_input(*ctl_))
+            return true;
+        wheel_ += static_cast<QWheelEvent*>(e)->angleDelta().y();
+        const int notches = wheel_ / 120;
+        wheel_ -= notches * 120;
+        if (notches != 0)
+            raise_event([this, notches] {
+                auto& bar = *static_cast<forms::VScrollBar*>(ctl_);
+                // Wheel up moves towards the top, where the minimum is (the larger end when
+                // the bar is turned round).
+                const int step = (bar.max() < bar.min() ? 1 : -1) * bar.small_change;
+                const int lo = std::min(bar.min(), bar.max()), hi = std::max(bar.min(), bar.max());
+                bar.set_value(std::clamp(bar.value() + notches * step, lo, hi));
+            });
+        return true;
+    }
     void sync_kind() override
     {
         const auto& c = static_cast<const forms::VScrollBar&>(*ctl_);
@@ -69,6 +92,7 @@ public:
 
 private:
     int min_ = 0, max_ = -1, value_ = -1;
+    int wheel_ = 0; // eighths of a degree not yet turned into a notch
 };
 
 // ---- month calendar
