@@ -2,7 +2,11 @@
 // labels, the wheel over a scroll bar.
 #include "qt_fixture.h"
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QWheelEvent>
+
+#include <memory>
 
 namespace qttest {
 namespace {
@@ -109,6 +113,31 @@ TEST_F(Desktop, TheWheelOverAScrollBarMovesItByItsSmallChange)
         EXPECT_EQ(bar.value(), c.value);
         EXPECT_EQ(f.log.contains(QStringLiteral("VScroll1.Change")), c.change);
     }
+}
+
+} // namespace
+} // namespace qttest
+
+namespace qttest {
+namespace {
+
+TEST_F(Desktop, QtsOwnTextsFollowTheProgramsLanguage)
+{
+    const struct {
+        const char* language;
+        QString undo;
+    } cases[] = {{"deu", QStringLiteral("&Rückgängig")}, {"eng", QStringLiteral("&Undo")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        fe().language = [&] { return QString::fromLatin1(c.language); };
+        fe().refresh();
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_TRUE(menu->actions().front()->text().startsWith(c.undo)) << menu->actions().front()->text().toStdString();
+    }
+    fe().language = nullptr;
+    fe().refresh();
 }
 
 } // namespace
