@@ -196,19 +196,24 @@ bool View::lies_low() const
     }
 }
 
-QRect View::geometry() const
+QRect control_rect(const forms::Control& ctl)
 {
     // Edges are rounded where they lie in the window, so a control ends on the same pixel
     // as a container or a neighbour with the same edge in twips.
     double x = 0, y = 0;
-    for (const forms::Control* c = ctl_->container; c && c->kind() == Kind::Frame; c = c->container) {
+    for (const forms::Control* c = ctl.container; c && c->kind() == Kind::Frame; c = c->container) {
         x += c->left;
         y += c->top;
     }
     const int ox = px(x), oy = px(y);
-    const int l = px(x + ctl_->left), t = px(y + ctl_->top);
-    return QRect(l - ox, t - oy, std::max(0, px(x + ctl_->left + ctl_->width) - l),
-                 std::max(0, px(y + ctl_->top + ctl_->height) - t));
+    const int l = px(x + ctl.left), t = px(y + ctl.top);
+    return QRect(l - ox, t - oy, std::max(0, px(x + ctl.left + ctl.width) - l),
+                 std::max(0, px(y + ctl.top + ctl.height) - t));
+}
+
+QRect View::geometry() const
+{
+    return control_rect(*ctl_);
 }
 
 void View::apply_colours(QColor back, QColor fore)

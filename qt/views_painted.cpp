@@ -108,8 +108,11 @@ public:
         const QFontMetrics fm(font_);
         int y = tr.top();
         for (const QString& line : lines_) {
-            p.drawText(QRect(tr.left(), y, tr.width(), fm.height()),
-                       int(horizontal(look_.alignment) | Qt::AlignTop | Qt::TextDontClip), line);
+            // A line wider than the label shows its start.
+            const Qt::Alignment align =
+                fm.horizontalAdvance(line) > tr.width() ? Qt::AlignLeft : horizontal(look_.alignment);
+            p.drawText(QRect(tr.left(), y, tr.width(), fm.height()), int(align | Qt::AlignTop | Qt::TextDontClip),
+                       line);
             y += fm.height();
             if (y > tr.bottom())
                 break;

@@ -70,20 +70,28 @@ TEST_F(Desktop, ALabelOneLineHighShowsOneLineCutAtItsEdge)
     // time, four blanks and a 60-character name with blanks
     l.caption = QStringLiteral(" 08:30    ") + QStringLiteral("Meier-Lüdenscheid Hans Peter Maria ").repeated(2).left(60);
     f.show();
-    settle();
-    const QImage img = widget(l)->grab().toImage();
-    int top = img.height(), bottom = -1, right = -1;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 110) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                right = std::max(right, x);
-            }
-    const int line = QFontMetrics(widget(l)->font()).height();
-    ASSERT_GE(bottom, 0);
-    EXPECT_LE(bottom - top, line) << "one line of text";
-    EXPECT_GE(right, img.width() - 8) << "the line runs to the label's edge";
+    // Left or centred, a caption too long for its label shows its start and runs to the edge.
+    for (int alignment : {0, 2}) {
+        SCOPED_TRACE(alignment);
+        l.alignment = alignment;
+        fe().refresh();
+        settle();
+        const QImage img = widget(l)->grab().toImage();
+        int top = img.height(), bottom = -1, left = img.width(), right = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 110) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        const QFontMetrics fm(widget(l)->font());
+        ASSERT_GE(bottom, 0);
+        EXPECT_LE(bottom - top, fm.height()) << "one line of text";
+        EXPECT_LE(left, fm.horizontalAdvance(QStringLiteral(" 0")) + 1) << "the time is seen";
+        EXPECT_GE(right, img.width() - 8) << "the line runs to the label's edge";
+    }
 }
 
 TEST_F(Desktop, TheWheelOverAScrollBarMovesItByItsSmallChange)
