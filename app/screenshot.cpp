@@ -10,6 +10,7 @@
 #include "platform/system/files.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
+#include "store/model.h"
 
 #include <QApplication>
 #include <QFile>
@@ -201,6 +202,7 @@ int main(int argc, char** argv)
         fail(QStringLiteral("--form and --out are needed"));
 
     auto& fe = qtfe::QtFrontEnd::install();
+    fe.language = [] { return planner::ui_language; };
     fe.on_end = [](int) { fail(QStringLiteral("the program ended"), 1); };
     sys::set_program_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
     forms::runtime().app.path = sys::program_folder();

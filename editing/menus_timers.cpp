@@ -146,6 +146,7 @@ void MainForm::mnubild_Click(int index)
     anzeigen_kw(key);
     grenzen();
     label_width(99);
+    Label5(highlight_row).back_style = 0; // the highlight moves to row 1
     highlight_row = 1;
     redisplay_chain(RedisplayEnd::screen_format);
     double w = width(), h = height();

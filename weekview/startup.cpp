@@ -192,6 +192,7 @@ void MainForm::reload()
         anzeigen_rest();
         QString key;
         anzeigen_kw(key);
+        Label5(highlight_row).back_style = 0; // the highlight moves to row 1
         highlight_row = 1;
         dateien.datladen(QString());
         Timer1_Timer();

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QScrollBar>
+#include <QFontInfo>
 #include <QTableWidget>
 
 namespace qttest {
@@ -76,10 +77,13 @@ TEST_F(Look, AButtonCaptionWrapsAtBlanksIntoCentredLines)
         // Inside the bevel: the caption's lines, each centred and none cut at the sides.
         const auto bands = text_bands(img, w->rect().adjusted(4, 4, -5, -5));
         ASSERT_EQ(bands.size(), c.lines) << c.caption.toStdString();
+        // A leading blank is part of the first line and is centred with it.
+        const int blank = c.caption.startsWith(u' ') ? QFontMetrics(w->font()).horizontalAdvance(u' ') : 0;
         for (const Band& band : bands) {
             EXPECT_GT(band.left, 5) << c.caption.toStdString();
             EXPECT_LT(band.right, w->width() - 6) << c.caption.toStdString();
-            EXPECT_LE(std::abs(band.left - (w->width() - 1 - band.right)), 2) << c.caption.toStdString();
+            const int lead = &band == &bands.front() ? blank : 0;
+            EXPECT_LE(std::abs(band.left - (w->width() - 1 - band.right) - lead), 2) << c.caption.toStdString();
         }
         // The block of lines stands in the middle of the height.
         const int above = bands.front().top, below = w->height() - 1 - bands.back().bottom;
@@ -171,11 +175,12 @@ TEST_F(Look, AGridSizedForItsRowsShowsThemAllInItsFontWithCellColours)
     EXPECT_EQ(t->item(5, 1)->foreground().color(), QColor(255, 255, 255));
     EXPECT_TRUE(t->item(5, 1)->textAlignment() & Qt::AlignHCenter);
     // a new text size reaches every cell, those that did not change too
-    const double before = t->item(19, 2)->font().pointSizeF();
+    const auto size = [](const QFont& font) { return QFontInfo(font).pixelSize(); };
+    const int before = size(t->item(19, 2)->font());
     g.font_size = 8;
     fe().refresh();
-    EXPECT_LT(t->item(19, 2)->font().pointSizeF(), before);
-    EXPECT_EQ(t->item(19, 2)->font().pointSizeF(), t->item(5, 1)->font().pointSizeF());
+    EXPECT_LT(size(t->item(19, 2)->font()), before);
+    EXPECT_EQ(size(t->item(19, 2)->font()), size(t->item(5, 1)->font()));
 }
 
 TEST_F(Look, APersonsWindowChangesAreWrittenBack)
