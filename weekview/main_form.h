@@ -348,6 +348,12 @@ public:
     // Hands the Click of the field popup's entries to maus_Click.
     void wire_field_popup();
 
+    // --- navigation, name search, person list, help menus ---
+    void Command5_Click(int index); // 0 "Heute", 1 back, 2 forward, 3 search, 4 weekday view
+    void Command2_Click(int index); // group button 1..6
+    // Hands the Click of the week and group buttons to their handlers.
+    void wire_navigation();
+
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"
     void mnuende_Click();      // "Beenden"
