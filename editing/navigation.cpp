@@ -37,6 +37,7 @@ void MainForm::Command5_Click(int index)
             ber_kw(index == 1 ? -1 : 1, key);
             break;
         case 3:
+            mnusuchen_Click();
             break;
         case 4:
             // weekday view

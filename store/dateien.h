@@ -33,6 +33,11 @@ public:
     // Fills the past-records view's week lists from main.File1.
     void Lbox1();
 
+    // --- person list ---
+    // Lists every stored appointment whose name contains the name of the selected cell.
+    void patdruck();
+    void Command1_Click(int index); // 1 "abbrechen", 2 "drucken"
+
 protected:
     void design() override;
     void forget_controls() override;

@@ -353,6 +353,19 @@ public:
     void Command2_Click(int index); // group button 1..6
     // Hands the Click of the week and group buttons to their handlers.
     void wire_navigation();
+    // Name search panel.
+    void mnusuchen_Click();          // opens it
+    void Option1_Click(int index);   // 1 begins with, 2 contains
+    void Text1_KeyPress(int& key_ascii);
+    void Text1_Change();             // trims the letters and searches again
+    void patfind();                  // appends the hits to List3
+    void List3_Click();              // shows the clicked hit
+    void Command8_Click();           // "schliessen"
+    void stop_hit_blinking();        // the blinking hit cell gets its saved colour back
+    bool hit_cell_blinking = false;
+    // Entry 9 of the field popup: the person list of the selected cell, centred over this window.
+    void show_person_list();
+    void wire_name_search();
 
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"
