@@ -586,6 +586,7 @@ void MainForm::design()
     wire_field_popup();
     wire_navigation();
     wire_name_search();
+    wire_menu_bar();
     wire_startup();
 }
 

@@ -366,6 +366,23 @@ public:
     // Entry 9 of the field popup: the person list of the selected cell, centred over this window.
     void show_person_list();
     void wire_name_search();
+    // Menu entries: the ordering picture, the help documents, the weekday view.
+    void mnu_bv2_Click();
+    void mnuhilfe_hb_Click();
+    void mnuhilfe_kurz_Click();
+    void mnuhilfe_feat_Click();
+    void mnu_soft_Click();
+    void mnuex_twoch_Click();
+    // Opens the document `file` of the program folder (name without regard to case) through
+    // the desktop; nothing when it is missing.
+    void help_document(const QString& file);
+    // What "Beenden" compares: whether the start-up found a settings file, and the screen
+    // format with the window state at the end of the start-up.
+    void remember_startup_settings();
+    bool settings_changed_since_startup() const;
+    bool settings_file_found = false;
+    QString startup_screen_format;
+    void wire_menu_bar();
 
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"

@@ -78,8 +78,9 @@ TEST_F(NameSearchTest, TheListShowsTheMatchingNames)
         for (const QString& line : hits())
             names << vb::trim(vb::left(line, 37));
         EXPECT_EQ(names, c.listed);
-        if (c.letters == QStringLiteral(" "))
+        if (c.letters == QStringLiteral(" ")) {
             EXPECT_EQ(main.Text1().text(), QString());
+        }
         ASSERT_TRUE(forms::user::click(main.Command8()));
     }
     EXPECT_TRUE(errors.empty());
