@@ -47,7 +47,7 @@ void DateienForm::patdruck()
             return;
 
         forms::ListBox& list = List1();
-        for_each_stored_entry([&](int c, int w, int d, const QString& entry) {
+        for_each_stored_entry([&](int /*c*/, int w, int d, const QString& entry) {
             const QString stored = stored_name(entry);
             if (!stored.contains(name))
                 return;
@@ -56,7 +56,6 @@ void DateienForm::patdruck()
             tksubs.timechange(time, start);
             list.add_item(QStringLiteral("  ") + vb::left(stored, 20).leftJustified(name_column)
                           + cal::date_yy(slot_date(w, d)) + vb::space(5) + time);
-            (void)c;
         });
     });
 }

@@ -1,36 +1,17 @@
 // The name search panel: the hit list, the jump to a hit with its blinking cell, closing.
-#include "editing/entry_fixture.h"
+#include "editing/search_fixture.h"
 
 using namespace planner;
 
 namespace {
 
-class NameSearchTest : public test::EntryTest {
+class NameSearchTest : public test::SearchTest {
 protected:
-    void SetUp() override
-    {
-        EntryTest::SetUp();
-        main.hit_cell_blinking = false;
-        answer_message(1); // "tk.ini" missing
-        start_program();
-        main.Timer2().set_interval(500); // the recall check's first tick is over
-    }
-
     // Today d and a start-up in its week: the week slots hold their week-years.
     static void start_on(const QDate& d)
     {
         set_today(QDateTime(d, QTime(10, 0)));
         start_program();
-    }
-
-    static void store(int c, int w, int d, const QString& entry)
-    {
-        int e = 1;
-        while (!year_records(c, w, d, e).isEmpty())
-            ++e;
-        year_records(c, w, d, e) = entry;
-        tksubs.docnachpw(day_grid(6));
-        main.redisplay_chain(MainForm::RedisplayEnd::week_buttons);
     }
 
     static void search(int mode, const QString& letters)
@@ -40,13 +21,7 @@ protected:
         ASSERT_TRUE(forms::user::type(main.Text1(), letters));
     }
 
-    static QStringList hits()
-    {
-        QStringList out;
-        for (int i = 0; i < main.List3().list_count(); ++i)
-            out << main.List3().list(i);
-        return out;
-    }
+    static QStringList hits() { return lines(main.List3()); }
 
     static bool choose_hit(int i) { return forms::user::choose(main.List3(), i); }
 };

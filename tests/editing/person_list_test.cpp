@@ -1,33 +1,19 @@
 // The appointment list of one person, opened from the field popup; and the search and the
 // list through a person's gestures.
-#include "editing/entry_fixture.h"
+#include "editing/search_fixture.h"
 #include "store/dateien.h"
 
 using namespace planner;
 
 namespace {
 
-class PersonListTest : public test::EntryTest {
+class PersonListTest : public test::SearchTest {
 protected:
     void SetUp() override
     {
-        EntryTest::SetUp();
-        main.hit_cell_blinking = false;
-        answer_message(1); // "tk.ini" missing
-        start_program();
-        main.Timer2().set_interval(500);
+        SearchTest::SetUp();
         forms::headless().on_popup(QStringLiteral("mnumaus"),
                                    [](forms::Menu&) -> forms::Menu* { return &main.maus(9); });
-    }
-
-    static void store(int c, int w, int d, const QString& entry)
-    {
-        int e = 1;
-        while (!year_records(c, w, d, e).isEmpty())
-            ++e;
-        year_records(c, w, d, e) = entry;
-        tksubs.docnachpw(day_grid(6));
-        main.redisplay_chain(MainForm::RedisplayEnd::week_buttons);
     }
 
     // Right click on the cell, "alle Termine anzeigen"; fn runs while the list is shown.
@@ -35,14 +21,6 @@ protected:
     {
         answer(QStringLiteral("dateien"), [fn](forms::Form&) { fn(); });
         ASSERT_TRUE(forms::user::right_click(main.week_cell(column, index)));
-    }
-
-    static QStringList lines(forms::ListBox& list)
-    {
-        QStringList out;
-        for (int i = 0; i < list.list_count(); ++i)
-            out << list.list(i);
-        return out;
     }
 };
 
