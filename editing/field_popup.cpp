@@ -40,6 +40,7 @@ void MainForm::maus_Click(int index)
     switch (index) {
     case 7: maus_löschen(); break;
     case 8: maus_lupe(); break;
+    case 9: show_person_list(); break;
     case 10: maus_abbrechen(); break;
     default: break;
     }

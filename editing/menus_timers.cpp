@@ -98,11 +98,11 @@ void MainForm::mnuspeichern_Click()
 void MainForm::mnuende_Click()
 {
     const int state = window_state();
-    if (int(vb::val(vb::right(screen_format(), 1))) != state) {
+    if (int(vb::val(vb::right(screen_format(), 1))) != state)
         screen_format() = vb::left(screen_format(), 2) + QString::number(state);
-        settings_changed_mark() = QStringLiteral("1");
-    }
-    if (screen_inches() == QStringLiteral("changed"))
+    // The layout of every start reports "changed": only a format or window state other than
+    // the start-up's, or a settings file still missing, needs the settings written.
+    if (settings_changed_since_startup())
         settings_changed_mark() = QStringLiteral("1");
     anabmelden(2);
     enabled() = false;

@@ -38,6 +38,11 @@ public:
     // one-year window's week of that number from the data folder.
     void give_back_lent_slot();
 
+    // --- person list ---
+    // Lists every stored appointment whose name contains the name of the selected cell.
+    void patdruck();
+    void Command1_Click(int index); // 1 "abbrechen", 2 "drucken"
+
 protected:
     void design() override;
     void forget_controls() override;

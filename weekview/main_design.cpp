@@ -584,6 +584,9 @@ void MainForm::design()
     wire_cell_drawing();
     wire_entry_panel();
     wire_field_popup();
+    wire_navigation();
+    wire_name_search();
+    wire_menu_bar();
     wire_startup();
     wire_past_records();
     wire_printing();

@@ -363,6 +363,42 @@ public:
     // Hands the Click of the field popup's entries to maus_Click.
     void wire_field_popup();
 
+    // --- navigation, name search, person list, help menus ---
+    void Command5_Click(int index); // 0 "Heute", 1 back, 2 forward, 3 search, 4 weekday view
+    void Command2_Click(int index); // group button 1..6
+    // Hands the Click of the week and group buttons to their handlers.
+    void wire_navigation();
+    // Name search panel.
+    void mnusuchen_Click();          // opens it
+    void Option1_Click(int index);   // 1 begins with, 2 contains
+    void Text1_KeyPress(int& key_ascii);
+    void Text1_Change();             // trims the letters and searches again
+    void patfind();                  // appends the hits to List3
+    void List3_Click();              // shows the clicked hit
+    void Command8_Click();           // "schliessen"
+    void stop_hit_blinking();        // the blinking hit cell gets its saved colour back
+    bool hit_cell_blinking = false;
+    // Entry 9 of the field popup: the person list of the selected cell, centred over this window.
+    void show_person_list();
+    void wire_name_search();
+    // Menu entries: the ordering picture, the help documents, the weekday view.
+    void mnu_bv2_Click();
+    void mnuhilfe_hb_Click();
+    void mnuhilfe_kurz_Click();
+    void mnuhilfe_feat_Click();
+    void mnu_soft_Click();
+    void mnuex_twoch_Click();
+    // Opens the document `file` of the program folder (name without regard to case) through
+    // the desktop; nothing when it is missing.
+    void help_document(const QString& file);
+    // What "Beenden" compares: whether the start-up found a settings file, and the screen
+    // format with the window state at the end of the start-up.
+    void remember_startup_settings();
+    bool settings_changed_since_startup() const;
+    bool settings_file_found = false;
+    QString startup_screen_format;
+    void wire_menu_bar();
+
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"
     void mnuende_Click();      // "Beenden"

@@ -142,6 +142,7 @@ void MainForm::Form_Load()
         mnuex_erinner().enabled = true;
         Command10().visible = true;
         mnuusb().enabled = true;
+        remember_startup_settings();
     });
     if (!completed && !files_loaded) {
         forms::msgbox(QStringLiteral("Beim Programmstart ist ein Fehler aufgetreten, bevor die Termindaten "
