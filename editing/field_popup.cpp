@@ -36,8 +36,15 @@ void MainForm::popmenu4()
 
 void MainForm::maus_Click(int index)
 {
-    // Locks (1-4), move and insert (5, 6) and the person list (9) join with their commands.
+    // Locks (1-4) and the person list (9) join with their commands.
     switch (index) {
+    case 5:
+        for (int i = 1; i <= 8; ++i)
+            maus(i).enabled = false;
+        maus(6).enabled = true;
+        maus_verschieben();
+        break;
+    case 6: maus_einsetzen(); break;
     case 7: maus_löschen(); break;
     case 8: maus_lupe(); break;
     case 10: maus_abbrechen(); break;

@@ -348,6 +348,12 @@ public:
     // Hands the Click of the field popup's entries to maus_Click.
     void wire_field_popup();
 
+    // --- move and insert, locks, renaming ---
+    // "Termin verschieben": the appointment of the selected cell into move_buffer.
+    void maus_verschieben();
+    // "Termin verschieben/einsetzen": the buffered appointment into the selected cell.
+    void maus_einsetzen();
+
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"
     void mnuende_Click();      // "Beenden"
