@@ -584,6 +584,7 @@ void MainForm::design()
     wire_cell_drawing();
     wire_entry_panel();
     wire_field_popup();
+    wire_locks();
     wire_startup();
 }
 
