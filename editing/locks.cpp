@@ -233,8 +233,10 @@ void MainForm::Command6_Click(int index)
 
 void MainForm::maus2_Click(int index)
 {
+    if (index == 0)
+        changename();
     if (index < 1 || index > 4)
-        return; // 0 "Name ändern" joins with the renaming; 5 "abbrechen"
+        return; // 5 "abbrechen"
     int flag = index % 2 == 1 ? 0 : 1;
     feldsperren(index <= 2 ? 2 : 3, flag);
     if (network())

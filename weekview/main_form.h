@@ -364,6 +364,13 @@ public:
     QList<int> lock_changed_columns; // planner columns whose shown day the last lock changed
     // Hands the column popup's entries and the frame's buttons to their handlers.
     void wire_locks();
+    // Renaming: a right click on a group button opens the name box for the group; changename
+    // for the column selected_column of the shown group over day column selected_cell.
+    void Command2_MouseDown(int index, int button, int shift, double x, double y);
+    void changename();
+    void Command11_Click(int index); // 1 "übernehmen", 2 "abbrechen"
+    void Text11_KeyPress(int& key_ascii); // Enter moves on to "übernehmen"
+    void wire_renaming();
 
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"
