@@ -1,6 +1,7 @@
 // Locks: a field, a column's day, a day in all groups, and time ranges over weeks through the
 // lock-range frame.
 #include "editing/entry_fixture.h"
+#include "editing/started_fixture.h"
 #include "store/dateien.h"
 
 #include <QDir>
@@ -65,16 +66,12 @@ protected:
     // A right click on a cell and `item` chosen in the field popup.
     static bool field_popup(int column, int index, int item)
     {
-        forms::headless().on_popup(QStringLiteral("mnumaus"), [item](forms::Menu&) -> forms::Menu* {
-            return item > 0 ? &main.maus(item) : nullptr;
-        });
-        return forms::user::right_click(main.week_cell(column, index));
+        return test::right_click_choosing(main.week_cell(column, index), QStringLiteral("mnumaus"), &main.maus(item));
     }
     // A right click on the header of column 1..3 of day d and `item` of the column popup.
     static bool column_popup(int column, int day, int item)
     {
-        forms::headless().on_popup(QStringLiteral("mnumaus2"), [item](forms::Menu&) -> forms::Menu* { return &main.maus2(item); });
-        return forms::user::right_click(main.column_header(day, column));
+        return test::right_click_choosing(main.column_header(day, column), QStringLiteral("mnumaus2"), &main.maus2(item));
     }
     static QStringList data_files() { return QDir(data_folder).entryList(QDir::Files); }
     static QString lock(int minute, int kind = 7) { return cellstr::make_lock(minute, kind); }
@@ -267,38 +264,12 @@ TEST_F(Locks, HighlightedRowKeepsTheSavedColoursOfUnchangedCells)
 
 namespace {
 
-class LocksByGestures : public test::PlannerTest {
-protected:
-    void SetUp() override
-    {
-        PlannerTest::SetUp();
-        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0)));
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
-        answer_message(1);
-        answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
-    }
-    void TearDown() override
-    {
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
-    }
-    static void start()
-    {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
-        main.show();
-    }
-};
+class LocksByGestures : public test::StartedProgram {};
 
 TEST_F(LocksByGestures, RangeLockedForTwoWeeksIsSavedAndDrawnAfterARestart)
 {
     start();
-    forms::headless().on_popup(QStringLiteral("mnumaus"), [](forms::Menu&) -> forms::Menu* { return &main.maus(2); });
-    ASSERT_TRUE(forms::user::right_click(main.Label1(monday_0830)));
+    ASSERT_TRUE(test::right_click_choosing(main.Label1(monday_0830), QStringLiteral("mnumaus"), &main.maus(2)));
     ASSERT_TRUE(forms::user::choose(main.Combo2(1), 3)); // 09:30
     ASSERT_TRUE(forms::user::choose(main.Combo2(2), 1)); // 2 weeks
     ASSERT_TRUE(forms::user::click(main.Command6(1)));

@@ -1,6 +1,7 @@
 // Moving an appointment through the field popup: "Termin verschieben" on the source,
 // "Termin verschieben/einsetzen" on the target, across days, groups and weeks.
 #include "editing/entry_fixture.h"
+#include "editing/started_fixture.h"
 #include "store/dateien.h"
 
 #include <QDir>
@@ -53,10 +54,7 @@ protected:
     // A right click on a cell of group column 1..3 and entry `item` chosen in the popup.
     static void right_click(int column, int index, int item)
     {
-        forms::headless().on_popup(QStringLiteral("mnumaus"), [item](forms::Menu&) -> forms::Menu* {
-            return item > 0 ? &main.maus(item) : nullptr;
-        });
-        ASSERT_TRUE(forms::user::right_click(main.week_cell(column, index)));
+        ASSERT_TRUE(test::right_click_choosing(main.week_cell(column, index), QStringLiteral("mnumaus"), &main.maus(item)));
     }
     static void take(int column, int index) { right_click(column, index, 5); }
     static void insert(int column, int index) { right_click(column, index, 6); }
@@ -349,36 +347,11 @@ TEST_F(MoveCommand, NetworkEditionWritesBothWeeksByTheirWeekYear)
 
 namespace {
 
-// Through the real start-up and the user's gestures only.
-class MoveByGestures : public test::PlannerTest {
+class MoveByGestures : public test::StartedProgram {
 protected:
-    void SetUp() override
-    {
-        PlannerTest::SetUp();
-        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0)));
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
-        answer_message(1);
-        answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
-    }
-    void TearDown() override
-    {
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
-    }
-    static void start()
-    {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
-        main.show();
-    }
     static void choose(forms::Label& cell, int item)
     {
-        forms::headless().on_popup(QStringLiteral("mnumaus"), [item](forms::Menu&) -> forms::Menu* { return &main.maus(item); });
-        ASSERT_TRUE(forms::user::right_click(cell));
+        ASSERT_TRUE(test::right_click_choosing(cell, QStringLiteral("mnumaus"), &main.maus(item)));
     }
     // The week strip's box of week w of the shown year.
     static forms::Label& strip_box(int w)

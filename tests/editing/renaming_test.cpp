@@ -1,6 +1,7 @@
 // Renaming a group from its button and a column from the column popup; the names reach the
 // settings file through "Daten  speichern" and the autosave.
 #include "editing/entry_fixture.h"
+#include "editing/started_fixture.h"
 #include "platform/vb/colour.h"
 #include "settings/einstell.h"
 #include "store/dateien.h"
@@ -99,8 +100,7 @@ TEST_F(Renaming, ColumnNameFromTheColumnPopup)
     current_group = 2;
     tksubs.docinlabels();
     const QString other = group_table(1, 2);
-    forms::headless().on_popup(QStringLiteral("mnumaus2"), [](forms::Menu&) -> forms::Menu* { return &main.maus2(0); });
-    ASSERT_TRUE(forms::user::right_click(main.Label12(3))); // Wednesday's column 2
+    ASSERT_TRUE(test::right_click_choosing(main.Label12(3), QStringLiteral("mnumaus2"), &main.maus2(0))); // Wednesday's column 2
     EXPECT_EQ(main.Label19().caption, "Name eingeben");
     EXPECT_EQ(main.Frame11().left, main.Frame1(3).left);
     EXPECT_EQ(main.Frame11().top, 1660);
@@ -133,34 +133,8 @@ TEST_F(Renaming, BoxOverTheLastDayStaysInsideTheWeekView)
 }
 
 // Through the real start-up, without tk.ini.
-class RenamingSaved : public test::PlannerTest {
+class RenamingSaved : public test::StartedProgram {
 protected:
-    void SetUp() override
-    {
-        PlannerTest::SetUp();
-        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0)));
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
-        answer_message(1);
-        answer(QStringLiteral("tksubs"), [this](forms::Form&) {
-            save_window_texts.push_back(tksubs.Label1().caption);
-            forms::headless().advance(2000);
-        });
-    }
-    void TearDown() override
-    {
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
-    }
-    static void start()
-    {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
-        main.show();
-    }
     static void rename_group_1(const QString& text)
     {
         ASSERT_TRUE(forms::user::right_click(main.Command2(1)));
@@ -171,7 +145,6 @@ protected:
         ASSERT_TRUE(forms::user::click(main.Command11(1)));
     }
     QStringList ini_lines() const { return read_text(QStringLiteral("tk.ini")).split(QStringLiteral("\r\n")); }
-    std::vector<QString> save_window_texts;
 };
 
 TEST_F(RenamingSaved, SaveMenuWritesTheNamesWhenNoAppointmentChanged)
