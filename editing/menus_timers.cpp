@@ -85,7 +85,7 @@ void MainForm::message(int& n, const QString& text)
 
 void MainForm::mnuspeichern_Click()
 {
-    if (!data_changed) {
+    if (!data_changed && settings_changed_mark().isEmpty()) {
         int n = 4;
         tksubs.message(n, QString());
         return;
@@ -211,6 +211,9 @@ void MainForm::Timer1_Timer()
         tksubs2.termscroll();
         if (edition_flag() != QStringLiteral("netzversion") && data_changed)
             tksubs.docsave(0, 0, 0);
+        // renamed groups and columns
+        if (edition_flag() != QStringLiteral("netzversion") && !settings_changed_mark().isEmpty())
+            dateien.inispeichern();
     });
 }
 

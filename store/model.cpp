@@ -162,7 +162,7 @@ vb::Integer data_changed;
 vb::Integer message_answer;
 vb::Integer column_count;
 vb::Integer visible_rows;
-vb::Array<QString, 1> move_buffer({{0, 30}});
+vb::Array<QString, 1> move_buffer({{0, 160}});
 
 vb::Integer current_group;
 vb::Integer selected_cell;

@@ -19,7 +19,8 @@ void cell_mouse_down(int column, int index, int button)
         return;
     selected_column = column;
     selected_cell = index;
-    if (button == forms::button_right && form_call_mode == 0)
+    // a row below the day's last time holds no slot
+    if (button == forms::button_right && form_call_mode == 0 && main.row_has_time(index))
         main.popmenu4();
 }
 

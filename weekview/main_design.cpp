@@ -587,6 +587,8 @@ void MainForm::design()
     wire_navigation();
     wire_name_search();
     wire_menu_bar();
+    wire_locks();
+    wire_renaming();
     wire_startup();
     wire_past_records();
     wire_printing();

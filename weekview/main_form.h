@@ -398,6 +398,29 @@ public:
     bool settings_file_found = false;
     QString startup_screen_format;
     void wire_menu_bar();
+    // --- move and insert, locks, renaming ---
+    // "Termin verschieben": the appointment of the selected cell into move_buffer.
+    void maus_verschieben();
+    // "Termin verschieben/einsetzen": the buffered appointment into the selected cell.
+    void maus_einsetzen();
+    // Locks of scope 1 the selected field, 2 a column's day, 3 a day in all columns, 5 the
+    // lock-range frame's range; flag 0 locks, 1 unlocks and comes back holding the planner
+    // column of the selection.
+    void feldsperren(int scope, int& flag);
+    void sperre_f5(int mode);       // opens the lock-range frame: 0 lock, 1 unlock
+    void Command6_Click(int index); // the frame's buttons: 1 confirm, 0 close
+    void maus2_Click(int index);    // the column popup's entries 0..5
+    int lock_frame_mode = 0;        // the frame was opened for locking (0) or unlocking (1)
+    QList<int> lock_changed_columns; // planner columns whose shown day the last lock changed
+    // Hands the column popup's entries and the frame's buttons to their handlers.
+    void wire_locks();
+    // Renaming: a right click on a group button opens the name box for the group; changename
+    // for the column selected_column of the shown group over day column selected_cell.
+    void Command2_MouseDown(int index, int button, int shift, double x, double y);
+    void changename();
+    void Command11_Click(int index); // 1 "übernehmen", 2 "abbrechen"
+    void Text11_KeyPress(int& key_ascii); // Enter moves on to "übernehmen"
+    void wire_renaming();
 
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"
