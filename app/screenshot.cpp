@@ -3,7 +3,7 @@
 //              [--script FILE]
 // A script holds one gesture a line, on the shown window or on "Form.Control":
 //   click C [i]   dblclick C [i]   rightclick C [i]   type C [i] text   key C [i] code
-//   choose C [i] n   menu C [i]   show FORM   close FORM   grab FORM   advance ms
+//   choose C [i] n   menu C [i]   move C [i]   show FORM   close FORM   grab FORM   advance ms
 // Each line runs from a timer of the event loop, so a modal window that a gesture opens
 // keeps its own loop while the script goes on inside it.
 #include "platform/calendar/calendar.h"
@@ -133,6 +133,8 @@ private:
             fe_.run([&c] { user::click(c); });
         else if (cmd == QLatin1String("dblclick"))
             fe_.run([&c] { user::dbl_click(c); });
+        else if (cmd == QLatin1String("move"))
+            fe_.run([&c] { user::mouse_move(c); });
         else if (cmd == QLatin1String("rightclick"))
             fe_.run([&c] { user::right_click(c); });
         else if (cmd == QLatin1String("type") && c.kind() == Kind::TextBox) {

@@ -365,6 +365,10 @@ public:
     void Timer3_Timer(); // the clock's colon
     bool blink_toggle = false;
 
+    // --- settings dialog, password dialog and version window (menus) ---
+    void mnuex_ein_Click(); // "Einstellungen"
+    void wire_settings_menus();
+
 protected:
     void design() override;
 
