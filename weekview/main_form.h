@@ -366,7 +366,10 @@ public:
     bool blink_toggle = false;
 
     // --- settings dialog, password dialog and version window (menus) ---
-    void mnuex_ein_Click(); // "Einstellungen"
+    void mnuex_ein_Click();      // "Einstellungen"
+    void mnuex_praxis_Click();   // "Firmenname / Praxisnamen ändern"
+    void mnuex_passwort_Click(); // "Passwort ändern"
+    void mnu_bv1_Click();        // "Version"
     void wire_settings_menus();
 
 protected:
