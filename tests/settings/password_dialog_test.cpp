@@ -1,5 +1,5 @@
 // The password dialog from the menus and at the start-up, and the version window.
-#include "support/planner_fixture.h"
+#include "started_program.h"
 
 #include "settings/passwoid.h"
 #include "settings/scrambler.h"
@@ -18,7 +18,7 @@ using forms::user::type;
 
 namespace {
 
-class PasswordDialogTest : public test::PlannerTest {
+class PasswordDialogTest : public test::StartedProgramTest {
 protected:
     struct Box {
         QString text, title;
@@ -26,10 +26,7 @@ protected:
 
     void SetUp() override
     {
-        PlannerTest::SetUp();
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
-        answer_message(1);
+        StartedProgramTest::SetUp();
         forms::headless().on_message_box = [this](const QString& text, const QString& title) {
             boxes.push_back({text, title});
         };
@@ -41,22 +38,14 @@ protected:
     void TearDown() override
     {
         forms::headless().on_message_box = nullptr;
-        main.startup_finished = false;
-        ui_language = QStringLiteral("deu");
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
+        StartedProgramTest::TearDown();
     }
 
     // The program's start from a clean state; a password prompt is answered by `prompt`.
     void start(std::function<void()> prompt = {})
     {
-        forms::runtime().reset();
-        forms::runtime().clear_ended();
-        reset_model();
         passwoid.stored_password.clear();
         passwoid.pw_status.clear();
-        install_error_sink();
         prompted = false;
         answer(QStringLiteral("passwoid"), [this, prompt](forms::Form&) {
             prompted = true;
@@ -64,7 +53,7 @@ protected:
             if (prompt)
                 prompt();
         });
-        main.show();
+        start_program();
     }
 
     // Opens the dialog from `item` and runs fn in it; "abbrechen" when fn left it open.
@@ -256,21 +245,33 @@ TEST_F(PasswordDialogTest, AFailedWriteKeepsTheOldPassword)
     const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit old_limit{};
     getrlimit(RLIMIT_FSIZE, &old_limit);
-    in_dialog(main.mnuex_passwort(), [&] {
-        type(passwoid.Text6(), QStringLiteral("alt"));
-        type(passwoid.Text7(), QStringLiteral("neu123"));
+    const auto failing = [&](forms::Control& button) {
         rlimit tiny = old_limit;
         tiny.rlim_cur = 1;
         setrlimit(RLIMIT_FSIZE, &tiny);
-        click(passwoid.Command6());
+        click(button);
         setrlimit(RLIMIT_FSIZE, &old_limit);
+    };
+    in_dialog(main.mnuex_passwort(), [&] {
+        type(passwoid.Text6(), QStringLiteral("alt"));
+        type(passwoid.Text7(), QStringLiteral("neu123"));
+        failing(passwoid.Command6());
+    });
+    in_dialog(main.mnuex_praxis(), [&] {
+        type(passwoid.Text6(), QStringLiteral("alt"));
+        click(passwoid.Command6());
+        passwoid.Text1().set_text(QStringLiteral("Neuer Name"));
+        failing(passwoid.Command1(1));
     });
     std::signal(SIGXFSZ, old_handler);
     EXPECT_TRUE(boxes.empty()) << "no message 6";
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("pwaschreiben"))) << errors[0].toStdString();
+    ASSERT_EQ(errors.size(), 2u);
+    for (const QString& e : errors)
+        EXPECT_TRUE(e.contains(QStringLiteral("pwaschreiben"))) << e.toStdString();
     EXPECT_EQ(passwoid.stored_password, QStringLiteral("alt"));
+    EXPECT_EQ(practice_name(), QStringLiteral("Praxisname"));
     EXPECT_EQ(key_lines().value(0).mid(16), QStringLiteral("alt"));
+    EXPECT_EQ(key_lines().value(1), QStringLiteral("Praxisname"));
 }
 
 TEST_F(PasswordDialogTest, EnglishChangeLayout)

@@ -1,6 +1,6 @@
 // The settings dialog from the menu of a started program: filling, the time picker, the
 // uniform times, the check of the times and the store of the settings.
-#include "support/planner_fixture.h"
+#include "started_program.h"
 
 #include "settings/einstell.h"
 #include "store/tksubs.h"
@@ -16,32 +16,13 @@ namespace {
 
 const QString closed = QStringLiteral("x x x");
 
-class SettingsDialogTest : public test::PlannerTest {
+class SettingsDialogTest : public test::StartedProgramTest {
 protected:
     void SetUp() override
     {
-        PlannerTest::SetUp();
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
-        answer_message(1);
-        start();
+        StartedProgramTest::SetUp();
+        start_program();
         messages.clear();
-    }
-
-    void TearDown() override
-    {
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
-    }
-
-    static void start()
-    {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
-        main.show();
     }
 
     // Opens the dialog from the menu and runs fn in it; closes it with "abbrechen" when fn
