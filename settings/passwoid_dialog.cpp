@@ -6,6 +6,9 @@
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "weekview/main_form.h"
+#include "weekview/resolut.h"
+
+#include <algorithm>
 
 namespace planner {
 
@@ -70,6 +73,16 @@ void PasswoidForm::Form_Load()
 
 void PasswoidForm::Form_Activate()
 {
+    // centred on the main window once it is shown, before that on the screen
+    double w = width(), h = height();
+    if (main.loaded() && main.visible()) {
+        left() = std::max(0.0, main.left() + (main.width() - w) / 2);
+        top() = std::max(0.0, main.top() + (main.height() - h) / 2);
+    } else {
+        resolut.fencent(w, h);
+        left() = w;
+        top() = h;
+    }
     if (form_call_mode != 9 && !reread()) {
         unload(); // the key file is gone or damaged: nothing changes, the program runs on
         return;
