@@ -1,5 +1,5 @@
 // The password dialog from the menus and at the start-up, and the version window.
-#include "started_program.h"
+#include "support/started_program.h"
 
 #include "settings/passwoid.h"
 #include "settings/scrambler.h"

@@ -1,6 +1,6 @@
 // The settings dialog from the menu of a started program: filling, the time picker, the
 // uniform times, the check of the times and the store of the settings.
-#include "started_program.h"
+#include "support/started_program.h"
 
 #include "settings/einstell.h"
 #include "store/tksubs.h"
