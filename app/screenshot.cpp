@@ -134,10 +134,10 @@ private:
             fe_.run([&c] { user::click(c); });
         else if (cmd == QLatin1String("dblclick"))
             fe_.run([&c] { user::dbl_click(c); });
-        else if (cmd == QLatin1String("rightclick"))
-            fe_.run([&c] { user::right_click(c); });
         else if (cmd == QLatin1String("move"))
             fe_.run([&c] { user::mouse_move(c); });
+        else if (cmd == QLatin1String("rightclick"))
+            fe_.run([&c] { user::right_click(c); });
         else if (cmd == QLatin1String("type") && c.kind() == Kind::TextBox) {
             const QString text = rest(line, next);
             fe_.run([&c, text] { user::type(static_cast<TextBox&>(c), text); });

@@ -341,6 +341,33 @@ const std::map<QString, Draw>& drawings()
         m[QStringLiteral("settings_hours_background")] = [](QPainter& p, const QRectF& r) {
             gradient(p, r, QColor(0, 0, 0), QColor(10, 30, 90));
         };
+        m[QStringLiteral("password_logo")] = [](QPainter& p, const QRectF& r) {
+            const QRectF s = square(r, 0.08);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 80, 170));
+            p.drawEllipse(s);
+            text(p, s, QStringLiteral("K"), Qt::white, 0.6);
+        };
+        m[QStringLiteral("password_banner")] = [](QPainter& p, const QRectF& r) {
+            gradient(p, r, QColor(235, 242, 252), QColor(150, 180, 225));
+            text(p, QRectF(r.left(), r.top() + r.height() * 0.2, r.width(), r.height() * 0.35),
+                 QStringLiteral("Kolvana"), QColor(20, 50, 120), 0.8);
+            text(p, QRectF(r.left(), r.top() + r.height() * 0.58, r.width(), r.height() * 0.2),
+                 QStringLiteral("Büro & Praxis"), QColor(40, 70, 130), 0.7);
+        };
+        m[QStringLiteral("password_maker")] = [](QPainter& p, const QRectF& r) {
+            p.setPen(QPen(QColor(120, 120, 120), 2));
+            p.setBrush(QColor(235, 235, 235));
+            p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 6, 6);
+            text(p, r, QStringLiteral("kv"), QColor(90, 90, 90), 0.5);
+        };
+        m[QStringLiteral("version_icon")] = [](QPainter& p, const QRectF& r) {
+            const QRectF s = square(r, 0.05);
+            p.setPen(QPen(Qt::white, 1));
+            p.setBrush(QColor(30, 80, 170));
+            p.drawRect(s);
+            p.fillRect(QRectF(s.left(), s.top(), s.width(), s.height() * 0.3), QColor(200, 40, 40));
+        };
         return m;
     }();
     return d;

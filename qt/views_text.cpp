@@ -88,8 +88,13 @@ public:
                 e->setReadOnly(locked_);
             if (differs(max_length_, t.max_length))
                 e->setMaxLength(max_length_ > 0 ? max_length_ : 32767);
-            if (differs(password_, t.password_char))
+            if (differs(password_, t.password_char)) {
                 e->setEchoMode(password_.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+                // the box's own mask character
+                e->setStyleSheet(password_.isEmpty() ? QString()
+                                                     : QStringLiteral("QLineEdit { lineedit-password-character: %1; }")
+                                                           .arg(password_.at(0).unicode()));
+            }
             if (differs(alignment_, t.alignment))
                 e->setAlignment(horizontal(alignment_) | Qt::AlignVCenter);
             if (differs(border_, t.border_style))

@@ -592,6 +592,7 @@ void MainForm::design()
     wire_startup();
     wire_past_records();
     wire_printing();
+    wire_settings_menus();
 }
 
 } // namespace planner

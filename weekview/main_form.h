@@ -446,6 +446,12 @@ public:
     void mnudruck_Click(); // "Termindaten  drucken": the print dialog, loaded afresh
     void mnuex_overview_Click(); // "Terminübersicht  Heute": the day overview of today's weekday
     void wire_printing();  // connects the menu entries of this area
+    // --- settings dialog, password dialog and version window (menus) ---
+    void mnuex_ein_Click();      // "Einstellungen"
+    void mnuex_praxis_Click();   // "Firmenname / Praxisnamen ändern"
+    void mnuex_passwort_Click(); // "Passwort ändern"
+    void mnu_bv1_Click();        // "Version"
+    void wire_settings_menus();
 
 protected:
     void design() override;
