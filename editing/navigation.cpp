@@ -40,7 +40,7 @@ void MainForm::Command5_Click(int index)
             mnusuchen_Click();
             break;
         case 4:
-            // weekday view
+            open_weekday_view();
             return;
         default:
             return;

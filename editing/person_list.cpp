@@ -7,6 +7,7 @@
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/tksubs.h"
+#include "views/drucker.h"
 #include "weekview/main_form.h"
 
 #include <QRegularExpression>
@@ -67,7 +68,7 @@ void DateienForm::Command1_Click(int index)
         for (int i = 0; i < List1().list_count(); ++i)
             if (!List1().selected(i))
                 List2().add_item(List1().list(i));
-        // PENDING: Drucker.druckterminliste();  (the appointment card from List2 and Label3, its own issue)
+        Drucker.druckterminliste();
     }
     unload();
 }

@@ -1,6 +1,7 @@
 // The appointment list of one person, opened from the field popup; and the search and the
 // list through a person's gestures.
 #include "editing/search_fixture.h"
+#include "platform/printer/printer.h"
 #include "store/dateien.h"
 
 using namespace planner;
@@ -94,6 +95,9 @@ TEST_F(PersonListTest, PrintingHandsOnTheLinesNotMarked)
         EXPECT_EQ(handed, (QStringList{all[0], all[2]}));
     });
     EXPECT_FALSE(dateien.loaded());
+    // the appointment card of the lines handed on
+    ASSERT_EQ(prn::printed_documents().size(), 1u);
+    prn::printed_documents().clear();
 }
 
 TEST_F(PersonListTest, SearchAndListThroughAPersonsGestures)

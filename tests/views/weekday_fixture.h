@@ -41,7 +41,7 @@ protected:
     // "Termin über Wochentag", then the weekday button 1 Monday .. 7 Sunday.
     static void open_on_weekday(int weekday)
     {
-        main.open_weekday_view();
+        ASSERT_TRUE(forms::user::click(main.Command5(4)));
         ASSERT_TRUE(forms::user::click(Arzt2.Command20(weekday)));
     }
 
