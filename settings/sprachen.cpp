@@ -3,6 +3,10 @@
 #include "settings/sprachen.h"
 
 #include "editing/hinweiss.h"
+#include "settings/einstell.h"
+#include "settings/passwoid.h"
+#include "settings/version_tk.h"
+#include "views/overview.h"
 #include "platform/vb/vb.h"
 #include "store/model.h"
 #include "weekview/main_form.h"
@@ -157,6 +161,76 @@ void SprachenForm::hinweis()
     hinweiss.Label1(10).caption = QStringLiteral("date basic");
 }
 
+void SprachenForm::sp_pass()
+{
+    passwoid.caption() = QStringLiteral("Office and practical organizer") + vb::space(30) + QStringLiteral("password input");
+    passwoid.Command6().caption = QStringLiteral("accept");
+    passwoid.Command7().caption = QStringLiteral("abort");
+    passwoid.Command1(1).caption = QStringLiteral("accept");
+    passwoid.Command1(2).caption = QStringLiteral("abort");
+    passwoid.Text1().set_text(QStringLiteral("practice"));
+    passwoid.Label1().caption = QStringLiteral("Enter the name of the practice/office");
+    passwoid.Text2().set_text(QStringLiteral(" The password must be at least  3 characters long.\r\n"
+                                             " If the software should be accessible without  a\r\n"
+                                             " password, set the password to an empty string."));
+}
+
+void SprachenForm::version()
+{
+    Version_tk.Label1(1).caption = QStringLiteral("project");
+    Version_tk.Label1(2).caption = QStringLiteral("Office and practical organizer");
+}
+
+void SprachenForm::einstellungen()
+{
+    // no web address of our own after the title
+    einstell.caption() = vb::space(12) + QStringLiteral("Office and practical organizer  -  settings") + vb::space(40);
+    einstell.Label12(0).caption = QStringLiteral("choice of colors");
+    einstell.Label4(2).caption = QStringLiteral("treatment days");
+    for (int i = 1; i <= 3; ++i)
+        einstell.Label2(i).caption = QStringLiteral("date column-") + QString::number(i);
+    einstell.Label4(0).caption = QStringLiteral("choose color");
+    einstell.Label5(0).caption = QStringLiteral("font / delete / lock box");
+    einstell.Label13(0).caption = QStringLiteral("Font size in the date fileds");
+    const char* const sizes[] = {"small", "medium", "big", "big+"};
+    for (int i = 1; i <= 4; ++i)
+        einstell.Option2(i).caption = QString::fromLatin1(sizes[i - 1]);
+    einstell.Label13(1).caption = QStringLiteral("warning when delete");
+    // the toggle names its state, which its colour holds
+    einstell.Label14(1).caption = einstell.Label14(1).back_color == cell_palette(2) ? QStringLiteral("Off") : QStringLiteral("On");
+    einstell.Label13(2).caption = QStringLiteral(" marking of locked fields On/Off");
+    einstell.Label14(2).caption = QStringLiteral("locked");
+    einstell.Label11().caption = QStringLiteral("save all settings");
+    einstell.Command1(2).caption = QStringLiteral("OK");
+    einstell.Command1(1).caption = QStringLiteral("cancel");
+    einstell.Label1(12).caption = QStringLiteral("opening times");
+    einstell.Label1(11).caption = QStringLiteral("morning");
+    einstell.Label8().caption = QStringLiteral("afternoon");
+    for (int i : {13, 9})
+        einstell.Label1(i).caption = QStringLiteral("       start           first entry");
+    for (int i : {14, 10})
+        einstell.Label1(i).caption = QStringLiteral("           end                 [last  entry]");
+    einstell.Label1(0).caption = QStringLiteral("setting schedule intervals / minutes");
+    einstell.Label4(3).caption = QStringLiteral("weekdays fade in / fade out");
+    einstell.Label1(23).caption = QStringLiteral("show all days");
+    einstell.Label1(8).caption = QStringLiteral("start");
+    einstell.Label1(22).caption = QStringLiteral("end");
+    einstell.Command2().caption = QStringLiteral("set >");
+    const char* const days[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    for (int d = 0; d < 7; ++d) {
+        const QString day = QString::fromLatin1(days[d]);
+        einstell.Label1(30 - d).caption = day;
+        einstell.Label1(1 + d).caption = day;
+        einstell.Label1(21 - d).caption = day;
+    }
+}
+
+void SprachenForm::sp_overview()
+{
+    overview.Command1().caption = QStringLiteral("back");
+    overview.Command2().caption = QStringLiteral("p r i n t");
+}
+
 namespace {
 
 struct EnglishMessage {
@@ -265,6 +339,10 @@ void SprachenForm::connect_hooks()
         sprachen.tksubs_message(number, extra, lines, title);
     };
     hinweiss.english_captions = [] { sprachen.hinweis(); };
+    passwoid.english_captions = [] { sprachen.sp_pass(); };
+    Version_tk.english_captions = [] { sprachen.version(); };
+    einstell.english_captions = [] { sprachen.einstellungen(); };
+    overview.english_captions = [] { sprachen.sp_overview(); };
 }
 
 } // namespace planner

@@ -18,6 +18,10 @@ public:
     // --- caption tables ---
     void englisch(); // the main window
     void hinweis();  // the delete confirmation
+    void sp_pass();       // the password dialog
+    void version();       // the version window
+    void einstellungen(); // the settings dialog
+    void sp_overview();   // the day overview
 
     // The English lines and title of planner message `number`; extra as for tksubs.message.
     // The seven slots are emptied first; an unknown number leaves them empty and the title.

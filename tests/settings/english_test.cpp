@@ -1,10 +1,14 @@
 // English texts: the station file's choice, the main window's caption table on activation,
 // the delete confirmation's table and the English planner messages.
 #include "editing/hinweiss.h"
+#include "settings/einstell.h"
+#include "settings/passwoid.h"
 #include "settings/sprachen.h"
+#include "settings/version_tk.h"
 #include "settings/station_file.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
+#include "views/overview.h"
 #include "weekview/main_form.h"
 #include "weekview/pictures.h"
 
@@ -231,6 +235,58 @@ TEST_F(EnglishTest, ALongAppointmentOverTwoBookingsGivesTheEnglishDoubleBookingM
     tksubs.docsave(0, 0, 0);
     const QString saved = sys::decode_1252(read_file(QStringLiteral("daten/2008-49_01.tkx")));
     EXPECT_TRUE(saved.contains(QStringLiteral("\"-3Meier#60\""))) << saved.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+class EnglishDialogs : public EnglishTest {
+protected:
+    void SetUp() override
+    {
+        EnglishTest::SetUp();
+        station_file("language=eng\r\n");
+        start();
+        messages.clear();
+    }
+};
+
+TEST_F(EnglishDialogs, SettingsDialog)
+{
+    einstell.unload();
+    delete_warning() = 0;
+    ASSERT_TRUE(einstell.caption().startsWith(vb::space(12) + QStringLiteral("Office and practical organizer  -  settings")));
+    EXPECT_EQ(einstell.Command1(2).caption, QStringLiteral("OK"));
+    EXPECT_EQ(einstell.Command1(1).caption, QStringLiteral("cancel"));
+    const char* const days[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    for (int d = 0; d < 7; ++d)
+        for (int i : {30 - d, 1 + d, 21 - d})
+            EXPECT_EQ(einstell.Label1(i).caption, QString::fromLatin1(days[d])) << i;
+    EXPECT_EQ(einstell.Label14(1).caption, QStringLiteral("Off"));
+    einstell.Label14_Click(1);
+    EXPECT_EQ(einstell.Label14(1).caption, QStringLiteral("On"));
+    einstell.Label14_Click(1);
+    int status = 0;
+    einstell.einok(status);
+    EXPECT_EQ(int(delete_warning()), 0);
+}
+
+TEST_F(EnglishDialogs, PasswordVersionAndOverview)
+{
+    EXPECT_EQ(passwoid.Command6().caption, QStringLiteral("accept"));
+    EXPECT_EQ(passwoid.Command7().caption, QStringLiteral("abort"));
+    EXPECT_TRUE(passwoid.Text2().text().startsWith(QStringLiteral(" The password must be at least  3 characters long.\r\n")));
+    EXPECT_EQ(Version_tk.Label1(1).caption, QStringLiteral("project"));
+    Version_tk.unload();
+
+    answer(QStringLiteral("overview"), [](forms::Form&) {
+        EXPECT_EQ(overview.Command1().caption, QStringLiteral("back"));
+        EXPECT_EQ(overview.Command2().caption, QStringLiteral("p r i n t"));
+        EXPECT_EQ(overview.caption(), QStringLiteral("    shedule overview    ") + main.Label4(day_grid(9)).caption);
+        forms::user::click(overview.Command1());
+    });
+    main.mnuex_overview_Click();
 }
 
 } // namespace
