@@ -3,15 +3,33 @@
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "qt/frontend.h"
+#include "settings/station_file.h"
 #include "weekview/main_form.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("kolvana"));
+    // kolvana [--role NAME]: the station's role on a shared program folder (default "master")
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const bool role = args[i] == QLatin1String("--role") && i + 1 < args.size();
+        const QString text = role && !planner::valid_station_role(args[i + 1])
+                                 ? QStringLiteral("Die Stationsrolle darf nur Buchstaben, Ziffern, \"_\" und \"-\" enthalten: ") + args[i + 1]
+                                 : !role ? QStringLiteral("Aufruf: kolvana [--role NAME]") : QString();
+        if (!text.isEmpty()) {
+            std::fprintf(stderr, "kolvana: %s\n", qPrintable(text));
+            QMessageBox::critical(nullptr, QStringLiteral("kolvana"), text);
+            return 2;
+        }
+        planner::station_role_argument() = args[++i];
+    }
     auto& fe = qtfe::QtFrontEnd::install();
     sys::set_program_folder(QCoreApplication::applicationDirPath());
     forms::App& a = forms::runtime().app;

@@ -38,6 +38,15 @@ public:
     // one-year window's week of that number from the data folder.
     void give_back_lent_slot();
 
+    // --- station messages (network edition) ---
+    // Appends the message as one record to "qzinfo.txt" of the program folder; a failure is
+    // shown in the system message box.
+    void sendinfo(QString& message);
+    // text: every record, each followed by CR LF CR LF; last: the last record, trimmed.
+    void loadinfo(QString& text, QString& last);
+    // Deletes "qzinfo.txt" when it is stale (another day of the month, more than 8 hours on).
+    void kill_qz();
+
 protected:
     void design() override;
     void forget_controls() override;

@@ -586,6 +586,7 @@ void MainForm::design()
     wire_field_popup();
     wire_startup();
     wire_past_records();
+    wire_network();
 }
 
 } // namespace planner
