@@ -1,6 +1,7 @@
 // The network edition: the refresh "Termine aktualisieren", saves that keep what other
 // stations wrote, edition and role of a station.
 #include "editing/network_fixture.h"
+#include "settings/passwoid.h"
 #include "settings/station_file.h"
 #include "store/tksubs.h"
 
@@ -141,6 +142,27 @@ TEST_F(NetworkRefresh, TheLoaderLeavesAHeaderOnlyFileToTheStationRewritingIt)
     other_station("2026-12_01.tkx", "");
     start();
     EXPECT_TRUE(sys::exists(path(QStringLiteral("daten/2026-12_01.tkx"))));
+}
+
+TEST_F(NetworkRefresh, ASettingsWriteKeepsThePasswordAnotherStationSet)
+{
+    start();
+    // the other station's new password and practice name in the shared file
+    passwoid.stored_password = QStringLiteral("geheim");
+    practice_name() = QStringLiteral("Praxis Neu");
+    passwoid.pwaschreiben();
+    passwoid.stored_password.clear();
+    practice_name() = QStringLiteral("Praxisname");
+
+    settings_changed_mark() = QStringLiteral("1"); // as renaming a group leaves it
+    ASSERT_TRUE(forms::user::menu(main.mnuende()));
+    forms::headless().advance(2000);
+
+    QString pw;
+    passwoid.pwalesen(pw);
+    EXPECT_EQ(pw, QStringLiteral("geheim"));
+    EXPECT_EQ(practice_name(), QStringLiteral("Praxis Neu"));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(NetworkRefresh, TheRoleComesFromTheCommandLineAndTheEditionFromTheStationFile)
