@@ -154,9 +154,13 @@ Days slot_entries(int column, int slot)
 
 void set_slot_entries(int column, int slot, const Days& days)
 {
+    // a merge that overfills a day keeps the slot as it is rather than dropping entries
+    for (int d = 1; d <= 7; ++d)
+        if (days[d].size() > YearRecords::max_entry)
+            vb::raise(9);
     for (int d = 1; d <= 7; ++d) {
         const int old = year_records.count(column, slot, d);
-        const int n = int(std::min<qsizetype>(days[d].size(), YearRecords::max_entry));
+        const int n = int(days[d].size());
         for (int e = 1; e <= n; ++e)
             year_records(column, slot, d, e) = days[d][e - 1];
         for (int e = n + 1; e <= old; ++e)

@@ -100,6 +100,10 @@ void NetzForm::routine1()
         network::Days file;
         try {
             file = network::read_week_file(path);
+            const network::Days seen = network::seen(column, week);
+            const network::Days now = network::slot_entries(column, week);
+            // this station's unsaved change of the slot is kept over the file's content
+            network::set_slot_entries(column, week, now == seen ? file : network::merge(file, seen, now, &clashes));
         } catch (const vb::Error& e) {
             // slot and memo stay as they were; the next refresh tries again
             const QString key = path + before.time.toString(Qt::ISODateWithMs) + QString::number(before.size);
@@ -109,10 +113,6 @@ void NetzForm::routine1()
             }
             continue;
         }
-        const network::Days seen = network::seen(column, week);
-        const network::Days now = network::slot_entries(column, week);
-        // this station's unsaved change of the slot is kept over the file's content
-        network::set_slot_entries(column, week, now == seen ? file : network::merge(file, seen, now, &clashes));
         network::remember(path, before, column, week, file);
         if (week == day_grid(6))
             shown = true;

@@ -48,7 +48,8 @@ Stamp stamp(const QString& path);
 // The entries of one (column, week slot), days 1..7, as cell strings.
 using Days = std::array<QStringList, 8>;
 Days slot_entries(int column, int slot);
-// Replaces the entries of (column, slot); the dirty mark stays as it is.
+// Replaces the entries of (column, slot); the dirty mark stays as it is. Error 9, and the slot
+// unchanged, when a day holds more than 150.
 void set_slot_entries(int column, int slot, const Days& days);
 
 // A week file read whole: its entries as cell strings. Raises vb::Error when the file cannot
