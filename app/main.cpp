@@ -19,16 +19,17 @@ int main(int argc, char** argv)
     // kolvana [--role NAME]: the station's role on a shared program folder (default "master")
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
-        const bool role = args[i] == QLatin1String("--role") && i + 1 < args.size();
-        const QString text = role && !planner::valid_station_role(args[i + 1])
-                                 ? QStringLiteral("Die Stationsrolle darf nur Buchstaben, Ziffern, \"_\" und \"-\" enthalten: ") + args[i + 1]
-                                 : !role ? QStringLiteral("Aufruf: kolvana [--role NAME]") : QString();
-        if (!text.isEmpty()) {
+        if (args[i] != QLatin1String("--role"))
+            continue;
+        const QString role = args.value(i + 1);
+        if (!planner::valid_station_role(role)) {
+            const QString text = QStringLiteral("Die Stationsrolle darf nur Buchstaben, Ziffern, \"_\" und \"-\" enthalten: ") + role;
             std::fprintf(stderr, "kolvana: %s\n", qPrintable(text));
             QMessageBox::critical(nullptr, QStringLiteral("kolvana"), text);
             return 2;
         }
-        planner::station_role_argument() = args[++i];
+        planner::station_role_argument() = role;
+        ++i;
     }
     auto& fe = qtfe::QtFrontEnd::install();
     sys::set_program_folder(QCoreApplication::applicationDirPath());
