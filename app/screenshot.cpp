@@ -1,9 +1,10 @@
 // Renders a window offscreen to a PNG:
 //   screenshot --form NAME --out file.png [--program-folder DIR] [--now "yyyy-mm-dd hh:mm"]
-//              [--script FILE]
+//              [--script FILE] [--role NAME]
 // A script holds one gesture a line, on the shown window or on "Form.Control":
 //   click C [i]   dblclick C [i]   rightclick C [i]   type C [i] text   key C [i] code
 //   choose C [i] n   menu C [i]   move C [i]   show FORM   close FORM   grab FORM   advance ms
+//   touch FILE (creates it)   wait FILE (goes on once it exists; two processes take turns)
 // Each line runs from a timer of the event loop, so a modal window that a gesture opens
 // keeps its own loop while the script goes on inside it.
 #include "platform/calendar/calendar.h"
@@ -11,8 +12,10 @@
 #include "qt/frontend.h"
 #include "qt/window.h"
 #include "store/model.h"
+#include "settings/station_file.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
@@ -53,6 +56,16 @@ public:
         }
         const QString line = lines_[pos_++].trimmed();
         const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w[0] == QLatin1String("wait") && !QFile::exists(w.value(1))) {
+            if (!waiting_.isValid())
+                waiting_.start();
+            if (waiting_.elapsed() > 120000)
+                fail(QStringLiteral("waited too long: ") + line, 1);
+            --pos_;
+            QTimer::singleShot(50, [this] { step(); });
+            return;
+        }
+        waiting_.invalidate();
         int delay = 0;
         if (w[0] == QLatin1String("advance")) {
             delay = number(w.value(1), line);
@@ -113,8 +126,14 @@ private:
     {
         using namespace forms;
         const QString& cmd = w[0];
-        if (cmd == QLatin1String("advance"))
+        if (cmd == QLatin1String("advance") || cmd == QLatin1String("wait"))
             return;
+        if (cmd == QLatin1String("touch")) {
+            QFile f(w.value(1));
+            if (!f.open(QIODevice::Append))
+                fail(QStringLiteral("cannot write ") + w.value(1));
+            return;
+        }
         if (cmd == QLatin1String("show") || cmd == QLatin1String("close") ||
             cmd == QLatin1String("grab")) {
             Form* f = find_form(w.value(1));
@@ -173,6 +192,7 @@ private:
     QString out_;
     QStringList lines_;
     qsizetype pos_ = 0;
+    QElapsedTimer waiting_;
 };
 
 } // namespace
@@ -182,7 +202,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString form_name, out, folder, now, script;
+    QString form_name, out, folder, now, script, role;
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -191,15 +211,19 @@ int main(int argc, char** argv)
                          : a == QLatin1String("--program-folder") ? &folder
                          : a == QLatin1String("--now")            ? &now
                          : a == QLatin1String("--script")         ? &script
+                         : a == QLatin1String("--role")           ? &role
                                                                   : nullptr;
         if (!value || i + 1 >= args.size())
             fail(QStringLiteral("usage: screenshot --form NAME --out file.png "
                                 "[--program-folder DIR] [--now \"yyyy-mm-dd hh:mm\"] "
-                                "[--script FILE]"));
+                                "[--script FILE] [--role NAME]"));
         *value = args[++i];
     }
     if (form_name.isEmpty() || out.isEmpty())
         fail(QStringLiteral("--form and --out are needed"));
+    if (!role.isEmpty() && !planner::valid_station_role(role))
+        fail(QStringLiteral("a role is letters, digits, \"_\" and \"-\": ") + role);
+    planner::station_role_argument() = role;
 
     auto& fe = qtfe::QtFrontEnd::install();
     fe.language = [] { return planner::ui_language; };

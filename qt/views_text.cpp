@@ -34,6 +34,16 @@ namespace {
 
 // ---- text boxes
 
+// Positions in a multi-line box's text (CR LF line ends) and in its widget (LF alone).
+int widget_position(const QString& text, int pos)
+{
+    return pos - int(QStringView(text).left(std::clamp(pos, 0, int(text.size()))).count(QStringLiteral("\r\n")));
+}
+int text_position(const QString& plain, int pos)
+{
+    return pos + int(QStringView(plain).left(std::clamp(pos, 0, int(plain.size()))).count(u'\n'));
+}
+
 class TextView : public FieldView {
 public:
     using FieldView::FieldView;
@@ -128,7 +138,8 @@ private:
         if (!ctl_)
             return;
         text_ = s;
-        const int caret = multi_ ? static_cast<QPlainTextEdit*>(w_)->textCursor().position()
+        const int caret = multi_ ? text_position(static_cast<QPlainTextEdit*>(w_)->toPlainText(),
+                                                 static_cast<QPlainTextEdit*>(w_)->textCursor().position())
                                  : static_cast<QLineEdit*>(w_)->cursorPosition();
         raise_event([this, s, caret] {
             auto& t = static_cast<forms::TextBox&>(*ctl_);
@@ -143,9 +154,11 @@ private:
             return;
         int start, length;
         if (multi_) {
-            const QTextCursor c = static_cast<QPlainTextEdit*>(w_)->textCursor();
-            start = c.selectionStart();
-            length = c.selectionEnd() - c.selectionStart();
+            auto* e = static_cast<QPlainTextEdit*>(w_);
+            const QTextCursor c = e->textCursor();
+            const QString plain = e->toPlainText();
+            start = text_position(plain, c.selectionStart());
+            length = text_position(plain, c.selectionEnd()) - start;
         } else {
             auto* e = static_cast<QLineEdit*>(w_);
             start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
@@ -161,8 +174,8 @@ private:
             auto* e = static_cast<QPlainTextEdit*>(w_);
             QTextCursor c = e->textCursor();
             const int end = int(e->document()->characterCount()) - 1;
-            c.setPosition(std::clamp(start, 0, end));
-            c.setPosition(std::clamp(start + length, 0, end), QTextCursor::KeepAnchor);
+            c.setPosition(std::clamp(widget_position(text_, start), 0, end));
+            c.setPosition(std::clamp(widget_position(text_, start + length), 0, end), QTextCursor::KeepAnchor);
             e->setTextCursor(c);
         } else {
             auto* e = static_cast<QLineEdit*>(w_);

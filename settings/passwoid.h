@@ -44,6 +44,9 @@ public:
     void pwalesen(QString& pw);
     // Writes the password file (on a client station its key file).
     void pwaschreiben();
+    // Network edition: takes the password and practice name that the shared password file
+    // holds (another station may have changed them); a file that cannot be read changes nothing.
+    void take_shared_password();
     // Reads the client key file: password, font_size_code, screen_format.
     void clientlesen(QString& pw);
     // Writes the client key file; clears settings_changed_mark.

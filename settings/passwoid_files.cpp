@@ -229,6 +229,21 @@ void PasswoidForm::pwaschreiben()
         pw_status = QStringLiteral("neu");
 }
 
+void PasswoidForm::take_shared_password()
+{
+    const std::optional<QString> text = key_file_text(password_path());
+    const std::optional<QStringList> fields = text ? quoted_fields(*text) : std::nullopt;
+    if (!fields || fields->size() < 2)
+        return;
+    const std::optional<QString> line1 = scrambler::unscramble(fields->at(0));
+    const std::optional<QString> line2 = scrambler::unscramble(fields->at(1));
+    if (!line1 || line1->size() < prefix_length || !line2)
+        return;
+    stored_password = line1->mid(prefix_length);
+    string_settings(4) = stored_password;
+    practice_name() = *line2;
+}
+
 void PasswoidForm::clientlesen(QString& pw)
 {
     refusable([&] { trap(QStringLiteral(" pass\\Clientlesen"), [&] {

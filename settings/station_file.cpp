@@ -12,7 +12,8 @@ namespace planner {
 
 QString station_setting(const QString& name)
 {
-    QFile file(program_folder + QStringLiteral("kolvana_station.txt"));
+    // the start-up reads it before the settings reader sets program_folder
+    QFile file((program_folder.isEmpty() ? sys::program_folder() : program_folder) + QStringLiteral("kolvana_station.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QString text = sys::decode_1252(file.read(64 * 1024));
@@ -23,6 +24,18 @@ QString station_setting(const QString& name)
             return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+QString& station_role_argument()
+{
+    static QString role;
+    return role;
+}
+
+bool valid_station_role(const QString& role)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return allowed.match(role).hasMatch();
 }
 
 } // namespace planner

@@ -42,6 +42,14 @@ public:
     // Lists every stored appointment whose name contains the name of the selected cell.
     void patdruck();
     void Command1_Click(int index); // 1 "abbrechen", 2 "drucken"
+    // --- station messages (network edition) ---
+    // Appends the message as one record to "qzinfo.txt" of the program folder; a failure is
+    // shown in the system message box.
+    void sendinfo(QString& message);
+    // text: every record, each followed by CR LF CR LF; last: the last record, trimmed.
+    void loadinfo(QString& text, QString& last);
+    // Deletes "qzinfo.txt" when it is stale (another day of the month, more than 8 hours on).
+    void kill_qz();
 
 protected:
     void design() override;

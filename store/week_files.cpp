@@ -10,6 +10,7 @@
 #include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/model.h"
+#include "store/netz.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
@@ -210,6 +211,7 @@ QSet<QString>& unread_files()
 void load_listed_file(const QString& path, const WeekName& n, const QString& own_path)
 {
     FileRead read;
+    const network::Stamp before = network::edition() ? network::stamp(path) : network::Stamp{}; // network edition
     try {
         read = load_week_file(path, n.column, n.week);
     } catch (const vb::Error&) {
@@ -220,6 +222,11 @@ void load_listed_file(const QString& path, const WeekName& n, const QString& own
     if (own_path.isEmpty())
         return;
     unread_files().remove(own_path);
+    // network edition: memo of the file; a header-only file may be another station's rewrite
+    if (network::edition()) {
+        network::loaded(own_path, before, n.column, n.week);
+        return;
+    }
     if (read.header && !read.more) {
         try {
             sys::remove_file(path);
@@ -247,6 +254,8 @@ bool write_week_file(int column, int slot, int year)
         data_changed = 0;
         return true;
     }
+    if (network::edition()) // merges with what other stations wrote
+        return network::write_week_file(column, slot, year);
     sys::RecordWriter out;
     out.write_record({year, slot, column});
     bool any = false;
@@ -371,6 +380,7 @@ void DateienForm::datladen(const QString& key)
         year_records.reset();
         lent_week_slot = 0;
         unread_files().clear();
+        network::forget_all(); // network edition
         set_week_slot_years(last_week);
         last_sync_time() = QStringLiteral("01.01.2000");
         QDateTime newest(QDate(2000, 1, 1), QTime(0, 0));

@@ -593,6 +593,7 @@ void MainForm::design()
     wire_past_records();
     wire_printing();
     wire_settings_menus();
+    wire_network();
 }
 
 } // namespace planner

@@ -439,6 +439,13 @@ public:
     void Timer3_Timer(); // the clock's colon
     bool blink_toggle = false;
 
+    // --- network edition: refresh button and message panel ---
+    void Command3_Click();     // "Termine aktualisieren": netz.routine1
+    void mnuex_mess_Click();   // "Nachricht absetzen": opens the message panel
+    void Text5_KeyDown(int index, int& key_code, int shift); // leaves the grey "Text"
+    void Command12_Click(int index); // 1 sends the message, 2 closes the panel
+    void wire_network();
+
     // --- weekday view ---
     // "Termin über Wochentag": the weekday view shown for the current group, this window hidden.
     void open_weekday_view();

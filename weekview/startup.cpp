@@ -59,6 +59,11 @@ void MainForm::Form_Load()
     ui_language = QStringLiteral("deu");
     column_count = 18;
     station_role() = QStringLiteral("master");
+    // The edition belongs to the installation; the role to the station, from its command line.
+    if (!station_role_argument().isEmpty())
+        station_role() = station_role_argument();
+    if (station_setting(QStringLiteral("edition")).compare(QStringLiteral("netzversion"), Qt::CaseInsensitive) == 0)
+        edition_flag() = QStringLiteral("netzversion");
     // English is the installation's choice, made in its station file.
     if (station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0)
         ui_language = QStringLiteral("eng");
@@ -135,6 +140,8 @@ void MainForm::Form_Load()
         Arzt2.top() = top();
         Label24().caption = cal::hh_mm_ss(cal::now().time());
         typofliz();
+        if (edition_flag() == QStringLiteral("netzversion"))
+            dateien.kill_qz(); // a message file of an earlier day goes
         if (vb::right(screen_format(), 1) == QStringLiteral("2"))
             window_state() = 2;
         Frame15().move(1700, 5600);
