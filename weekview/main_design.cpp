@@ -585,6 +585,7 @@ void MainForm::design()
     wire_entry_panel();
     wire_field_popup();
     wire_startup();
+    wire_recall_backup();
 }
 
 } // namespace planner

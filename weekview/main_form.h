@@ -365,6 +365,13 @@ public:
     void Timer3_Timer(); // the clock's colon
     bool blink_toggle = false;
 
+    // --- recall list and backup (recall_backup/) ---
+    void Command10_Click();      // "erinnern": the open appointment onto the recall list
+    void mnuex_erinner_Click();  // "Erinnerungsliste öffnen"
+    // Connects the entry panel's recall button, the recall and backup menu items and the
+    // start-up's recall check.
+    void wire_recall_backup();
+
 protected:
     void design() override;
 
