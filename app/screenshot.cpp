@@ -4,7 +4,7 @@
 // A script holds one gesture a line, on the shown window or on "Form.Control":
 //   click C [i]   dblclick C [i]   rightclick C [i]   type C [i] text   key C [i] code
 //   choose C [i] n   mark C [i] n   pickdate C [i] yyyy-mm-dd   menu C [i]
-//   show FORM   close FORM   grab FORM   advance ms
+//   drive C [i] root   folder C [i] path   show FORM   close FORM   grab FORM   advance ms
 // Each line runs from a timer of the event loop, so a modal window that a gesture opens
 // keeps its own loop while the script goes on inside it.
 #include "platform/calendar/calendar.h"
@@ -153,6 +153,12 @@ private:
             if (!d.isValid())
                 fail(QStringLiteral("a date yyyy-mm-dd is missing: ") + line);
             fe_.run([&c, d] { user::pick_date(static_cast<MonthView&>(c), d); });
+        } else if (cmd == QLatin1String("drive") && c.kind() == Kind::DriveListBox) {
+            const QString d = rest(line, next);
+            fe_.run([&c, d] { user::choose_drive(static_cast<DriveListBox&>(c), d); });
+        } else if (cmd == QLatin1String("folder") && c.kind() == Kind::DirListBox) {
+            const QString d = rest(line, next);
+            fe_.run([&c, d] { user::open_folder(static_cast<DirListBox&>(c), d); });
         } else if (cmd == QLatin1String("menu") && c.kind() == Kind::Menu)
             fe_.run([&c] { user::menu(static_cast<Menu&>(c)); });
         else

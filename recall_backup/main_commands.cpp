@@ -1,6 +1,7 @@
 // The main window's commands into the recall list and the backup: the entry panel's recall
 // button, the menu items, and the start-up's recall check.
 #include "platform/forms/runtime.h"
+#include "recall_backup/datensich.h"
 #include "recall_backup/erinner.h"
 #include "store/error_trap.h"
 #include "store/model.h"
@@ -31,10 +32,13 @@ void MainForm::Command10_Click()
 
 void MainForm::mnuex_erinner_Click() { erinner.show(forms::modal); }
 
+void MainForm::mnubackup_Click() { datensich.show(forms::modal); }
+
 void MainForm::wire_recall_backup()
 {
     Command10_->on_click = [this] { Command10_Click(); };
     mnuex_erinner_->on_click = [this] { mnuex_erinner_Click(); };
+    mnubackup_->on_click = [this] { mnubackup_Click(); };
     // a check that a test put in stays
     if (!startup_hooks.erinnercheck)
         startup_hooks.erinnercheck = [](int& due) {

@@ -368,6 +368,7 @@ public:
     // --- recall list and backup (recall_backup/) ---
     void Command10_Click();      // "erinnern": the open appointment onto the recall list
     void mnuex_erinner_Click();  // "Erinnerungsliste öffnen"
+    void mnubackup_Click();      // "Datensicherung / Backup"
     // Connects the entry panel's recall button, the recall and backup menu items and the
     // start-up's recall check.
     void wire_recall_backup();

@@ -2,6 +2,7 @@
 
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
+#include "platform/system/drives.h"
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 
@@ -507,6 +508,12 @@ FlexGrid::Cell& FlexGrid::cell_ref(int r, int c)
 }
 
 // ---------------------------------------------------------------------------- drive, dir, file lists
+
+DriveListBox::DriveListBox(Form& f, QString n, int i, Control* c)
+    : Control(f, std::move(n), i, c), drives(sys::drive_roots()), drive_(sys::drive_of(sys::program_folder()))
+{
+    back_color = window_white;
+}
 
 void DriveListBox::set_drive(const QString& d)
 {

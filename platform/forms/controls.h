@@ -386,12 +386,10 @@ private:
 
 class DriveListBox : public Control {
 public:
-    DriveListBox(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
-    {
-        back_color = window_white;
-    }
+    // Takes the drives of the system; the program folder's drive is selected.
+    DriveListBox(Form& f, QString n, int i, Control* c);
     Kind kind() const override { return Kind::DriveListBox; }
-    // Drives as "path" entries; the list shows them in order.
+    // Drives as "path" entries (their mount roots); the list shows them in order.
     QStringList drives;
     const QString& drive() const { return drive_; }
     void set_drive(const QString& d); // Change when it differs; error 68 when unknown

@@ -211,6 +211,17 @@ bool mark(ListBox& c, int index)
     });
 }
 
+bool choose_drive(DriveListBox& c, const QString& drive)
+{
+    if (!c.drives.contains(drive)) return false;
+    return gesture(c, true, [&] { event(c, [&] { c.set_drive(drive); }); });
+}
+
+bool open_folder(DirListBox& c, const QString& path)
+{
+    return gesture(c, true, [&] { event(c, [&] { c.set_path(path); }); });
+}
+
 bool scroll(VScrollBar& c, int value)
 {
     if (value < std::min(c.min(), c.max()) || value > std::max(c.min(), c.max())) return false;
