@@ -55,7 +55,7 @@ void DatensichForm::lastback()
         return;
     Option1(2).set_value(true);
     lastdate = when;
-    Label5(1).caption = date_time_text(when, QStringLiteral("   "));
+    Label5(1).caption = date_time_text(when, older() ? QStringLiteral(" ") : QStringLiteral("   "));
     Text1().set_text(QStringLiteral(" ") + path);
     backup_paths(2) = path;
     for (int g = 1; g <= 6; ++g)
@@ -98,7 +98,6 @@ void DatensichForm::fileskopieren()
 
     int copied = 0, failed = 0;
     QString first_failed;
-    bool made_folder = false;
     for (const QString& name : names) {
         const QString from = data + u'/' + name;
         try {
@@ -107,12 +106,12 @@ void DatensichForm::fileskopieren()
             sys::copy_file(from, target + u'/' + name);
             ++copied;
         } catch (const vb::Error& e) {
-            if (e.number() == 52) {
+            if (e.number() == 52 && !older()) {
                 int n = 2;
                 message(n, QString());
                 return;
             }
-            if (e.number() == 76 && !made_folder && !QFileInfo(target).exists()) {
+            if (e.number() == 76 && !older() && !QFileInfo(target).exists()) {
                 // a missing target folder is made; the next confirmation copies into it
                 try {
                     sys::make_dir(target);

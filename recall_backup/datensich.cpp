@@ -6,6 +6,7 @@
 #include "platform/system/drives.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
+#include "recall_backup/backup_window.h"
 #include "recall_backup/info.h"
 #include "recall_backup/sprachen.h"
 #include "store/error_trap.h"
@@ -214,6 +215,25 @@ void DatensichForm::Command2_Click()
     if (Check1(20).value() == 1 || column_count == 3)
         auswahl = QStringLiteral("alle");
     Frame3().visible = true;
+    if (older()) {
+        try {
+            if (backup_paths(2).isEmpty() || !sys::dir_exists(backup_paths(2)) ||
+                QDir(backup_paths(2)).entryList(QDir::Files).isEmpty()) {
+                int n = 7;
+                message(n, QString());
+                return;
+            }
+            Dir2().set_path(backup_paths(2));
+            Dir2_Change();
+            Label6().caption = QStringLiteral("  ") + backup_paths(2);
+            Label8().caption = backup_paths(5).startsWith(QStringLiteral("no"))
+                                   ? QStringLiteral("  kein USB-Stick gefunden")
+                                   : QStringLiteral("  USB-Stick:   ") + backup_paths(5);
+        } catch (const vb::Error&) {
+            Label8().caption = QStringLiteral("  kein USB-Stick gefunden");
+        }
+        return;
+    }
     try {
         bool found = true;
         // no last backup: the list keeps its folder
@@ -243,9 +263,9 @@ bool DatensichForm::target_refused(const QString& target)
 {
     int n = 0;
     if (target.isEmpty()) {
-        n = 1;
+        n = older() ? 7 : 1;
     } else if (!target.startsWith(u'/') || QDir::cleanPath(target) == QStringLiteral("/")) {
-        n = 8;
+        n = older() ? 7 : 8;
     } else {
         // links resolved as far as the path exists
         QString path = QDir::cleanPath(target), rest;
@@ -276,6 +296,16 @@ void DatensichForm::Command3_Click(int index)
     }
     if (index == 1) {
         backup_paths(3) = vb::trim(Label6().caption);
+        if (older()) {
+            // nothing chosen yet, or a target the copy must not use
+            if (auswahl.isEmpty()) {
+                int n = 5;
+                message(n, QString());
+            } else if (!target_refused(backup_paths(3))) {
+                fileskopieren();
+            }
+            return;
+        }
         if (target_refused(backup_paths(3)))
             return;
         Label10().visible = true;
@@ -290,15 +320,13 @@ void DatensichForm::Command3_Click(int index)
             Frame1().visible = true;
         } else if (Option2(2).value()) {
             unload();
-            // the older window comes with the restore work
+            backup.show(forms::modal);
         }
         return;
     }
     if (index == 11)
         unload();
 }
-
-void DatensichForm::Option1_Click(int) {}
 
 void DatensichForm::Option2_Click(int index)
 {
@@ -386,7 +414,23 @@ void DatensichForm::Timer1_Timer()
 
 void DatensichForm::search_stick()
 {
-    const bool show_error = name() == QStringLiteral("datensich");
+    if (older()) {
+        // the last drive found; the target list stays, the drive view is not served
+        forms::ComboBox& sticks = Combo1();
+        sticks.clear();
+        backup_paths(5) = QStringLiteral("nousb");
+        for (const QString& d : Drive1().drives)
+            if (sys::drive_type(d) == 2) {
+                sticks.add_item(d);
+                backup_paths(5) = d;
+            }
+        if (sticks.list_count() > 0) {
+            busy_flag = 99;
+            sticks.set_list_index(0);
+            busy_flag = 0;
+        }
+        return;
+    }
     try {
         forms::ComboBox& sticks = Combo1();
         sticks.clear();
@@ -420,8 +464,7 @@ void DatensichForm::search_stick()
             main.Dir1().set_path(backup_paths(5));
     } catch (const vb::Error& e) {
         busy_flag = 0;
-        if (show_error)
-            report_error(e.number(), QStringLiteral("  search_stick"));
+        report_error(e.number(), QStringLiteral("  search_stick"));
     }
 }
 
@@ -430,7 +473,7 @@ void DatensichForm::message(int& n, const QString& x)
     QString lines[5], title;
     int buttons = 1, icon = 0;
     for (const BackupMessage& m : backup_messages) {
-        if (m.n != n)
+        if (m.n != n || (older() && (n < 4 || n == 8)))
             continue;
         for (int i = 0; i < 5; ++i)
             if (m.lines[i])
@@ -439,11 +482,13 @@ void DatensichForm::message(int& n, const QString& x)
         buttons = m.buttons;
         icon = m.icon;
     }
+    if (older() && n == 7)
+        lines[1] = QStringLiteral("ist nicht auffindbar oder leer !!!");
     if (n == 10)
         lines[2] += x;
     if (n == 11 || n == 12)
         lines[3] += x;
-    if (ui_language == QStringLiteral("eng")) {
+    if (ui_language == QStringLiteral("eng") && !older()) {
         sprachen.datensichmessage(n, x, lines[0], lines[1], lines[2], lines[3], title);
         lines[4].clear();
     }

@@ -74,6 +74,14 @@ public:
     void lastback();
     void fileskopieren();
     void search_stick();
+    // Restores the week files of the chosen source folder; false when nothing was restored
+    // because the edited weeks could not be written first.
+    bool filesvomstick();
+    // The drive search of the main window's drive view: the window is left unloaded when
+    // it was.
+    void search_for_drive_view();
+    // The current name of a week file: two-digit column, ".tkx" in lower case.
+    static QString week_file_name(const QString& name);
     void message(int& n, const QString& x);
     // The group (1..) of a week-file name of the current form; 0 for another name.
     static int group_of(const QString& name);
@@ -90,6 +98,9 @@ public:
     void Drive2_Change();
     void Dir2_Change();
     void Label4_Click(int index);
+    void Combo1_Click();
+    void Dir3_Change();
+    void Command4_Click(int index);
     void Label6_Click();
     void Text2_LostFocus();
     void Timer1_Timer();
@@ -99,6 +110,17 @@ protected:
     void design() override;
     void Form_Load() override;
     void Form_Activate() override;
+
+    // The older window `backup` shares this code.
+    virtual bool older() const { return false; }
+
+private:
+protected:
+    // Confines Dir3 to `drive`, opens its root and lists it.
+    void open_source(const QString& drive, bool table = true);
+    // File3, its count and the restore button from the folder of Dir3; with `table` also the
+    // group table from it.
+    void list_source(bool table = true);
 
 private:
     // The target folder is refused (message shown): "" 1, relative 8, in the data folder 9.

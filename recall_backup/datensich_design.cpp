@@ -168,8 +168,10 @@ void DatensichForm::design()
     label(Label1_, "Label1", 7, &restore, 200, 150, 5000, 300, QStringLiteral("Pfad der Quelldateien auf Stick wählen")).font_bold = true;
     forms::ComboBox& sticks = make(Combo1_, QStringLiteral("Combo1"), &restore);
     sticks.move(200, 500, 4000, 315);
+    sticks.on_click = [this] { Combo1_Click(); };
     forms::DirListBox& dir3 = make(Dir3_, QStringLiteral("Dir3"), &restore);
     dir3.move(200, 900, 4000, 3000);
+    dir3.on_change = [this] { Dir3_Change(); };
     forms::FileListBox& file3 = make(File3_, QStringLiteral("File3"), &restore);
     file3.move(4500, 500, 3000, 3400);
     file3.pattern = QStringLiteral("*.tkx");
@@ -180,6 +182,7 @@ void DatensichForm::design()
         forms::CommandButton& b = make(Command4_, QStringLiteral("Command4"), i, &restore);
         b.move(i == 1 ? 7700 : 4500, i == 1 ? 3500 : 4100, i == 1 ? 1800 : 3000, 450);
         b.caption = QString::fromUtf8(restore_buttons[i - 1]);
+        b.on_click = [this, i] { Command4_Click(i); };
     }
 
     // hidden source lists and group lists

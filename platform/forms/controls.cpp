@@ -26,9 +26,8 @@ void raise_event(const F& handler, A&&... args)
 // A folder path without a trailing "/" (the root stays "/").
 QString folder_path(const QString& p)
 {
-    QString s = QDir::fromNativeSeparators(p);
-    while (s.size() > 1 && s.endsWith(QLatin1Char('/'))) s.chop(1);
-    return s;
+    // ".." may not lead out of a list's root
+    return p.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(p));
 }
 
 } // namespace
@@ -523,15 +522,19 @@ void DriveListBox::set_drive(const QString& d)
     change();
 }
 
+bool DirListBox::can_open(const QString& p) const
+{
+    const QString path = folder_path(p);
+    if (!sys::dir_exists(path)) return false;
+    if (root.isEmpty()) return true;
+    const QString r = folder_path(root);
+    return path == r || path.startsWith(r == QStringLiteral("/") ? r : r + QLatin1Char('/'));
+}
+
 void DirListBox::set_path(const QString& p)
 {
     const QString path = folder_path(p);
-    if (!sys::dir_exists(path)) vb::raise(76);
-    if (!root.isEmpty()) {
-        const QString r = folder_path(root);
-        if (path != r && !path.startsWith(r == QStringLiteral("/") ? r : r + QLatin1Char('/')))
-            vb::raise(76);
-    }
+    if (!can_open(path)) vb::raise(76);
     if (path == path_) return;
     path_ = path;
     change();

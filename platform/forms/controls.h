@@ -408,6 +408,7 @@ public:
     const QString& path() const { return path_; }
     void set_path(const QString& p); // Change when it differs; error 76 when missing
     QString root;                    // the list may not leave this folder when set
+    bool can_open(const QString& p) const; // an existing folder inside root
     QStringList list() const;        // sub-folders as full paths, sorted by name
 
 private:

@@ -219,6 +219,7 @@ bool choose_drive(DriveListBox& c, const QString& drive)
 
 bool open_folder(DirListBox& c, const QString& path)
 {
+    if (!c.can_open(path)) return false;
     return gesture(c, true, [&] { event(c, [&] { c.set_path(path); }); });
 }
 
