@@ -164,7 +164,7 @@ void DatensichForm::oldversion()
         const QString name = files.list(i);
         if (name.size() != 13 || !name.endsWith(QStringLiteral("tkx")) || vb::mid(name, 8, 1) != QStringLiteral("_"))
             continue;
-        const QString renamed_to = vb::left(name, 7) + QStringLiteral("_0") + vb::mid(name, 9, 1) + QStringLiteral(".tkx");
+        const QString renamed_to = week_file_name(name);
         try {
             sys::rename_no_replace(data_path() + u'/' + name, data_path() + u'/' + renamed_to);
             renamed = true;

@@ -20,14 +20,6 @@ constexpr forms::Colour light_green = 12648384;
 constexpr forms::Colour green = 8454016;
 constexpr forms::Colour red = 255;
 
-QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-
-QDate date_of(const QString& ddmmyy)
-{
-    return QDate(2000 + int(vb::val(vb::mid(ddmmyy, 7, 2))), int(vb::val(vb::mid(ddmmyy, 4, 2))),
-                 int(vb::val(vb::left(ddmmyy, 2))));
-}
-
 QString pad(const QString& s, int n) { return vb::left(s, n) + vb::space(std::max(0, n - int(s.size()))); }
 
 const char16_t* const help_lines[] = {
@@ -206,10 +198,9 @@ void ErinnerForm::load_steps()
         listed = 5;
         proofweek(listed);
         if (listed == 0) {
-            const int minutes = state_flags(3);
             new_entry_[1] = recall_week(date_of(date));
             new_entry_[2] = date;
-            new_entry_[3] = two(minutes / 60) + QStringLiteral(":") + two(minutes % 60);
+            new_entry_[3] = hh_mm(state_flags(3));
             new_entry_[4] = QStringLiteral("G") + QString::number(current_group) + QString::number(state_flags(1));
             new_entry_[5] = main.Text20(1).text();
             new_entry_[6].clear();

@@ -17,14 +17,15 @@ QString recall_path() { return program_folder + QStringLiteral("reco.tkz"); }
 
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
-// The date of the open cell's day header "dd.mm.yy" as a date of this century.
-QDate date_of(const QString& ddmmyy)
+} // namespace
+
+QDate ErinnerForm::date_of(const QString& ddmmyy)
 {
     return QDate(2000 + int(vb::val(vb::mid(ddmmyy, 7, 2))), int(vb::val(vb::mid(ddmmyy, 4, 2))),
                  int(vb::val(vb::left(ddmmyy, 2))));
 }
 
-} // namespace
+QString ErinnerForm::hh_mm(int minutes) { return two(minutes / 60) + QStringLiteral(":") + two(minutes % 60); }
 
 int ErinnerForm::entry_count() const
 {
@@ -113,9 +114,7 @@ void ErinnerForm::proofweek(int& mode)
         return;
     }
     mode = 0;
-    QString time;
-    int minutes = state_flags(3);
-    time = two(minutes / 60) + QStringLiteral(":") + two(minutes % 60);
+    const QString time = hh_mm(state_flags(3));
     for (int i = 1, n = entry_count(); i <= n; ++i) {
         if (recall_list(i, 2) == date && recall_list(i, 3) == time) {
             int m = 2;
