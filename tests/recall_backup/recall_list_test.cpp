@@ -250,3 +250,53 @@ TEST_F(RecallList, AFailedWriteIsReportedAndTheWindowKeepsItsChanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RecallList, EndToEndFromTheEntryPanelToTheNextStart)
+{
+    forms::runtime().screen_width = 22000;
+    forms::runtime().screen_height = 13200;
+    passwoid.pwaschreiben();
+    const auto start = [](const QDate& today) {
+        forms::runtime().reset();
+        erinner.recall_list.reset(); // a new run of the program
+        set_today(QDateTime(today, QTime(8, 0)));
+        main.show();
+        forms::headless().advance(1500);
+    };
+    start(QDate(2025, 1, 6));
+    messages.clear();
+    main.Label6_Click(2504); // the week strip's jump to week 4 of 2025
+    ASSERT_EQ(main.Label4(3).tag, QStringLiteral("22.01.25"));
+    const int wednesday_1000 = 2 * 20 + 9;
+    ASSERT_TRUE(click(1, wednesday_1000));
+    ASSERT_TRUE(forms::user::type(name(), QStringLiteral("Meier")));
+    ASSERT_TRUE(forms::user::click(main.Command4(2)));
+    ASSERT_TRUE(click(1, wednesday_1000));
+
+    answer(QStringLiteral("erinner"), [](forms::Form&) {
+        EXPECT_TRUE(erinner.List1().list(0).startsWith(QStringLiteral("25-03  22.01.25 10:00  G1,1  Meier")));
+        ASSERT_TRUE(forms::user::click(erinner.Text1()));
+        ASSERT_TRUE(forms::user::type(erinner.Text1(), QStringLiteral("anrufen")));
+        ASSERT_TRUE(forms::user::click(erinner.Command2(5)));
+    });
+    ASSERT_TRUE(forms::user::click(main.Command10()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Erinnerungs-Liste aufnehmen ?")));
+
+    messages.clear();
+    start(QDate(2025, 1, 13));
+    EXPECT_TRUE(shown(QStringLiteral("ist ein Element aktiviert !")));
+    answer(QStringLiteral("erinner"), [](forms::Form&) {
+        EXPECT_TRUE(erinner.List1().list(0).startsWith(QStringLiteral("25-03  22.01.25 10:00  G1,1  Meier")));
+        EXPECT_EQ(erinner.Text1().text(), QStringLiteral("anrufen"));
+        forms::user::click(erinner.Command2(5));
+    });
+    ASSERT_TRUE(forms::user::menu(main.mnuex_erinner()));
+    EXPECT_TRUE(errors.empty());
+    forms::runtime().screen_width = 19200;
+    forms::runtime().screen_height = 11520;
+}
+
+} // namespace
