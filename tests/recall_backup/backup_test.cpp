@@ -199,3 +199,63 @@ TEST_F(Backup, RemovableDrivesAreFound)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Backup, MessagesInBothLanguages)
+{
+    const struct {
+        const char* language;
+        int n;
+        QString x, text, title;
+    } cases[] = {
+        {"deu", 8, QString(),
+         QStringLiteral("ungültiger Pfadname\n\rgeben Sie einen gültigen Pfad ein !\n\rBsp. E:\\praxis\n\r\n\r"
+                        "(evtl. zu viele Unterverzeichnisse !)"),
+         QStringLiteral("Datensicherung")},
+        {"eng", 8, QString(), QStringLiteral("invalid pathname\n\r\n\rpossibly too many sub-directories"),
+         QStringLiteral("data backup")},
+        {"eng", 7, QString(),
+         QStringLiteral("the path of the last backup\n\rwas not found or is empty !!!\n\r\n\rplease select new backup path "),
+         QString()},
+        {"deu", 11, QString(),
+         QStringLiteral(" Dateien wurden in das Sicherungs- \n\r Verzeichnis geschrieben !\n\r\n\rAnzahl  : "),
+         QStringLiteral("Datensicherung")},
+        {"eng", 12, QStringLiteral("3"), QStringLiteral(" files has been transfered \n\r to the PC \n\r\n\rnumber  : 3"),
+         QStringLiteral("data transfer")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.n));
+        ui_language = QString::fromLatin1(c.language);
+        QString text;
+        answer(QStringLiteral("nachricht"), [&](forms::Form&) {
+            text = nachricht.Label6().caption;
+            EXPECT_EQ(nachricht.caption().trimmed(), c.title);
+            forms::user::click(nachricht.Command1(1));
+        });
+        int n = c.n;
+        datensich.message(n, c.x);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(n, 1);
+    }
+    ui_language = QStringLiteral("deu");
+}
+
+TEST_F(Backup, TheHelpWindowIsCentredOnTheScreen)
+{
+    main.move(3000, 2000);
+    screen_size(1, 1) = 19200; // the usable screen the start-up measured
+    screen_size(1, 2) = 11520;
+    double left = -1, top = -1;
+    answer(QStringLiteral("info"), [&](forms::Form&) {
+        left = info.left();
+        top = info.top();
+        EXPECT_TRUE(info.Label1().caption.contains(QStringLiteral("frei wählbares  Verzeichnis")));
+        forms::user::click(info.Command1());
+    });
+    open([] { ASSERT_TRUE(forms::user::click(datensich.Label4(2))); });
+    EXPECT_EQ(left, (19200 - 5835) / 2.0);
+    EXPECT_EQ(top, (11520 - 3105) / 2.0);
+}
+
+} // namespace
