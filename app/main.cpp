@@ -3,6 +3,7 @@
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "qt/frontend.h"
+#include "store/model.h"
 #include "weekview/main_form.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("kolvana"));
     auto& fe = qtfe::QtFrontEnd::install();
+    fe.language = [] { return planner::ui_language; };
     sys::set_program_folder(QCoreApplication::applicationDirPath());
     forms::App& a = forms::runtime().app;
     a.path = sys::program_folder();

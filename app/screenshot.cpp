@@ -3,7 +3,7 @@
 //              [--script FILE]
 // A script holds one gesture a line, on the shown window or on "Form.Control":
 //   click C [i]   dblclick C [i]   rightclick C [i]   type C [i] text   key C [i] code
-//   choose C [i] n   mark C [i] n   pickdate C [i] yyyy-mm-dd   menu C [i]
+//   choose C [i] n   mark C [i] n   pickdate C [i] yyyy-mm-dd   menu C [i]   move C [i]
 //   drive C [i] root   folder C [i] path   show FORM   close FORM   grab FORM   advance ms
 // Each line runs from a timer of the event loop, so a modal window that a gesture opens
 // keeps its own loop while the script goes on inside it.
@@ -11,6 +11,7 @@
 #include "platform/system/files.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
+#include "store/model.h"
 
 #include <QApplication>
 #include <QFile>
@@ -134,6 +135,8 @@ private:
             fe_.run([&c] { user::click(c); });
         else if (cmd == QLatin1String("dblclick"))
             fe_.run([&c] { user::dbl_click(c); });
+        else if (cmd == QLatin1String("move"))
+            fe_.run([&c] { user::mouse_move(c); });
         else if (cmd == QLatin1String("rightclick"))
             fe_.run([&c] { user::right_click(c); });
         else if (cmd == QLatin1String("type") && c.kind() == Kind::TextBox) {
@@ -214,6 +217,7 @@ int main(int argc, char** argv)
         fail(QStringLiteral("--form and --out are needed"));
 
     auto& fe = qtfe::QtFrontEnd::install();
+    fe.language = [] { return planner::ui_language; };
     fe.on_end = [](int) { fail(QStringLiteral("the program ended"), 1); };
     sys::set_program_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
     forms::runtime().app.path = sys::program_folder();

@@ -2,7 +2,7 @@
 #include "recall_backup/backup_window.h"
 
 #include "platform/vb/vb.h"
-#include "recall_backup/sprachen.h"
+#include "settings/sprachen.h"
 #include "store/model.h"
 
 namespace planner {

@@ -8,7 +8,7 @@
 #include "platform/vb/vb.h"
 #include "recall_backup/backup_window.h"
 #include "recall_backup/info.h"
-#include "recall_backup/sprachen.h"
+#include "settings/sprachen.h"
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/nachricht.h"

@@ -22,23 +22,6 @@ PasswoidForm& passwoid_instance()
 
 PasswoidForm::PasswoidForm() : Form(QStringLiteral("passwoid")) {}
 
-void PasswoidForm::design()
-{
-    forms::Frame& frame = make(Frame1_, QStringLiteral("Frame1"));
-    frame.move(2460, 6210, 4995, 1905);
-    frame.visible = false;
-    forms::TextBox& name = make(Text1_, QStringLiteral("Text1"), &frame);
-    name.move(240, 720, 4515, 375);
-    name.max_length = 50;
-    name.set_text(QStringLiteral("Praxis"));
-}
-
-void PasswoidForm::forget_controls()
-{
-    Frame1_ = nullptr;
-    Text1_ = nullptr;
-}
-
 namespace {
 
 // Six line slots (1..6) and a title, German and English.
@@ -88,11 +71,28 @@ const PasswordMessage& password_message(int number)
     return none;
 }
 
-// Shows password message 9 or 4 and ends the program.
+// A refusal after the start-up: the caller goes on without the key file's content.
+struct AccessRefused {};
+
+// Shows password message 9 or 4 and ends the program (after the start-up: see
+// keep_running_on_refusal).
 [[noreturn]] void refuse_access(int number)
 {
     passwoid.message(number);
+    if (passwoid.keep_running_on_refusal)
+        throw AccessRefused{};
     forms::end_program();
+}
+
+// Runs a reader; a refusal after the start-up sets access_refused.
+template <class F>
+void refusable(F&& read)
+{
+    try {
+        read();
+    } catch (const AccessRefused&) {
+        passwoid.access_refused = true;
+    }
 }
 
 // The quoted fields of a key file in order; nullopt when a field lacks its closing quote or
@@ -173,11 +173,12 @@ void PasswoidForm::key_make(QString& text, int mode)
 
 void PasswoidForm::pwalesen(QString& pw)
 {
+    access_refused = false;
     if (is_client()) {
         clientlesen(pw);
         return;
     }
-    trap(QStringLiteral(" pass\\pwalesen"), [&] {
+    refusable([&] { trap(QStringLiteral(" pass\\pwalesen"), [&] {
         const QString path = password_path();
         if (!sys::exists(path)) {
             if (sys::exists(sys::program_folder() + QStringLiteral("reco.tkz")))
@@ -205,7 +206,7 @@ void PasswoidForm::pwalesen(QString& pw)
         practice_name() = *line2;
         pw = stored_password;
         string_settings(4) = stored_password;
-    });
+    }); });
 }
 
 void PasswoidForm::pwaschreiben()
@@ -230,7 +231,7 @@ void PasswoidForm::pwaschreiben()
 
 void PasswoidForm::clientlesen(QString& pw)
 {
-    trap(QStringLiteral(" pass\\Clientlesen"), [&] {
+    refusable([&] { trap(QStringLiteral(" pass\\Clientlesen"), [&] {
         const QString path = client_key_path();
         if (!sys::exists(path))
             return;
@@ -259,7 +260,7 @@ void PasswoidForm::clientlesen(QString& pw)
         // below 15 means the smallest format; a format the menu does not offer, the default
         screen_format() =
             TksubsForm::valid_screen_format(vb::val(fields[2]) < 15 ? QStringLiteral("15") : fields[2]);
-    });
+    }); });
 }
 
 void PasswoidForm::clientschreiben()

@@ -290,7 +290,7 @@ bool write_dirty_weeks(bool& homeless)
     homeless = false;
     for (int c = 1; c <= column_count; ++c)
         for (int w = 1; w <= YearRecords::max_week; ++w) {
-            if (!year_records.is_dirty(c, w))
+            if (!year_records.is_dirty(c, w) || w == lent_week_slot)
                 continue;
             const int y = week_slot_year(w);
             if (y == 0)
@@ -305,7 +305,7 @@ bool dirty_elsewhere(int column, int slot)
 {
     for (int c = 1; c <= YearRecords::max_column; ++c)
         for (int w = 1; w <= YearRecords::max_week; ++w)
-            if ((c != column || w != slot) && year_records.is_dirty(c, w))
+            if ((c != column || w != slot) && w != lent_week_slot && year_records.is_dirty(c, w))
                 return true;
     return false;
 }
@@ -319,6 +319,9 @@ void TksubsForm::docsave(int column, int week, int year)
             report_error(9, QStringLiteral(" tksubs\\docsave"));
             return;
         }
+        // a past week lent to the past-records view belongs to no file of the window
+        if (week == lent_week_slot)
+            return;
         // the slot's own week-year; a caller's year only for a slot outside the window
         int y = week_slot_year(week);
         if (y == 0 && year > 2000)
@@ -366,6 +369,7 @@ void DateienForm::datladen(const QString& key)
             tksubs.message(number, QStringLiteral("3.000"));
         }
         year_records.reset();
+        lent_week_slot = 0;
         unread_files().clear();
         set_week_slot_years(last_week);
         last_sync_time() = QStringLiteral("01.01.2000");
@@ -393,6 +397,7 @@ void DateienForm::datladen(const QString& key)
     if (!parse_week_name(key + QStringLiteral("_01.tkx"), past))
         return;
     const int w = past.week;
+    give_back_lent_slot();
     // The slot's window week must neither be lost nor reach the past week's files: its
     // unsaved columns are written first, then the slot holds the past week under its year.
     for (int c = 1; c <= YearRecords::max_column; ++c)
@@ -401,6 +406,7 @@ void DateienForm::datladen(const QString& key)
     for (int c = 1; c <= YearRecords::max_column; ++c)
         year_records.clear_week(c, w);
     set_week_slot_year(w, past.year);
+    lent_week_slot = w;
 
     auto& file1 = main.File1();
     const QString from = with_slash(file1.path());
@@ -410,6 +416,39 @@ void DateienForm::datladen(const QString& key)
         WeekName n;
         if (name.left(7) == key && parse_week_name(name, n))
             load_listed_file(from + name, n, own_folder ? folder + name : QString());
+    }
+}
+
+void DateienForm::give_back_lent_slot()
+{
+    const int w = lent_week_slot;
+    if (w == 0)
+        return;
+    lent_week_slot = 0;
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        year_records.clear_week(c, w);
+    // the year of week w in the one-year window that begins with first_week_key
+    int year = 0;
+    const QString first = first_week_key();
+    const QDate monday = cal::monday_of_iso_week(vb::left(first, 4).toInt(), vb::right(first, 2).toInt());
+    for (int k = 0; monday.isValid() && k < 52 && year == 0; ++k) {
+        int y = 0;
+        if (monday.addDays(3 + 7 * k).weekNumber(&y) == w)
+            year = y;
+    }
+    set_week_slot_year(w, year);
+    if (year == 0)
+        return;
+    const QString folder = week_folder();
+    QStringList names;
+    try {
+        names = sys::list_files(folder, QStringLiteral("*.tkx"));
+    } catch (const vb::Error&) {
+    }
+    for (const QString& name : names) {
+        WeekName n;
+        if (parse_week_name(name, n) && n.week == w && n.year == year)
+            load_listed_file(folder + name, n, folder + name);
     }
 }
 

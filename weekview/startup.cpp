@@ -5,6 +5,8 @@
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
+#include "settings/sprachen.h"
+#include "settings/station_file.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/model.h"
@@ -57,6 +59,10 @@ void MainForm::Form_Load()
     ui_language = QStringLiteral("deu");
     column_count = 18;
     station_role() = QStringLiteral("master");
+    // English is the installation's choice, made in its station file.
+    if (station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0)
+        ui_language = QStringLiteral("eng");
+    SprachenForm::connect_hooks();
 
     // The week files are the only copy of the appointments: when the start-up fails before
     // they are in the store, a later save would write an empty store over them.
@@ -136,6 +142,7 @@ void MainForm::Form_Load()
         mnuex_erinner().enabled = true;
         Command10().visible = true;
         mnuusb().enabled = true;
+        remember_startup_settings();
     });
     if (!completed && !files_loaded) {
         forms::msgbox(QStringLiteral("Beim Programmstart ist ein Fehler aufgetreten, bevor die Termindaten "
@@ -186,6 +193,7 @@ void MainForm::reload()
         anzeigen_rest();
         QString key;
         anzeigen_kw(key);
+        Label5(highlight_row).back_style = 0; // the highlight moves to row 1
         highlight_row = 1;
         dateien.datladen(QString());
         Timer1_Timer();

@@ -1,17 +1,7 @@
-// English backup messages.
-#include "recall_backup/sprachen.h"
+// The English backup messages of the hidden window `sprachen`.
+#include "settings/sprachen.h"
 
 namespace planner {
-
-SprachenForm& sprachen_instance()
-{
-    static SprachenForm f;
-    return f;
-}
-
-SprachenForm::SprachenForm() : Form(QStringLiteral("sprachen")) {}
-
-void SprachenForm::design() {}
 
 void SprachenForm::datensichmessage(int n, const QString& x, QString& l1, QString& l2, QString& l3, QString& l4,
                                     QString& title)

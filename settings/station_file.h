@@ -1,0 +1,11 @@
+#pragma once
+// The station file "kolvana_station.txt" of the program folder: one name=value a line, code
+// page 1252; the program only reads it.
+#include <QString>
+
+namespace planner {
+
+// The value of `name` in the station file; "" when the file or the line is missing.
+QString station_setting(const QString& name);
+
+} // namespace planner
