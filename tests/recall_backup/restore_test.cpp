@@ -173,22 +173,23 @@ TEST_F(Restore, TheSourceFolderStaysOnItsDrive)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(Restore, TheDriveViewSearch)
+TEST_F(Restore, TheDriveViewSearchOfTheMainWindow)
 {
+    main.mnuusb().enabled = true; // as the start-up leaves it
     sticks(false);
-    view_mode() = 2;
-    datensich.search_for_drive_view();
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_TRUE(forms::user::menu(main.mnuusb()));
+    ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Es ist kein USB-Stick zur Daten-")));
-    EXPECT_EQ(int(view_mode()), 3);
+    EXPECT_EQ(int(view_mode()), 0);
+    EXPECT_FALSE(main.Frame4().visible);
     EXPECT_FALSE(datensich.loaded());
 
     sticks(true);
-    view_mode() = 2;
-    datensich.search_for_drive_view();
+    ASSERT_TRUE(forms::user::menu(main.mnuusb()));
     EXPECT_EQ(main.Dir1().path(), stick1);
-    EXPECT_EQ(int(view_mode()), 2);
+    EXPECT_TRUE(main.Frame4().visible);
     EXPECT_FALSE(datensich.loaded());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Restore, ABackupRestoresEveryWeekByteForByte)
