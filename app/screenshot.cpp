@@ -3,7 +3,8 @@
 //              [--script FILE] [--role NAME]
 // A script holds one gesture a line, on the shown window or on "Form.Control":
 //   click C [i]   dblclick C [i]   rightclick C [i]   type C [i] text   key C [i] code
-//   choose C [i] n   menu C [i]   move C [i]   show FORM   close FORM   grab FORM   advance ms
+//   choose C [i] n   mark C [i] n   pickdate C [i] yyyy-mm-dd   menu C [i]   move C [i]
+//   drive C [i] root   folder C [i] path   show FORM   close FORM   grab FORM   advance ms
 //   touch FILE (creates it)   wait FILE (goes on once it exists; two processes take turns)
 // Each line runs from a timer of the event loop, so a modal window that a gesture opens
 // keeps its own loop while the script goes on inside it.
@@ -166,6 +167,20 @@ private:
         } else if (cmd == QLatin1String("choose")) {
             const int n = number(w.value(next), line);
             fe_.run([&c, n] { user::choose(static_cast<ListControl&>(c), n); });
+        } else if (cmd == QLatin1String("mark") && c.kind() == Kind::ListBox) {
+            const int n = number(w.value(next), line);
+            fe_.run([&c, n] { user::mark(static_cast<ListBox&>(c), n); });
+        } else if (cmd == QLatin1String("pickdate") && c.kind() == Kind::MonthView) {
+            const QDate d = QDate::fromString(w.value(next), QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid())
+                fail(QStringLiteral("a date yyyy-mm-dd is missing: ") + line);
+            fe_.run([&c, d] { user::pick_date(static_cast<MonthView&>(c), d); });
+        } else if (cmd == QLatin1String("drive") && c.kind() == Kind::DriveListBox) {
+            const QString d = rest(line, next);
+            fe_.run([&c, d] { user::choose_drive(static_cast<DriveListBox&>(c), d); });
+        } else if (cmd == QLatin1String("folder") && c.kind() == Kind::DirListBox) {
+            const QString d = rest(line, next);
+            fe_.run([&c, d] { user::open_folder(static_cast<DirListBox&>(c), d); });
         } else if (cmd == QLatin1String("menu") && c.kind() == Kind::Menu)
             fe_.run([&c] { user::menu(static_cast<Menu&>(c)); });
         else

@@ -4,6 +4,8 @@
 #include "platform/forms/form.h"
 #include "store/tksubs.h"
 
+#include <functional>
+
 namespace planner {
 
 class SprachenForm : public forms::Form {
@@ -26,6 +28,13 @@ public:
     // The English lines and title of planner message `number`; extra as for tksubs.message.
     // The seven slots are emptied first; an unknown number leaves them empty and the title.
     void tksubs_message(int number, const QString& extra, TksubsForm::MessageLines& lines, QString& title);
+
+    // --- backup windows (recall_backup/) ---
+    // English lines 1..4 and title of backup message n; l1..l4 are emptied first, the title
+    // stays for a number without English text.
+    void datensichmessage(int n, const QString& x, QString& l1, QString& l2, QString& l3, QString& l4,
+                          QString& title);
+    std::function<void()> sdatensich; // English captions of the backup windows
 
     // Hands the tables to the windows that apply them.
     static void connect_hooks();

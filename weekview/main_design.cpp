@@ -594,6 +594,7 @@ void MainForm::design()
     wire_printing();
     wire_settings_menus();
     wire_network();
+    wire_recall_backup();
 }
 
 } // namespace planner

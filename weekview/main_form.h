@@ -460,6 +460,14 @@ public:
     void mnu_bv1_Click();        // "Version"
     void wire_settings_menus();
 
+    // --- recall list and backup (recall_backup/) ---
+    void Command10_Click();      // "erinnern": the open appointment onto the recall list
+    void mnuex_erinner_Click();  // "Erinnerungsliste öffnen"
+    void mnubackup_Click();      // "Datensicherung / Backup"
+    // Connects the entry panel's recall button, the recall and backup menu items, the
+    // start-up's recall check and the drive view's search.
+    void wire_recall_backup();
+
 protected:
     void design() override;
 
