@@ -60,8 +60,8 @@ void BackupForm::Form_Load()
         Label7(1).caption = QStringLiteral("0");
         Command4(2).enabled = false;
     }
-    if (ui_language == QStringLiteral("eng") && sprachen.sdatensich)
-        sprachen.sdatensich();
+    if (ui_language == QStringLiteral("eng"))
+        sprachen.sbackup();
 }
 
 } // namespace planner

@@ -74,7 +74,7 @@ void DatensichForm::Form_Load()
         Check1(g).enabled = false;
         Label1(g).back_color = 49344;
     }
-    if (ui_language == QStringLiteral("eng") && sprachen.sdatensich)
+    if (ui_language == QStringLiteral("eng"))
         sprachen.sdatensich();
     Check1(20).caption = (ui_language == QStringLiteral("eng") ? QStringLiteral("all groups 1-") : QStringLiteral("alle Gruppen 1-")) +
                          QString::number(n);

@@ -3,6 +3,9 @@
 #include "settings/sprachen.h"
 
 #include "editing/hinweiss.h"
+#include "recall_backup/backup_window.h"
+#include "recall_backup/datensich.h"
+#include "recall_backup/erinner.h"
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
 #include "settings/version_tk.h"
@@ -231,6 +234,68 @@ void SprachenForm::sp_overview()
     overview.Command2().caption = QStringLiteral("p r i n t");
 }
 
+void SprachenForm::sp_erinner(QString& help)
+{
+    erinner.Command2(1).caption = QStringLiteral("delete entry");
+    erinner.Command2(2).caption = QStringLiteral("abort");
+    erinner.Command2(5).caption = QStringLiteral("close");
+    erinner.Command1().caption = QStringLiteral("transfer data");
+    erinner.Label2(1).caption = QStringLiteral("year Kw");
+    erinner.Label2(0).caption = QStringLiteral("reminder list");
+    erinner.Label4().caption = QStringLiteral("additional text  -->");
+    help = QStringLiteral(" click on an element of the list-box, shows in the\r\n"
+                          " calendar  - date/week of the selected element\r\n"
+                          " To change the memorial date of an element - \r\n"
+                          "\r\n"
+                          " select it in the list-box, select date/week \r\n"
+                          " in the calender and then\r\n"
+                          "    >>take memorial date<<\r\n"
+                          "\r\n");
+}
+
+namespace {
+
+// The rows that both backup windows share.
+void backup_common(DatensichForm& w)
+{
+    w.Label20(0).caption = QStringLiteral("data backup for personal organizer");
+    w.Label1(30).caption = QStringLiteral("last backup was performed on");
+    w.Label1(31).caption = QStringLiteral("to path");
+    w.Label20(1).caption = QStringLiteral("     existing  files") + vb::space(28) +
+                           QStringLiteral("number of  files              KW-Year") + vb::space(102) +
+                           QStringLiteral("from                to");
+}
+
+} // namespace
+
+void SprachenForm::sdatensich()
+{
+    datensich.Label9(0).caption = QStringLiteral("what action is to be performed ?");
+    datensich.Option2(1).caption = QStringLiteral("data backup");
+    datensich.Option2(2).caption = QStringLiteral("restoring data");
+    datensich.Command3(10).caption = QStringLiteral("OK");
+    datensich.Command3(11).caption = QStringLiteral("abort");
+    datensich.Label1(32).caption = QStringLiteral("set path for backup files");
+    datensich.Label1(0).caption = QStringLiteral("chosen path for backup files");
+    datensich.Command3(1).caption = QStringLiteral("OK    copy files");
+    datensich.Command3(2).caption = QStringLiteral("abort");
+    datensich.Label1(7).caption = QStringLiteral("choose source files from stick");
+    datensich.Label7(0).caption = QStringLiteral("files found");
+    datensich.Command4(1).caption = QStringLiteral("abort");
+    datensich.Command4(2).caption = QStringLiteral("copy files from stick/restore");
+    backup_common(datensich);
+    for (int g = 1; g <= 6; ++g)
+        datensich.Check1(g).caption = QStringLiteral("Group-") + QString::number(g);
+    datensich.Check1(20).caption = QStringLiteral("all groups");
+    datensich.Option1(1).caption = QStringLiteral("transfer all files");
+    datensich.Option1(2).caption = QStringLiteral("only transfer data since the last backup");
+    datensich.Option1(3).caption = QStringLiteral("copy files from USB-stick");
+    datensich.Command1().caption = QStringLiteral("close window");
+    datensich.Command2().caption = QStringLiteral("copy listed files and select destination");
+}
+
+void SprachenForm::sbackup() { backup_common(backup); }
+
 namespace {
 
 struct EnglishMessage {
@@ -343,6 +408,15 @@ void SprachenForm::connect_hooks()
     Version_tk.english_captions = [] { sprachen.version(); };
     einstell.english_captions = [] { sprachen.einstellungen(); };
     overview.english_captions = [] { sprachen.sp_overview(); };
+    erinner.sp_erinner = [] {
+        QString help;
+        sprachen.sp_erinner(help);
+    };
+    erinner.english_help = [] {
+        QString help;
+        sprachen.sp_erinner(help);
+        return help;
+    };
 }
 
 } // namespace planner

@@ -24,6 +24,7 @@ public:
     void version();       // the version window
     void einstellungen(); // the settings dialog
     void sp_overview();   // the day overview
+    void sp_erinner(QString& help); // the recall list; help receives its English help text
 
     // The English lines and title of planner message `number`; extra as for tksubs.message.
     // The seven slots are emptied first; an unknown number leaves them empty and the title.
@@ -34,7 +35,8 @@ public:
     // stays for a number without English text.
     void datensichmessage(int n, const QString& x, QString& l1, QString& l2, QString& l3, QString& l4,
                           QString& title);
-    std::function<void()> sdatensich; // English captions of the backup windows
+    void sdatensich(); // the backup window
+    void sbackup();    // the older backup window
 
     // Hands the tables to the windows that apply them.
     static void connect_hooks();

@@ -1,6 +1,9 @@
 // English texts: the station file's choice, the main window's caption table on activation,
 // the delete confirmation's table and the English planner messages.
 #include "editing/hinweiss.h"
+#include "recall_backup/backup_window.h"
+#include "recall_backup/datensich.h"
+#include "recall_backup/erinner.h"
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
 #include "settings/sprachen.h"
@@ -287,6 +290,38 @@ TEST_F(EnglishDialogs, PasswordVersionAndOverview)
         forms::user::click(overview.Command1());
     });
     main.mnuex_overview_Click();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EnglishDialogs, RecallListAndBackupWindows)
+{
+    erinner.unload();
+    erinner.load();
+    EXPECT_EQ(erinner.Command2(5).caption, QStringLiteral("close"));
+    EXPECT_EQ(erinner.Label2(0).caption, QStringLiteral("reminder list"));
+    EXPECT_EQ(erinner.Label4().caption, QStringLiteral("additional text  -->"));
+    QString help;
+    sprachen.sp_erinner(help);
+    EXPECT_TRUE(help.startsWith(QStringLiteral(" click on an element of the list-box, shows in the\r\n")));
+    EXPECT_TRUE(help.endsWith(QStringLiteral("    >>take memorial date<<\r\n\r\n")));
+    EXPECT_EQ(help.count(QStringLiteral("\r\n")), 8);
+    erinner.unload();
+
+    datensich.load();
+    EXPECT_EQ(datensich.Option2(2).caption, QStringLiteral("restoring data"));
+    EXPECT_EQ(datensich.Check1(3).caption, QStringLiteral("Group-3"));
+    EXPECT_TRUE(datensich.Check1(20).caption.startsWith(QStringLiteral("all groups")));
+    EXPECT_EQ(datensich.Label1(31).caption, QStringLiteral("to path"));
+    datensich.unload();
+
+    backup.load();
+    EXPECT_EQ(backup.Label1(30).caption, QStringLiteral("last backup was performed on"));
+    EXPECT_EQ(backup.Label20(0).caption, QStringLiteral("data backup for personal organizer"));
+    EXPECT_NE(backup.Option2(2).caption, QStringLiteral("restoring data")); // only the shared rows
+    backup.unload();
 }
 
 } // namespace
