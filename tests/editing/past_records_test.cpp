@@ -2,7 +2,7 @@
 // lent week slot, the saves that leave it alone, and the way back to the one-year window.
 #include "store/dateien.h"
 #include "store/tksubs.h"
-#include "support/planner_fixture.h"
+#include "support/started_program.h"
 #include "weekview/main_form.h"
 
 #include <QDir>
@@ -17,32 +17,18 @@ const QByteArray window_week = "2026,12,1\r\n12,1,540,\"-1Neu\"\r\n";
 // Monday of the shown week, rows from 08:00 in 15-minute slots.
 constexpr int monday_0800 = 1, monday_0900 = 5, monday_1000 = 9;
 
-class PastRecordsTest : public test::PlannerTest {
+class PastRecordsTest : public test::StartedProgramTest {
 protected:
     void SetUp() override
     {
-        PlannerTest::SetUp();
-        forms::runtime().reset();
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
+        StartedProgramTest::SetUp();
         set_today(QDateTime(QDate(2026, 3, 11), QTime(8, 0))); // Wednesday, week 11
-        answer_message(1);
         put(QStringLiteral("daten/2025-12_01.tkx"), old_week);
         put(QStringLiteral("daten/2026-12_01.tkx"), window_week);
-        main.show();
+        start_program();
         messages.clear();
         // the save window closes itself two seconds after it saved
         answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
-    }
-
-    void TearDown() override
-    {
-        main.startup_hooks = {};
-        main.past_records_hooks = {};
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
     }
 
     void put(const QString& name, const QByteArray& bytes, const QString& folder = QString()) const
@@ -207,13 +193,7 @@ TEST_F(PastRecordsTest, AWeekFromAnotherFolderLeavesBothFilesAlone)
     const QByteArray practice_week = "2026,13,1\r\n13,1,480,\"-1Praxis\"\r\n";
     put(QStringLiteral("2026-13_01.tkx"), stick_week, folder);
     put(QStringLiteral("daten/2026-13_01.tkx"), practice_week);
-    main.past_records_hooks.search_stick = [&] { main.Dir1().set_path(stick.path()); };
-    forms::runtime().reset();
-    reset_model();
-    program_folder = path(QString());
-    data_folder = path(QStringLiteral("daten/"));
-    install_error_sink();
-    main.show();
+    start_program();
     main.past_records_hooks.search_stick = [&] { main.Dir1().set_path(stick.path()); };
 
     main.mnuusb_Click();

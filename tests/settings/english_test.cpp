@@ -10,7 +10,7 @@
 #include "settings/version_tk.h"
 #include "settings/station_file.h"
 #include "store/tksubs.h"
-#include "support/planner_fixture.h"
+#include "support/started_program.h"
 #include "views/overview.h"
 #include "weekview/main_form.h"
 #include "weekview/pictures.h"
@@ -19,25 +19,18 @@ using namespace planner;
 
 namespace {
 
-class EnglishTest : public test::PlannerTest {
+class EnglishTest : public test::StartedProgramTest {
 protected:
     void SetUp() override
     {
-        PlannerTest::SetUp();
-        forms::runtime().reset();
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
+        StartedProgramTest::SetUp();
         set_today(QDateTime(QDate(2008, 12, 3), QTime(9, 0)));
-        answer_message(1);
     }
 
     void TearDown() override
     {
         main.startup_hooks = {};
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
+        StartedProgramTest::TearDown();
     }
 
     void station_file(const QByteArray& bytes) const
@@ -52,7 +45,7 @@ protected:
         sys::write_all_atomic(path(QStringLiteral("daten/") + name), bytes);
     }
 
-    static void start() { main.show(); }
+    static void start() { start_program(); }
 };
 
 TEST_F(EnglishTest, TheStationFileChoosesTheLanguage)
@@ -68,11 +61,6 @@ TEST_F(EnglishTest, TheStationFileChoosesTheLanguage)
         {"sprache=eng\r\n", "deu"},
     };
     for (const auto& c : cases) {
-        forms::runtime().reset();
-        reset_model();
-        program_folder = path(QString());
-        data_folder = path(QStringLiteral("daten/"));
-        install_error_sink();
         messages.clear();
         if (c.file)
             station_file(c.file);
