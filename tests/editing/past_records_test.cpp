@@ -194,9 +194,11 @@ TEST_F(PastRecordsTest, AWeekFromAnotherFolderLeavesBothFilesAlone)
     put(QStringLiteral("2026-13_01.tkx"), stick_week, folder);
     put(QStringLiteral("daten/2026-13_01.tkx"), practice_week);
     start_program();
-    main.past_records_hooks.search_stick = [&] { main.Dir1().set_path(stick.path()); };
 
-    main.mnuusb_Click();
+    // what "Daten von USB-Stick einsehen" does once the drive search found the stick
+    view_mode() = 2;
+    main.Dir1().set_path(stick.path());
+    main.mnualte_Click();
     ASSERT_EQ(main.List2().list(0), QStringLiteral(" 2026......Kalenderwoche-13"));
     open_line(0);
     EXPECT_EQ(main.Label1(monday_0800).caption, QStringLiteral("Stick"));
