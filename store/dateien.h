@@ -30,6 +30,9 @@ public:
     // folder; key "yyyy-ww": loads that past week from the folder listed by main.File1 into
     // the slot of its week number.
     void datladen(const QString& key);
+    // After a load: one message box listing the week files that could not be read whole
+    // (each copied unchanged into the data folder's "beschädigt"); nothing when there were none.
+    void report_damaged_files();
     // Fills the past-records view's week lists from main.File1.
     void Lbox1();
 

@@ -136,6 +136,7 @@ void MainForm::Form_Load()
         mnuex_erinner().enabled = true;
         Command10().visible = true;
         mnuusb().enabled = true;
+        dateien.report_damaged_files();
     });
     if (!completed && !files_loaded) {
         forms::msgbox(QStringLiteral("Beim Programmstart ist ein Fehler aufgetreten, bevor die Termindaten "
@@ -195,6 +196,7 @@ void MainForm::reload()
         tksubs.write_sz();
         redisplay_chain(RedisplayEnd::full);
         entry_changed = false;
+        dateien.report_damaged_files();
     });
 }
 

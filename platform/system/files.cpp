@@ -7,9 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -135,23 +140,111 @@ QByteArray read_all(const QString& path)
     return bytes;
 }
 
+QByteArray read_file(const QString& path, QDateTime& modified)
+{
+    check_name(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
+    QByteArray bytes;
+    struct stat st;
+    int e = 0;
+    if (::fstat(fd, &st) != 0) {
+        e = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        e = EISDIR;
+    } else {
+        modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+        // the size is a hint: files of /proc and pipes tell 0 and still have bytes
+        bytes.resize(st.st_size > 0 ? qsizetype(st.st_size) : 4096);
+        qsizetype done = 0;
+        for (;;) {
+            if (done == bytes.size())
+                bytes.resize(done + std::max<qsizetype>(4096, done));
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                e = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            done += n;
+            if (st.st_size > 0 && done == qsizetype(st.st_size))
+                break; // all that fstat told of
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    if (e != 0)
+        raise_errno(e);
+    return bytes;
+}
+
+void replace_file(const QString& path, const QByteArray& bytes)
+{
+    check_name(path);
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    auto fail = [&](int e) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        raise_errno(e);
+    };
+    // the replaced file's permissions, or those of a new file
+    static const mode_t new_mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }();
+    struct stat st;
+    const mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : new_mode;
+    if (mode != 0600 && ::fchmod(fd, mode) != 0)
+        fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::fdatasync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        raise_errno(e);
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        raise_errno(e);
+    }
+}
+
+void sync_folder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    // a file system that cannot sync a folder has nothing more to make durable
+    if (r != 0 && e != EINVAL && e != EROFS)
+        raise_errno(e);
+}
+
 void write_all_atomic(const QString& path, const QByteArray& bytes)
 {
     check_target(path);
-    // QSaveFile writes a temporary file beside `path` and renames it over the old one only
-    // when everything was written; on failure its destructor removes the temporary file.
-    QSaveFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        raise_errno(errno);
-    if (f.write(bytes) != bytes.size()) {
-        const int e = f.error() == QFileDevice::ResourceError ? ENOSPC : errno;
-        f.cancelWriting();
-        raise_errno(e);
-    }
-    errno = 0;
-    if (!f.commit())
-        raise_errno(errno);
+    replace_file(path, bytes);
+    sync_folder(QFileInfo(path).absolutePath());
 }
 
 void append_all(const QString& path, const QByteArray& bytes)

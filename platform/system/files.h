@@ -31,9 +31,19 @@ QStringList list_files(const QString& folder, const QString& pattern);
 
 // Whole file contents. Error 53 when missing, 76 when its folder is missing.
 QByteArray read_all(const QString& path);
+// Whole file contents and its modification time, from one open, fstat and read. Error 53
+// when missing, 75 for a folder or a file that cannot be read, 70 without permission.
+QByteArray read_file(const QString& path, QDateTime& modified);
 // Replaces the file through a temporary file in the same folder: afterwards the file holds
-// either its old bytes or all of `bytes`, never a part.
+// either its old bytes or all of `bytes`, never a part. The data and the folder entry are
+// on disk when it returns.
 void write_all_atomic(const QString& path, const QByteArray& bytes);
+// write_all_atomic without the sync of the folder: the temporary file "<path>.XXXXXX" is
+// written, its data synced and renamed over `path`. A caller writing several files of one
+// folder syncs the folder once afterwards.
+void replace_file(const QString& path, const QByteArray& bytes);
+// Makes the renames and deletions in `folder` durable (fsync of the folder).
+void sync_folder(const QString& folder);
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
 void append_all(const QString& path, const QByteArray& bytes);
 
