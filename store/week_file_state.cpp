@@ -23,8 +23,6 @@ QString damaged_folder(const QString& data_folder) { return data_folder + QStrin
 
 bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes)
 {
-    WeekFileState& state = week_file_state();
-    state.damaged << name;
     const QString folder = damaged_folder(data_folder);
     try {
         if (!sys::dir_exists(folder))
@@ -42,7 +40,6 @@ bool keep_damaged_copy(const QString& data_folder, const QString& name, const QB
         sys::write_all_atomic(folder + target, bytes);
         return true;
     } catch (const vb::Error&) {
-        state.uncopied << name;
         return false;
     }
 }

@@ -34,7 +34,7 @@ WeekFileState& week_file_state();
 
 // Folder of the copies of damaged week files: the data folder's "beschädigt/".
 QString damaged_folder(const QString& data_folder);
-// Copies the bytes of a damaged week file once into damaged_folder() as the name plus the
+// Copies the bytes of a damaged file (a week file, the settings file) once into damaged_folder() as the name plus the
 // date and time; an identical copy already there counts. False when no copy could be made.
 bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes);
 // Removes temporary files of an interrupted save ("*.tkx.XXXXXX") older than a minute.

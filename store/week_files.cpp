@@ -190,8 +190,13 @@ void load_listed_file(const QString& folder, const QString& name, const WeekName
     const QString name_now = week_file_name(n.year, n.week, n.column);
     if (name != name_now)
         state.other_names[name_now] << name;
-    if (!read.whole && !keep_damaged_copy(folder, name, bytes))
-        state.unread.insert(path); // no copy: the file must not be written over
+    if (!read.whole) {
+        state.damaged << name;
+        if (!keep_damaged_copy(folder, name, bytes)) {
+            state.uncopied << name;
+            state.unread.insert(path); // no copy: the file must not be written over
+        }
+    }
     if (read.header && !read.more) {
         try {
             sys::remove_file(path);
