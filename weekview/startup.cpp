@@ -7,6 +7,7 @@
 #include "settings/passwoid.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
+#include "store/instance_lock.h"
 #include "store/model.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"
@@ -57,6 +58,8 @@ void MainForm::Form_Load()
     ui_language = QStringLiteral("deu");
     column_count = 18;
     station_role() = QStringLiteral("master");
+    if (edition_flag() != QStringLiteral("netzversion") && !claim_data_folder())
+        forms::end_program(1);
 
     // The week files are the only copy of the appointments: when the start-up fails before
     // they are in the store, a later save would write an empty store over them.
