@@ -493,6 +493,7 @@ void DateienForm::datladen(const QString& key)
             for (int w = 1; w <= YearRecords::max_week; ++w)
                 if (fills[std::size_t(c) * (YearRecords::max_week + 1) + w].files > 1)
                     sort_by_start(c, w);
+        year_records.squeeze();
         return;
     }
 
