@@ -8,6 +8,7 @@
 #include "support/planner_fixture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 namespace planner::test {
 namespace {
@@ -28,6 +29,10 @@ class WeekFileRoundTrip : public PlannerTest {};
 TEST_F(WeekFileRoundTrip, AGeneratedYearSavesBackByteForByte)
 {
     set_today(QDateTime(QDate(2027, 1, 8), QTime(10, 0))); // the window crosses the turn of the year
+    // a year of durable writes is slow on a disk: in memory when the machine offers it
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kolvana-XXXXXX"));
+    if (shm.isValid())
+        data_folder = shm.path() + QStringLiteral("/daten/");
     QDir().mkpath(data_folder);
     const QStringList names = {QStringLiteral("Müller"), QStringLiteral("Weiß|Überweisung"), QStringLiteral("Öz, Jäger|Kontrolle, neu")};
     std::map<QString, QByteArray> written;
