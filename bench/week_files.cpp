@@ -175,6 +175,13 @@ int main(int argc, char** argv)
     raw_load(year.paths);
     dateien.datladen(QString());
 
+    // for a profiler: only loads
+    if (const int loads = qEnvironmentVariableIntValue("KOLVANA_BENCH_LOADS"); loads > 0) {
+        for (int i = 0; i < loads; ++i)
+            dateien.datladen(QString());
+        return 0;
+    }
+
     long sink = 0;
     const Figures raw = measure(runs, [&] { sink += raw_load(year.paths); });
     const Figures load = measure(runs, [] { dateien.datladen(QString()); });

@@ -1,5 +1,7 @@
 #include "store/model.h"
 
+#include <algorithm>
+
 #include "platform/vb/error.h"
 #include "store/cell_string.h"
 
@@ -71,6 +73,22 @@ void YearRecords::set(int c, int w, int d, int e, const QString& s)
         list.text = QString();
         std::vector<quint32>().swap(list.ends);
     }
+}
+
+QChar* YearRecords::add(int c, int w, int d, int e, qsizetype size)
+{
+    check(c, w, d, e);
+    List& list = lists_[slot(c, w, d)];
+    const std::size_t i = std::size_t(e);
+    if (i < list.ends.size() || size <= 0)
+        return nullptr;
+    const qsizetype from = list.text.size();
+    list.ends.resize(i, quint32(from));
+    if (list.text.capacity() < from + size)
+        list.text.reserve(std::max<qsizetype>(2 * (from + size), 1024)); // a day of a load in one go
+    list.text.resize(from + size);
+    list.ends.push_back(quint32(from + size));
+    return list.text.data() + from;
 }
 
 int YearRecords::lbound(int dim) const

@@ -89,6 +89,11 @@ public:
     std::size_t memory_bytes() const;
     // Gives back the spare room that growing lists keep (after a load).
     void squeeze();
+    // Adds element e of (c, w, d), `size` characters long, after the last one there (e past the
+    // last element; the elements between stay empty) and returns where its characters go: the
+    // loader writes an entry in place. Error 9 outside the bounds; nullptr (nothing added) when
+    // e is not past the last element.
+    QChar* add(int c, int w, int d, int e, qsizetype size);
 
 private:
     static void check(int c, int w, int d, int e);

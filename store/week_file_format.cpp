@@ -26,10 +26,23 @@ const std::array<char16_t, 256>& decode_table()
 
 void decode_into(QChar* out, const char* data, qsizetype size)
 {
+    // code page 1252 is Latin-1 but for 0x80..0x9F: widen every byte, then mend those
+    char16_t* o = reinterpret_cast<char16_t*>(out);
+    const uchar* in = reinterpret_cast<const uchar*>(data);
+    for (qsizetype i = 0; i < size; ++i)
+        o[i] = in[i];
+    unsigned mend = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        mend |= unsigned(uchar(in[i] - 0x80) < 0x20);
+    if (!mend)
+        return;
     const auto& table = decode_table();
     for (qsizetype i = 0; i < size; ++i)
-        out[i] = QChar(table[uchar(data[i])]);
+        if (uchar(in[i] - 0x80) < 0x20)
+            o[i] = table[in[i]];
 }
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
@@ -46,8 +59,43 @@ void Reader::skip_line_end()
     }
 }
 
+// The usual entry line: three numbers of plain digits, a quoted text, the line end.
+bool Reader::next_plain(Record& r)
+{
+    const char* q = p_;
+    for (int k = 0; k < 3; ++k) {
+        const char* start = q;
+        while (q < end_ && digit(*q))
+            ++q;
+        if (q == start || q >= end_ || *q != ',')
+            return false;
+        r.items[k] = {start, q - start, false};
+        ++q;
+    }
+    if (q >= end_ || *q != '"')
+        return false;
+    const char* open = q + 1;
+    const char* close = static_cast<const char*>(std::memchr(open, '"', size_t(end_ - open)));
+    if (!close)
+        return false;
+    q = close + 1;
+    if (q + 1 < end_ && q[0] == '\r' && q[1] == '\n')
+        q += 2;
+    else if (q < end_ && *q == '\n')
+        ++q;
+    else if (q != end_)
+        return false;
+    r.items[3] = {open, close - open, true};
+    r.count = 4;
+    r.malformed = false;
+    p_ = q;
+    return true;
+}
+
 bool Reader::next(Record& r)
 {
+    if (next_plain(r))
+        return true;
     while (p_ < end_ && (blank(*p_) || at_line_end())) {
         if (at_line_end())
             skip_line_end();
@@ -135,11 +183,15 @@ QString cell(int start, const Item& text_item)
     if (start < 0 || start > 9999)
         return cellstr::start_text(start) + text(text_item);
     QString s(4 + text_item.size, Qt::Uninitialized);
-    QChar* out = s.data();
+    write_cell(s.data(), start, text_item);
+    return s;
+}
+
+void write_cell(QChar* out, int start, const Item& text_item)
+{
     for (int i = 3; i >= 0; --i, start /= 10)
         out[i] = QChar(u'0' + start % 10);
     decode_into(out + 4, text_item.data, text_item.size);
-    return s;
 }
 
 } // namespace planner::weekfile

@@ -35,6 +35,7 @@ public:
     bool saw_lone_cr() const { return lone_cr_; }
 
 private:
+    bool next_plain(Record& r);
     bool at_line_end() const { return p_ < end_ && (*p_ == '\n' || *p_ == '\r'); }
     void skip_line_end();
 
@@ -53,5 +54,7 @@ int plain_digits(const char* data, qsizetype size);
 
 // The stored cell: the last four characters of "0000" and the start, then the item's text.
 QString cell(int start, const Item& text_item);
+// The same written into `out` (4 + the item's size characters); start within 0..9999.
+void write_cell(QChar* out, int start, const Item& text_item);
 
 } // namespace planner::weekfile

@@ -99,14 +99,20 @@ bool plain_number(const weekfile::Item& item)
 // few items, a number Val cannot hold, a day outside 1..7, a full day) is dropped by itself.
 void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, FileRead& read)
 {
-    if (r.malformed || r.count != 4 || !plain_number(r.items[1]) || !plain_number(r.items[2]))
+    if (r.count < 4) {
         read.whole = false; // the rewrite would not give these bytes back
-    if (r.count < 4)
         return;
-    double day = 0, start = 0;
+    }
+    const int plain_day = r.items[1].quoted ? -1 : weekfile::plain_digits(r.items[1].data, r.items[1].size);
+    const int plain_start = r.items[2].quoted ? -1 : weekfile::plain_digits(r.items[2].data, r.items[2].size);
+    if (r.malformed || r.count != 4 || plain_day < 0 || plain_start < 0 || r.items[1].size > 6 || r.items[2].size > 6)
+        read.whole = false;
+    double day = plain_day, start = plain_start;
     try {
-        day = weekfile::number(r.items[1]);
-        start = weekfile::number(r.items[2]);
+        if (plain_day < 0)
+            day = weekfile::number(r.items[1]);
+        if (plain_start < 0)
+            start = weekfile::number(r.items[2]);
     } catch (const vb::Error&) {
         read.whole = false;
         return;
@@ -115,8 +121,12 @@ void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, 
         read.whole = false;
         return;
     }
-    year_records(column, slot, int(day), ++fill.count[int(day)]) =
-        weekfile::cell(int(std::clamp(start, 0.0, 9999.0)), r.items[3]);
+    const int e = ++fill.count[int(day)];
+    const int minute = int(std::clamp(start, 0.0, 9999.0));
+    if (QChar* out = year_records.add(column, slot, int(day), e, 4 + r.items[3].size))
+        weekfile::write_cell(out, minute, r.items[3]);
+    else
+        year_records(column, slot, int(day), e) = weekfile::cell(minute, r.items[3]);
 }
 
 // Loads the bytes of one week file into year_records(column, slot, ...) after the entries
