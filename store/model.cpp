@@ -83,6 +83,8 @@ QChar* YearRecords::add(int c, int w, int d, int e, qsizetype size)
     if (i < list.ends.size() || size <= 0)
         return nullptr;
     const qsizetype from = list.text.size();
+    if (list.ends.capacity() == 0)
+        list.ends.reserve(32);
     list.ends.resize(i, quint32(from));
     if (list.text.capacity() < from + size)
         list.text.reserve(std::max<qsizetype>(2 * (from + size), 1024)); // a day of a load in one go
@@ -108,8 +110,10 @@ void YearRecords::reset()
 void YearRecords::squeeze()
 {
     for (List& list : lists_) {
-        list.text.squeeze();
-        list.ends.shrink_to_fit();
+        if (list.text.capacity() > list.text.size() + 64)
+            list.text.squeeze();
+        if (list.ends.capacity() > list.ends.size() + 8)
+            list.ends.shrink_to_fit();
     }
 }
 
