@@ -15,6 +15,7 @@
 #include "store/dateien.h"
 #include "store/model.h"
 #include "store/tksubs.h"
+#include "generated_year.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,73 +33,6 @@
 using namespace planner;
 
 namespace {
-
-const QStringList names = {QStringLiteral("Müller"), QStringLiteral("Jäger"), QStringLiteral("Schröder"),
-                           QStringLiteral("Weiß"), QStringLiteral("Öztürk"), QStringLiteral("Meier"),
-                           QStringLiteral("Bäcker-Groß"), QStringLiteral("Schulz")};
-const QStringList reasons = {QStringLiteral("Kontrolle"), QStringLiteral("Befundbesprechung"), QString(),
-                             QStringLiteral("Überweisung"), QStringLiteral("Impfung")};
-
-// The entries of one day: ~28.6 on average, every kind.
-QStringList day_entries(int seed, int count)
-{
-    QStringList out;
-    int minute = 480;
-    for (int i = 0; i < count; ++i, ++seed) {
-        const QString name = names[seed % names.size()] + QString::number(seed % 97);
-        const QString reason = reasons[seed % reasons.size()];
-        switch (seed % 10) {
-        case 0: out << cellstr::make_lock(minute); break;
-        case 1: out << cellstr::make_appointment(minute, kind_double, name, reason); break;
-        case 2: out << cellstr::make_continuation_double(minute, name, reason); break;
-        case 3: out << cellstr::make_appointment(minute - 20, kind_normal, name, reason); break; // before the day's start
-        case 4: out << cellstr::make_appointment(minute + 5, kind_normal, name, reason, 25); break; // off the grid
-        default: out << cellstr::make_appointment(minute, kind_normal, name, reason, seed % 3 == 0 ? 45 : 0);
-        }
-        minute += 15;
-    }
-    return out;
-}
-
-struct Year {
-    QTemporaryDir temp;
-    QString folder;
-    std::vector<std::string> paths; // the files the window loads
-    qint64 disk_bytes = 0;
-    int entries = 0;
-
-    explicit Year(const QString& where)
-    {
-        reset_model();
-        cal::set_now(QDateTime(QDate(2027, 1, 8), QTime(10, 0)));
-        sys::set_program_folder(where.isEmpty() ? temp.path() : where);
-        program_folder = sys::program_folder();
-        data_folder = sys::data_folder();
-        folder = data_folder;
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        QDate monday = cal::monday_of(cal::today().addDays(-7));
-        int seed = 0;
-        for (int k = 0; k < 52; ++k, monday = monday.addDays(7)) {
-            const int year = cal::iso_week_year(monday), week = cal::iso_week(monday);
-            for (int c = 1; c <= 18; ++c) {
-                sys::RecordWriter out;
-                out.write_record({year, week, c});
-                for (int d = 1; d <= 7; ++d) {
-                    const int count = (seed % 7) < 4 ? 29 : 28;
-                    for (const QString& s : day_entries(seed++, count)) {
-                        out.write_record({week, d, cellstr::start_minute(s), s.mid(4)});
-                        ++entries;
-                    }
-                }
-                const QString path = folder + QStringLiteral("%1-%2_%3.tkx").arg(year).arg(week, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
-                out.commit(path);
-                paths.push_back(path.toStdString());
-                disk_bytes += out.bytes().size();
-            }
-        }
-    }
-};
 
 // The floor of a load: every file read whole, lines split at CR LF, items at commas.
 long raw_load(const std::vector<std::string>& paths)
@@ -167,7 +101,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString where = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const int runs = argc > 2 ? std::max(3, atoi(argv[2])) : 15;
-    Year year(where);
+    bench::Year year(where);
     std::printf("year: %zu files, %d entries, %lld bytes on disk, folder %s\n", year.paths.size(), year.entries,
                 (long long)year.disk_bytes, qPrintable(year.folder));
 
