@@ -79,6 +79,14 @@ int main(int argc, char** argv)
                 long(std::count_if(total.ms.begin(), total.ms.end(), [](double v) { return v > 16.7; })));
     std::printf("  logic median %6.2f ms  p99 %6.2f | front end %6.2f  p99 %6.2f | paint %6.2f  p99 %6.2f\n",
                 logic.at(0.5), logic.at(0.99), sync.at(0.5), sync.at(0.99), paint.at(0.5), paint.at(0.99));
+    // the grid of the shown week alone, as the switch builds it
+    Times grid;
+    for (int k = 0; k < switches; ++k) {
+        t.start();
+        planner::tksubs.docnachpw(planner::day_grid(6));
+        grid.add(t.nsecsElapsed());
+    }
+    std::printf("  of the logic: the week grid (tksubs.docnachpw) median %6.2f ms  p99 %6.2f\n", grid.at(0.5), grid.at(0.99));
     forms::runtime().reset(); // the windows go while the application still exists
     return 0;
 }
