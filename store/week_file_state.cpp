@@ -44,12 +44,12 @@ bool keep_damaged_copy(const QString& data_folder, const QString& name, const QB
     }
 }
 
-void remove_stale_temporaries(const QString& data_folder)
+void remove_stale_temporaries(const QString& data_folder, const QStringList& names)
 {
     const QDateTime limit = QDateTime::currentDateTime().addSecs(-60);
-    const QDir folder(data_folder);
-    for (const QFileInfo& f : folder.entryInfoList({QStringLiteral("*.tkx.??????")}, QDir::Files | QDir::Hidden)) {
-        if (f.lastModified() < limit)
+    for (const QString& name : names) {
+        const QFileInfo f(data_folder + name);
+        if (f.isFile() && f.lastModified() < limit)
             QFile::remove(f.absoluteFilePath());
     }
 }

@@ -469,14 +469,21 @@ void DateienForm::datladen(const QString& key)
                 return;
             data_changed = 0;
         }
-        remove_stale_temporaries(folder);
         const QDate last_week = cal::today().addDays(-7);
         first_week_key() = QStringLiteral("%1%2").arg(cal::iso_week_year(last_week)).arg(cal::iso_week(last_week), 2, 10, QChar(u'0'));
-        QStringList names;
+        // one pass over the folder: the week files, and temporaries of an interrupted save
+        QStringList names, temporaries;
         try {
-            names = sys::list_files(folder, QStringLiteral("*.tkx"));
+            for (QString& name : sys::folder_names(folder)) {
+                if (name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
+                    names << std::move(name);
+                else if (name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
+                    temporaries << std::move(name);
+            }
         } catch (const vb::Error&) {
         }
+        sys::sort_names(names);
+        remove_stale_temporaries(folder, temporaries);
         if (names.size() > 3100) {
             int number = 45;
             tksubs.message(number, QStringLiteral("3.000"));

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -120,10 +121,38 @@ QStringList list_files(const QString& folder, const QString& pattern)
                                    QRegularExpression::CaseInsensitiveOption);
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.removeIf([&](const QString& n) { return !match.match(n).hasMatch(); });
+    sort_names(names);
+    return names;
+}
+
+void sort_names(QStringList& names)
+{
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
+}
+
+QStringList folder_names(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    QStringList names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
+            continue;
+        bool folder_entry = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st;
+            folder_entry = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!folder_entry)
+            names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
     return names;
 }
 

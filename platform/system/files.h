@@ -29,6 +29,13 @@ QString mtime_text(const QString& path);
 // case-insensitive, sorted by name. Error 76 when the folder is missing.
 QStringList list_files(const QString& folder, const QString& pattern);
 
+// Names (without folder) of every entry of `folder` that is not a folder (files and links),
+// in the order the file system gives them, from one pass over the folder. Error 76 when the
+// folder is missing.
+QStringList folder_names(const QString& folder);
+// Sorts names as list_files does: case-insensitive, ties in code order.
+void sort_names(QStringList& names);
+
 // Whole file contents. Error 53 when missing, 76 when its folder is missing.
 QByteArray read_all(const QString& path);
 // Whole file contents and its modification time, from one open, fstat and read. Error 53
