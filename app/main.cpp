@@ -3,17 +3,38 @@
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "qt/frontend.h"
+#include "store/model.h"
+#include "settings/station_file.h"
 #include "weekview/main_form.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("kolvana"));
+    // kolvana [--role NAME]: the station's role on a shared program folder (default "master")
+    const QStringList args = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] != QLatin1String("--role"))
+            continue;
+        const QString role = args.value(i + 1);
+        if (!planner::valid_station_role(role)) {
+            const QString text = QStringLiteral("Die Stationsrolle darf nur Buchstaben, Ziffern, \"_\" und \"-\" enthalten: ") + role;
+            std::fprintf(stderr, "kolvana: %s\n", qPrintable(text));
+            QMessageBox::critical(nullptr, QStringLiteral("kolvana"), text);
+            return 2;
+        }
+        planner::station_role_argument() = role;
+        ++i;
+    }
     auto& fe = qtfe::QtFrontEnd::install();
+    fe.language = [] { return planner::ui_language; };
     sys::set_program_folder(QCoreApplication::applicationDirPath());
     forms::App& a = forms::runtime().app;
     a.path = sys::program_folder();

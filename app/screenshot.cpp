@@ -1,17 +1,22 @@
 // Renders a window offscreen to a PNG:
 //   screenshot --form NAME --out file.png [--program-folder DIR] [--now "yyyy-mm-dd hh:mm"]
-//              [--script FILE]
+//              [--script FILE] [--role NAME]
 // A script holds one gesture a line, on the shown window or on "Form.Control":
 //   click C [i]   dblclick C [i]   rightclick C [i]   type C [i] text   key C [i] code
-//   choose C [i] n   menu C [i]   show FORM   close FORM   grab FORM   advance ms
+//   choose C [i] n   mark C [i] n   pickdate C [i] yyyy-mm-dd   menu C [i]   move C [i]
+//   drive C [i] root   folder C [i] path   show FORM   close FORM   grab FORM   advance ms
+//   touch FILE (creates it)   wait FILE (goes on once it exists; two processes take turns)
 // Each line runs from a timer of the event loop, so a modal window that a gesture opens
 // keeps its own loop while the script goes on inside it.
 #include "platform/calendar/calendar.h"
 #include "platform/system/files.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
+#include "store/model.h"
+#include "settings/station_file.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
@@ -52,6 +57,16 @@ public:
         }
         const QString line = lines_[pos_++].trimmed();
         const QStringList w = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (w[0] == QLatin1String("wait") && !QFile::exists(w.value(1))) {
+            if (!waiting_.isValid())
+                waiting_.start();
+            if (waiting_.elapsed() > 120000)
+                fail(QStringLiteral("waited too long: ") + line, 1);
+            --pos_;
+            QTimer::singleShot(50, [this] { step(); });
+            return;
+        }
+        waiting_.invalidate();
         int delay = 0;
         if (w[0] == QLatin1String("advance")) {
             delay = number(w.value(1), line);
@@ -112,8 +127,14 @@ private:
     {
         using namespace forms;
         const QString& cmd = w[0];
-        if (cmd == QLatin1String("advance"))
+        if (cmd == QLatin1String("advance") || cmd == QLatin1String("wait"))
             return;
+        if (cmd == QLatin1String("touch")) {
+            QFile f(w.value(1));
+            if (!f.open(QIODevice::Append))
+                fail(QStringLiteral("cannot write ") + w.value(1));
+            return;
+        }
         if (cmd == QLatin1String("show") || cmd == QLatin1String("close") ||
             cmd == QLatin1String("grab")) {
             Form* f = find_form(w.value(1));
@@ -133,6 +154,8 @@ private:
             fe_.run([&c] { user::click(c); });
         else if (cmd == QLatin1String("dblclick"))
             fe_.run([&c] { user::dbl_click(c); });
+        else if (cmd == QLatin1String("move"))
+            fe_.run([&c] { user::mouse_move(c); });
         else if (cmd == QLatin1String("rightclick"))
             fe_.run([&c] { user::right_click(c); });
         else if (cmd == QLatin1String("type") && c.kind() == Kind::TextBox) {
@@ -144,6 +167,20 @@ private:
         } else if (cmd == QLatin1String("choose")) {
             const int n = number(w.value(next), line);
             fe_.run([&c, n] { user::choose(static_cast<ListControl&>(c), n); });
+        } else if (cmd == QLatin1String("mark") && c.kind() == Kind::ListBox) {
+            const int n = number(w.value(next), line);
+            fe_.run([&c, n] { user::mark(static_cast<ListBox&>(c), n); });
+        } else if (cmd == QLatin1String("pickdate") && c.kind() == Kind::MonthView) {
+            const QDate d = QDate::fromString(w.value(next), QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid())
+                fail(QStringLiteral("a date yyyy-mm-dd is missing: ") + line);
+            fe_.run([&c, d] { user::pick_date(static_cast<MonthView&>(c), d); });
+        } else if (cmd == QLatin1String("drive") && c.kind() == Kind::DriveListBox) {
+            const QString d = rest(line, next);
+            fe_.run([&c, d] { user::choose_drive(static_cast<DriveListBox&>(c), d); });
+        } else if (cmd == QLatin1String("folder") && c.kind() == Kind::DirListBox) {
+            const QString d = rest(line, next);
+            fe_.run([&c, d] { user::open_folder(static_cast<DirListBox&>(c), d); });
         } else if (cmd == QLatin1String("menu") && c.kind() == Kind::Menu)
             fe_.run([&c] { user::menu(static_cast<Menu&>(c)); });
         else
@@ -170,6 +207,7 @@ private:
     QString out_;
     QStringList lines_;
     qsizetype pos_ = 0;
+    QElapsedTimer waiting_;
 };
 
 } // namespace
@@ -179,7 +217,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString form_name, out, folder, now, script;
+    QString form_name, out, folder, now, script, role;
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -188,17 +226,22 @@ int main(int argc, char** argv)
                          : a == QLatin1String("--program-folder") ? &folder
                          : a == QLatin1String("--now")            ? &now
                          : a == QLatin1String("--script")         ? &script
+                         : a == QLatin1String("--role")           ? &role
                                                                   : nullptr;
         if (!value || i + 1 >= args.size())
             fail(QStringLiteral("usage: screenshot --form NAME --out file.png "
                                 "[--program-folder DIR] [--now \"yyyy-mm-dd hh:mm\"] "
-                                "[--script FILE]"));
+                                "[--script FILE] [--role NAME]"));
         *value = args[++i];
     }
     if (form_name.isEmpty() || out.isEmpty())
         fail(QStringLiteral("--form and --out are needed"));
+    if (!role.isEmpty() && !planner::valid_station_role(role))
+        fail(QStringLiteral("a role is letters, digits, \"_\" and \"-\": ") + role);
+    planner::station_role_argument() = role;
 
     auto& fe = qtfe::QtFrontEnd::install();
+    fe.language = [] { return planner::ui_language; };
     fe.on_end = [](int) { fail(QStringLiteral("the program ended"), 1); };
     sys::set_program_folder(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
     forms::runtime().app.path = sys::program_folder();

@@ -26,6 +26,9 @@ void MainForm::maus_löschen()
         }
     }
     close_entry_panel();
+    // The panel closes with the refresh panel shown, also over a past or search-jump week
+    // (where the common close leaves the window as it is).
+    Frame12().visible = true;
     // A changed past week; a week reached by a search jump keeps its state.
     if (deleted && view_change_state() == 1)
         view_change_state() = 2;

@@ -3,6 +3,7 @@
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/model.h"
+#include "store/tksubs.h"
 #include "weekview/main_form.h"
 
 namespace planner {
@@ -36,10 +37,28 @@ void MainForm::popmenu4()
 
 void MainForm::maus_Click(int index)
 {
-    // Locks (1-4), move and insert (5, 6) and the person list (9) join with their commands.
+    // The person list (9) joins with its command.
     switch (index) {
+    case 1:
+    case 3: {
+        int column = index == 1 ? 0 : 1;
+        feldsperren(1, column);
+        if (edition_flag() == u"netzversion" && lock_changed_columns.contains(column))
+            tksubs.docsave(column, day_grid(6), day_grid(8));
+        break;
+    }
+    case 2: sperre_f5(0); break;
+    case 4: sperre_f5(1); break;
+    case 5:
+        for (int i = 1; i <= 8; ++i)
+            maus(i).enabled = false;
+        maus(6).enabled = true;
+        maus_verschieben();
+        break;
+    case 6: maus_einsetzen(); break;
     case 7: maus_löschen(); break;
     case 8: maus_lupe(); break;
+    case 9: show_person_list(); break;
     case 10: maus_abbrechen(); break;
     default: break;
     }

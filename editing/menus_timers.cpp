@@ -85,7 +85,7 @@ void MainForm::message(int& n, const QString& text)
 
 void MainForm::mnuspeichern_Click()
 {
-    if (!data_changed) {
+    if (!data_changed && settings_changed_mark().isEmpty()) {
         int n = 4;
         tksubs.message(n, QString());
         return;
@@ -98,11 +98,11 @@ void MainForm::mnuspeichern_Click()
 void MainForm::mnuende_Click()
 {
     const int state = window_state();
-    if (int(vb::val(vb::right(screen_format(), 1))) != state) {
+    if (int(vb::val(vb::right(screen_format(), 1))) != state)
         screen_format() = vb::left(screen_format(), 2) + QString::number(state);
-        settings_changed_mark() = QStringLiteral("1");
-    }
-    if (screen_inches() == QStringLiteral("changed"))
+    // The layout of every start reports "changed": only a format or window state other than
+    // the start-up's, or a settings file still missing, needs the settings written.
+    if (settings_changed_since_startup())
         settings_changed_mark() = QStringLiteral("1");
     anabmelden(2);
     enabled() = false;
@@ -146,6 +146,7 @@ void MainForm::mnubild_Click(int index)
     anzeigen_kw(key);
     grenzen();
     label_width(99);
+    Label5(highlight_row).back_style = 0; // the highlight moves to row 1
     highlight_row = 1;
     redisplay_chain(RedisplayEnd::screen_format);
     double w = width(), h = height();
@@ -210,6 +211,9 @@ void MainForm::Timer1_Timer()
         tksubs2.termscroll();
         if (edition_flag() != QStringLiteral("netzversion") && data_changed)
             tksubs.docsave(0, 0, 0);
+        // renamed groups and columns
+        if (edition_flag() != QStringLiteral("netzversion") && !settings_changed_mark().isEmpty())
+            dateien.inispeichern();
     });
 }
 

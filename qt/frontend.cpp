@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QWindow>
 
@@ -332,6 +334,8 @@ bool QtFrontEnd::printer_dialog(forms::CommonDialog& d)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setCopyCount(std::max(1, d.copies));
     QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+    if (d.flags & 0x100000) // the print-to-file box hidden
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (ok)
         d.copies = printer_->copyCount();
@@ -364,10 +368,30 @@ bool QtFrontEnd::start_process(const QString& program, const QStringList& args)
     return QProcess::startDetached(program, args);
 }
 
+void QtFrontEnd::follow_language()
+{
+    const QString code = language ? language() : QString();
+    if (code == language_)
+        return;
+    language_ = code;
+    if (translator_)
+        QCoreApplication::removeTranslator(translator_.get());
+    translator_.reset();
+    const QString locale = code == u"deu" ? QStringLiteral("de") : code == u"eng" ? QStringLiteral("en") : QString();
+    if (locale.isEmpty())
+        return;
+    auto t = std::make_unique<QTranslator>();
+    if (t->load(QStringLiteral("qtbase_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t.get());
+        translator_ = std::move(t);
+    }
+}
+
 void QtFrontEnd::refresh()
 {
     if (refreshing_)
         return;
+    follow_language();
     refreshing_ = true;
     std::vector<const forms::Form*> forms;
     for (auto& [f, w] : windows_)

@@ -18,6 +18,7 @@
 class QEventLoop;
 class QPrinter;
 class QTimer;
+class QTranslator;
 class QWidget;
 
 namespace qtfe {
@@ -96,6 +97,10 @@ public:
     // Called when the program has ended: closes the windows and leaves every event loop.
     std::function<void(int code)> on_end;
 
+    // The program's language ("deu", "eng"); Qt's own texts (a text box's context menu,
+    // standard buttons) follow it from the next refresh on.
+    std::function<QString()> language;
+
 private:
     void end_application(int code);
     void tick(forms::Timer* t);
@@ -109,6 +114,9 @@ private:
     std::map<forms::Timer*, QTimer*> timers_;
     std::map<const forms::Form*, QEventLoop*> modal_loops_;
     std::unique_ptr<QPrinter> printer_;
+    void follow_language();
+    QString language_;
+    std::unique_ptr<QTranslator> translator_;
     bool refreshing_ = false;
     bool ending_ = false;
     int exit_code_ = 0;

@@ -289,6 +289,18 @@ const std::map<QString, Draw>& drawings()
             gradient(p, r, QColor(225, 236, 250), QColor(170, 200, 235));
             text(p, r, QStringLiteral("Termine nach Wochentag"), QColor(20, 40, 90), 0.5);
         };
+        m[QStringLiteral("print_banner")] = [](QPainter& p, const QRectF& r) {
+            gradient(p, r, QColor(235, 240, 248), QColor(185, 200, 225));
+            const double h = r.height();
+            const QRectF body(r.left() + h * 0.3, r.top() + h * 0.35, h * 0.9, h * 0.35);
+            p.setPen(QColor(70, 70, 80));
+            p.setBrush(QColor(120, 125, 140));
+            p.drawRoundedRect(body, 3, 3);
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(body.left() + h * 0.15, r.top() + h * 0.12, h * 0.6, h * 0.25));
+            p.drawRect(QRectF(body.left() + h * 0.15, body.bottom() - h * 0.05, h * 0.6, h * 0.22));
+            text(p, r.adjusted(h * 1.3, 0, 0, 0), QStringLiteral("Termine drucken"), QColor(20, 40, 90), 0.42);
+        };
         m[QStringLiteral("weekday_cover")] = [](QPainter& p, const QRectF& r) {
             p.fillRect(r, QColor(245, 245, 245));
             p.setPen(QColor(215, 215, 215));
@@ -328,6 +340,33 @@ const std::map<QString, Draw>& drawings()
         };
         m[QStringLiteral("settings_hours_background")] = [](QPainter& p, const QRectF& r) {
             gradient(p, r, QColor(0, 0, 0), QColor(10, 30, 90));
+        };
+        m[QStringLiteral("password_logo")] = [](QPainter& p, const QRectF& r) {
+            const QRectF s = square(r, 0.08);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 80, 170));
+            p.drawEllipse(s);
+            text(p, s, QStringLiteral("K"), Qt::white, 0.6);
+        };
+        m[QStringLiteral("password_banner")] = [](QPainter& p, const QRectF& r) {
+            gradient(p, r, QColor(235, 242, 252), QColor(150, 180, 225));
+            text(p, QRectF(r.left(), r.top() + r.height() * 0.2, r.width(), r.height() * 0.35),
+                 QStringLiteral("Kolvana"), QColor(20, 50, 120), 0.8);
+            text(p, QRectF(r.left(), r.top() + r.height() * 0.58, r.width(), r.height() * 0.2),
+                 QStringLiteral("Büro & Praxis"), QColor(40, 70, 130), 0.7);
+        };
+        m[QStringLiteral("password_maker")] = [](QPainter& p, const QRectF& r) {
+            p.setPen(QPen(QColor(120, 120, 120), 2));
+            p.setBrush(QColor(235, 235, 235));
+            p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 6, 6);
+            text(p, r, QStringLiteral("kv"), QColor(90, 90, 90), 0.5);
+        };
+        m[QStringLiteral("version_icon")] = [](QPainter& p, const QRectF& r) {
+            const QRectF s = square(r, 0.05);
+            p.setPen(QPen(Qt::white, 1));
+            p.setBrush(QColor(30, 80, 170));
+            p.drawRect(s);
+            p.fillRect(QRectF(s.left(), s.top(), s.width(), s.height() * 0.3), QColor(200, 40, 40));
         };
         return m;
     }();

@@ -44,7 +44,16 @@ double QtMetrics::line_height(const prn::Font& font) const
 
 double QtMetrics::average_char_width(const prn::Font& font) const
 {
-    return twips_metrics(font).averageCharWidth();
+    // The weighted mean of the lower-case letters and the blank, as printers count a print
+    // column: the font's own average (over all its glyphs in the substitute fonts) is wider.
+    static const int weights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                    56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2, 166};
+    const QFontMetricsF& m = twips_metrics(font);
+    double sum = 0;
+    for (int i = 0; i < 26; ++i)
+        sum += weights[i] * m.horizontalAdvance(QChar(u'a' + i));
+    sum += weights[26] * m.horizontalAdvance(QChar(u' '));
+    return sum / 1000;
 }
 
 QFont print_font(const prn::Font& font)

@@ -1,8 +1,8 @@
 // Colours, fonts, pictures and key codes of the front end.
 #include "qt/frontend.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 namespace qtfe {
 
@@ -41,15 +41,13 @@ QString font_family(const QString& name)
 
 QFont screen_font(const QString& name, double points, bool bold, bool italic, bool underline)
 {
-    // Point sizes are given for 96 dots per inch; Qt scales point sizes by the screen's
-    // logical DPI, so undo that.
-    static const double factor = [] {
-        const QScreen* s = QGuiApplication::primaryScreen();
-        const double dpi = s ? s->logicalDotsPerInchY() : 96;
-        return dpi > 0 ? 96.0 / dpi : 1.0;
-    }();
+    // A whole number of pixels at 96 dots per inch, whatever the screen says, rounded down,
+    // and letters a whole number of pixels wide, so that a caption made to fit its control
+    // on the original screens still fits.
     QFont f(font_family(name));
-    f.setPointSizeF(points > 0 ? points * factor : 8.25 * factor);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    const double pixels = (points > 0 ? points : 8.25) * 96 / 72;
+    f.setPixelSize(std::max(1, int(std::floor(pixels + 0.01))));
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);

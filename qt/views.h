@@ -24,6 +24,8 @@ QStringList wrap_lines(const QString& text, const QFontMetrics& fm, int width);
 
 // Pixel edges of a twips position (adjacent controls share their edges).
 int px(double twips);
+// Where a control sits in its container, in pixels.
+QRect control_rect(const forms::Control& c);
 
 class View : public QObject {
 public:

@@ -248,7 +248,7 @@ void FormWindow::apply_flags()
         flags |= Qt::FramelessWindowHint;
     else if (!drawn_.control_box)
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    else if (border == 3 || border == 4)
+    else if (border != 2) // only a sizable window can be minimised and maximised
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     const bool shown = isVisible();
     setWindowFlags(flags);
@@ -269,7 +269,8 @@ void FormWindow::sync_window()
     forms::Form& f = *form_;
     if (first_ || f.caption() != drawn_.caption) {
         drawn_.caption = f.caption();
-        setWindowTitle(drawn_.caption);
+        // Qt titles a window without a title after the program; a blank shows nothing.
+        setWindowTitle(drawn_.caption.isEmpty() ? QStringLiteral(" ") : drawn_.caption);
     }
     if (first_ || f.back_color() != drawn_.back) {
         drawn_.back = f.back_color();

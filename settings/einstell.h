@@ -2,6 +2,9 @@
 // The settings window `einstell`: the settings dialog, the source of the column colours
 // (its swatches Label3) and the host of the week view's day-column layout.
 #include "platform/forms/form.h"
+#include "platform/vb/integer.h"
+
+#include <functional>
 
 namespace planner {
 
@@ -45,9 +48,41 @@ public:
     void tage_width();
 
     // --- settings dialog ---
+    vb::Integer dialog_changed = 0; // -1: a setting was touched since the load or the last store
+    vb::Integer edit_field = 0;     // the Label10 under the time picker
+    // Fills every setting control from the shared settings.
+    void init();
+    // Fills the time picker for Label10(edit_field) and selects that label's time.
+    void c4x();
+    // Checks the dialog's times and, when all pass, stores the settings; a rejected time is
+    // reported and sets status to 1. On a client station only the client key file is written.
+    void einok(int& status);
+    // A client station may change only the font size.
+    void einstellsub();
+    // English captions (sprachen.einstellungen); called by the load when ui_language is "eng".
+    std::function<void()> english_captions;
+
+    void Label10_MouseMove(int index, int button, int shift, double x, double y);
+    void Image8_MouseMove(int button, int shift, double x, double y);
+    void Combo4_Click();
+    void Command2_Click();
+    void Combo1_Click();
+    void Check1_Click(int index);
+    void Check3_Click(int index);
+    void Label3_Click(int index);
+    void Option2_Click(int index);
+    void Label14_Click(int index);
+    void Command1_Click(int index); // 2 "übernehmen", 1 "abbrechen"
 
 protected:
     void design() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Activate() override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void wire_dialog(); // connects the controls' events to their handlers
 };
 
 EinstellForm& einstell_instance();

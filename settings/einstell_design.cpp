@@ -65,7 +65,7 @@ void EinstellForm::design()
 {
     caption() = QString(9, QLatin1Char(' ')) +
                 QStringLiteral("Büro & Praxis-Kolvana    -    Einstellungen") +
-                QString(140, QLatin1Char(' ')) + QStringLiteral("www.kolvana.example");
+                QString(140, QLatin1Char(' ')); // no web address of our own
     width() = 14175;
     height() = 8055;
     border_style() = 1;
@@ -279,6 +279,7 @@ void EinstellForm::design()
         box.back_color = black;
         box.tool_tip_text = d >= 4 ? QLatin1Char(' ') + tip : tip;
     }
+    wire_dialog();
 }
 
 } // namespace planner

@@ -24,23 +24,6 @@ PasswoidForm& passwoid_instance()
 
 PasswoidForm::PasswoidForm() : Form(QStringLiteral("passwoid")) {}
 
-void PasswoidForm::design()
-{
-    forms::Frame& frame = make(Frame1_, QStringLiteral("Frame1"));
-    frame.move(2460, 6210, 4995, 1905);
-    frame.visible = false;
-    forms::TextBox& name = make(Text1_, QStringLiteral("Text1"), &frame);
-    name.move(240, 720, 4515, 375);
-    name.max_length = 50;
-    name.set_text(QStringLiteral("Praxis"));
-}
-
-void PasswoidForm::forget_controls()
-{
-    Frame1_ = nullptr;
-    Text1_ = nullptr;
-}
-
 namespace {
 
 // Six line slots (1..6) and a title, German and English.
@@ -90,11 +73,28 @@ const PasswordMessage& password_message(int number)
     return none;
 }
 
-// Shows password message 9 or 4 and ends the program.
+// A refusal after the start-up: the caller goes on without the key file's content.
+struct AccessRefused {};
+
+// Shows password message 9 or 4 and ends the program (after the start-up: see
+// keep_running_on_refusal).
 [[noreturn]] void refuse_access(int number)
 {
     passwoid.message(number);
+    if (passwoid.keep_running_on_refusal)
+        throw AccessRefused{};
     forms::end_program();
+}
+
+// Runs a reader; a refusal after the start-up sets access_refused.
+template <class F>
+void refusable(F&& read)
+{
+    try {
+        read();
+    } catch (const AccessRefused&) {
+        passwoid.access_refused = true;
+    }
 }
 
 // The quoted fields of a key file in order; nullopt when a field lacks its closing quote or
@@ -211,11 +211,12 @@ void PasswoidForm::key_make(QString& text, int mode)
 
 void PasswoidForm::pwalesen(QString& pw)
 {
+    access_refused = false;
     if (is_client()) {
         clientlesen(pw);
         return;
     }
-    trap(QStringLiteral(" pass\\pwalesen"), [&] {
+    refusable([&] { trap(QStringLiteral(" pass\\pwalesen"), [&] {
         const QString path = password_path();
         // a folder, a broken link or an unreadable file is a damaged one, never a first start
         if (!present(path)) {
@@ -244,7 +245,7 @@ void PasswoidForm::pwalesen(QString& pw)
         practice_name() = *line2;
         pw = stored_password;
         string_settings(4) = stored_password;
-    });
+    }); });
 }
 
 void PasswoidForm::pwaschreiben()
@@ -267,9 +268,24 @@ void PasswoidForm::pwaschreiben()
         pw_status = QStringLiteral("neu");
 }
 
+void PasswoidForm::take_shared_password()
+{
+    const std::optional<QString> text = key_file_text(password_path());
+    const std::optional<QStringList> fields = text ? quoted_fields(*text) : std::nullopt;
+    if (!fields || fields->size() < 2)
+        return;
+    const std::optional<QString> line1 = scrambler::unscramble(fields->at(0));
+    const std::optional<QString> line2 = scrambler::unscramble(fields->at(1));
+    if (!line1 || line1->size() < prefix_length || !line2)
+        return;
+    stored_password = line1->mid(prefix_length);
+    string_settings(4) = stored_password;
+    practice_name() = *line2;
+}
+
 void PasswoidForm::clientlesen(QString& pw)
 {
-    trap(QStringLiteral(" pass\\Clientlesen"), [&] {
+    refusable([&] { trap(QStringLiteral(" pass\\Clientlesen"), [&] {
         const QString path = client_key_path();
         if (!present(path))
             return;
@@ -290,7 +306,7 @@ void PasswoidForm::clientlesen(QString& pw)
         // below 15 means the smallest format; a format the menu does not offer, the default
         const QString format = fields->at(2);
         screen_format() = TksubsForm::valid_screen_format(vb::val(format) < 15 ? QStringLiteral("15") : format);
-    });
+    }); });
 }
 
 void PasswoidForm::clientschreiben()

@@ -9,3 +9,14 @@ namespace planner::pictures {
 inline const QString settings_hours_background = QStringLiteral("settings_hours_background");
 
 } // namespace planner::pictures
+
+namespace planner::pictures {
+
+// The password dialog: a small firm logo, the product's banner and the maker's logo.
+inline const QString password_logo = QStringLiteral("password_logo");
+inline const QString password_banner = QStringLiteral("password_banner");
+inline const QString password_maker = QStringLiteral("password_maker");
+// The version window's program icon.
+inline const QString version_icon = QStringLiteral("version_icon");
+
+} // namespace planner::pictures

@@ -2,6 +2,7 @@
 
 #include "platform/vb/numbers.h"
 #include "platform/vb/text.h"
+#include "store/tksubs.h"
 
 namespace planner::cellstr {
 
@@ -20,12 +21,12 @@ bool all_digits(const QString& t)
     return true;
 }
 
-// Two-digit hours, ":", two-digit minutes.
+// The planner's time text of a minute.
 QString hhmm(int minutes)
 {
-    return QStringLiteral("%1:%2")
-        .arg(minutes / 60, 2, 10, QChar(u'0'))
-        .arg(minutes % 60, 2, 10, QChar(u'0'));
+    QString text;
+    tksubs.timechange(text, minutes);
+    return text;
 }
 
 } // namespace

@@ -68,6 +68,9 @@ void DateienForm::design()
     forms::FileListBox& files = make(File1_, QStringLiteral("File1"));
     files.move(840, 5880, 735, 255);
     files.visible = false;
+
+    for (int i = 1; i <= 2; ++i)
+        Command1_(i).on_click = [this, i] { Command1_Click(i); };
 }
 
 void DateienForm::forget_controls()

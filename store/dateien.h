@@ -28,13 +28,31 @@ public:
     // --- week files ---
     // key "": erases year_records and loads the 52 weeks from last week on out of the data
     // folder; key "yyyy-ww": loads that past week from the folder listed by main.File1 into
-    // the slot of its week number.
+    // the slot of its week number, which is then lent to the past-records view (a slot lent
+    // before is given back first). When the slot's unsaved weeks cannot be written first
+    // (reported), nothing is loaded and lent_week_slot stays 0.
     void datladen(const QString& key);
     // After a load: one message box listing the week files that could not be read whole
     // (each copied unchanged into the data folder's "beschädigt"); nothing when there were none.
     void report_damaged_files();
     // Fills the past-records view's week lists from main.File1.
     void Lbox1();
+    // Empties the week slot lent to the past-records view and fills it again with the
+    // one-year window's week of that number from the data folder.
+    void give_back_lent_slot();
+
+    // --- person list ---
+    // Lists every stored appointment whose name contains the name of the selected cell.
+    void patdruck();
+    void Command1_Click(int index); // 1 "abbrechen", 2 "drucken"
+    // --- station messages (network edition) ---
+    // Appends the message as one record to "qzinfo.txt" of the program folder; a failure is
+    // shown in the system message box.
+    void sendinfo(QString& message);
+    // text: every record, each followed by CR LF CR LF; last: the last record, trimmed.
+    void loadinfo(QString& text, QString& last);
+    // Deletes "qzinfo.txt" when it is stale (another day of the month, more than 8 hours on).
+    void kill_qz();
 
 protected:
     void design() override;

@@ -206,7 +206,7 @@ vb::Integer data_changed;
 vb::Integer message_answer;
 vb::Integer column_count;
 vb::Integer visible_rows;
-vb::Array<QString, 1> move_buffer({{0, 30}});
+vb::Array<QString, 1> move_buffer({{0, 160}});
 
 vb::Integer current_group;
 vb::Integer selected_cell;
@@ -217,6 +217,7 @@ vb::Array<Long, 1> colour_settings({{0, 35}});
 
 vb::Array<QString, 2> holiday_list({{0, 25}, {0, 1}});
 
+int lent_week_slot = 0;
 QString program_folder;
 QString data_folder;
 QString ui_language;
@@ -271,6 +272,7 @@ void clear_model()
     cell_palette.reset();
     colour_settings.reset();
     holiday_list.reset();
+    lent_week_slot = 0;
     program_folder.clear();
     data_folder.clear();
     ui_language.clear();

@@ -180,6 +180,9 @@ extern vb::Array<QString, 1> run_marks; // 0..10
 inline QString& first_week_key() { return run_marks(2); }
 inline QString& last_week_key() { return run_marks(3); }
 inline QString& view_only_mark() { return run_marks(5); }
+// The week slot that the past-records view borrowed for a past week (0 none): no save writes
+// it until it is given back (dateien.give_back_lent_slot).
+extern int lent_week_slot;
 
 // ---- run-time words ------------------------------------------------------------------------------
 
@@ -188,9 +191,10 @@ extern vb::Integer data_changed; // true -1, false 0
 extern vb::Integer message_answer;
 extern vb::Integer column_count;
 extern vb::Integer visible_rows;
-// (0) source group block, (1) week, (2) day, (3) column in group, (4) cell_index,
-// (5) number of slots, (6) first slot, (11..) the moved cell strings.
-extern vb::Array<QString, 1> move_buffer; // 0..30
+// (0) source group, (1) week slot, (2) day, (3) planner column 1..18, (4) cell_index,
+// (5) number of slots, (6) first slot, (7) the first slot as the source held it,
+// (11..160) the moved cell strings (room for a day's 150 slots).
+extern vb::Array<QString, 1> move_buffer; // 0..160
 
 extern vb::Integer current_group;   // 1..6
 extern vb::Integer selected_cell;   // cell_index of the last clicked cell

@@ -58,6 +58,8 @@ void TksubsForm::Form_Load()
 
     bool saved = save_all();
     if (form_call_mode == 88) {
+        // the save also runs for the settings alone
+        Label1().caption = english() ? QStringLiteral("saving data") : QStringLiteral("Daten werden gespeichert !");
         form_call_mode = 0;
     } else {
         while (!saved && ask_save_again())

@@ -431,6 +431,9 @@ void DateienForm::inispeichern()
     if (!written)
         return;
     settings_changed_mark().clear();
+    // stations share the password file: its password and name stay as another one set them
+    if (edition_flag() == QStringLiteral("netzversion") && !PasswoidForm::is_client())
+        passwoid.take_shared_password();
     passwoid.pwaschreiben();
 }
 

@@ -10,6 +10,7 @@
 #include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/model.h"
+#include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_format.h"
 #include "store/week_file_state.h"
@@ -185,6 +186,7 @@ void load_listed_file(const QString& folder, const QString& name, const WeekName
     const QString path = folder + name;
     QByteArray bytes;
     modified = QDateTime();
+    const network::Stamp before = own && network::edition() ? network::stamp(path) : network::Stamp{};
     try {
         bytes = sys::read_file(path, modified);
     } catch (const vb::Error&) {
@@ -197,6 +199,7 @@ void load_listed_file(const QString& folder, const QString& name, const WeekName
     if (!own)
         return;
     WeekFileState& state = week_file_state();
+    state.unread.remove(path);
     const QString name_now = week_file_name(n.year, n.week, n.column);
     if (name != name_now)
         state.other_names[name_now] << name;
@@ -206,6 +209,11 @@ void load_listed_file(const QString& folder, const QString& name, const WeekName
             state.uncopied << name;
             state.unread.insert(path); // no copy: the file must not be written over
         }
+    }
+    // network edition: memo of the file; a header-only file may be another station's rewrite
+    if (network::edition()) {
+        network::loaded(path, before, n.column, n.week);
+        return;
     }
     if (read.header && !read.more) {
         try {
@@ -388,16 +396,21 @@ bool write_dirty_weeks(bool& homeless)
 {
     homeless = false;
     std::vector<PlannedFile> files;
+    bool network_failed = false;
     for (int c = 1; c <= column_count; ++c)
         for (int w = 1; w <= YearRecords::max_week; ++w) {
-            if (!year_records.is_dirty(c, w))
+            if (!year_records.is_dirty(c, w) || w == lent_week_slot)
                 continue;
             const int y = week_slot_year(w);
             if (y == 0)
                 homeless = true;
+            else if (network::edition()) // merges with what other stations wrote; reports itself
+                network_failed |= view_only_mark() != QLatin1String("vis") && !network::write_week_file(c, w, y);
             else
                 files.push_back(plan_week_file(c, w, y));
         }
+    if (network::edition())
+        return !network_failed;
     if (files.empty())
         return true;
     SaveRun run = start_run();
@@ -408,6 +421,8 @@ bool write_dirty_weeks(bool& homeless)
 
 bool write_one_week(int column, int slot, int year)
 {
+    if (network::edition() && view_only_mark() != QLatin1String("vis"))
+        return network::write_week_file(column, slot, year);
     std::vector<PlannedFile> files{plan_week_file(column, slot, year)};
     SaveRun run = start_run();
     write_files(files, run);
@@ -419,7 +434,7 @@ bool dirty_elsewhere(int column, int slot)
 {
     for (int c = 1; c <= YearRecords::max_column; ++c)
         for (int w = 1; w <= YearRecords::max_week; ++w)
-            if ((c != column || w != slot) && year_records.is_dirty(c, w))
+            if ((c != column || w != slot) && w != lent_week_slot && year_records.is_dirty(c, w))
                 return true;
     return false;
 }
@@ -433,6 +448,9 @@ void TksubsForm::docsave(int column, int week, int year)
             report_error(9, QStringLiteral(" tksubs\\docsave"));
             return;
         }
+        // a past week lent to the past-records view belongs to no file of the window
+        if (week == lent_week_slot)
+            return;
         // the slot's own week-year; a caller's year only for a slot outside the window
         int y = week_slot_year(week);
         if (y == 0 && year > 2000)
@@ -489,7 +507,9 @@ void DateienForm::datladen(const QString& key)
             tksubs.message(number, QStringLiteral("3.000"));
         }
         year_records.reset();
+        lent_week_slot = 0;
         state.forget_files();
+        network::forget_all(); // network edition
         set_week_slot_years(last_week);
         last_sync_time() = QStringLiteral("01.01.2000");
         QDateTime newest(QDate(2000, 1, 1), QTime(0, 0));
@@ -519,24 +539,18 @@ void DateienForm::datladen(const QString& key)
     if (!parse_week_name(key + QStringLiteral("_01.tkx"), past))
         return;
     const int w = past.week;
+    give_back_lent_slot();
     // The slot's window week must neither be lost nor reach the past week's files: its
     // unsaved columns are written first, then the slot holds the past week under its year.
     if (week_slot_year(w) != 0) {
-        std::vector<PlannedFile> files;
         for (int c = 1; c <= YearRecords::max_column; ++c)
-            if (year_records.is_dirty(c, w))
-                files.push_back(plan_week_file(c, w, week_slot_year(w)));
-        if (!files.empty()) {
-            SaveRun run = start_run();
-            write_files(files, run);
-            report(run);
-            if (!run.failed.isEmpty())
+            if (year_records.is_dirty(c, w) && !write_one_week(c, w, week_slot_year(w)))
                 return;
-        }
     }
     for (int c = 1; c <= YearRecords::max_column; ++c)
         year_records.clear_week(c, w);
     set_week_slot_year(w, past.year);
+    lent_week_slot = w;
 
     auto& file1 = main.File1();
     const QString from = with_slash(file1.path());
@@ -548,6 +562,44 @@ void DateienForm::datladen(const QString& key)
         QDateTime modified;
         if (name.left(7) == key && parse_week_name(name, n))
             load_listed_file(from, name, n, own_folder, fills[n.column], modified);
+    }
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        if (fills[c].files > 1)
+            sort_by_start(c, w);
+}
+
+void DateienForm::give_back_lent_slot()
+{
+    const int w = lent_week_slot;
+    if (w == 0)
+        return;
+    lent_week_slot = 0;
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        year_records.clear_week(c, w);
+    // the year of week w in the one-year window that begins with first_week_key
+    int year = 0;
+    const QString first = first_week_key();
+    const QDate monday = cal::monday_of_iso_week(vb::left(first, 4).toInt(), vb::right(first, 2).toInt());
+    for (int k = 0; monday.isValid() && k < 52 && year == 0; ++k) {
+        int y = 0;
+        if (monday.addDays(3 + 7 * k).weekNumber(&y) == w)
+            year = y;
+    }
+    set_week_slot_year(w, year);
+    if (year == 0)
+        return;
+    const QString folder = week_folder();
+    QStringList names;
+    try {
+        names = sys::list_files(folder, QStringLiteral("*.tkx"));
+    } catch (const vb::Error&) {
+    }
+    std::vector<SlotFill> fills(YearRecords::max_column + 1);
+    for (const QString& name : names) {
+        WeekName n;
+        QDateTime modified;
+        if (parse_week_name(name, n) && n.week == w && n.year == year)
+            load_listed_file(folder, name, n, true, fills[n.column], modified);
     }
     for (int c = 1; c <= YearRecords::max_column; ++c)
         if (fills[c].files > 1)

@@ -2,6 +2,7 @@
 // and the weekday view, and the slot status of the opening hours.
 #include "platform/vb/vb.h"
 #include "store/cell_string.h"
+#include "store/day_column.h"
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/tksubs.h"
@@ -49,6 +50,51 @@ void place_continuations(Slot&& slot_at, int n, const QString& entry)
 double slot_position(int t) { return (t - day_grid(2)) / day_grid(1) + 1; }
 int slot_minute(int n) { return day_grid(2) + (n - 1) * day_grid(1); }
 
+// Spreads the day list of (column, week, day) over the slots that slot_at gives: each entry
+// by its start minute, continuation cells after long ones, off-grid entries joined.
+template <class Slot>
+void place_day(int c, int week, int d, Slot&& slot_at)
+{
+    for (int e = 1; e <= YearRecords::max_entry; ++e) {
+        const QString s = year_records(c, week, d, e);
+        if (s.isEmpty())
+            break;
+        const double pos = slot_position(cellstr::start_minute(s));
+        if (pos >= 1 && pos <= max_slot && pos == std::floor(pos)) {
+            const int n = int(pos);
+            place(slot_at(n), slot_minute(n), s, s);
+            place_continuations(slot_at, n, s);
+        } else {
+            // before the first slot or past the last one the entry joins slot 1 or
+            // 150 with its own time, so the write-back of its day keeps it
+            const int n = std::clamp(int(std::floor(pos)), 1, max_slot);
+            place(slot_at(n), slot_minute(n), cellstr::off_grid_part(slot_minute(n), s), s);
+        }
+    }
+}
+
+// Writes the slots 0..150 that slot_at gives back into the day list of (column, week, day),
+// dense and in slot order without pure continuations; marks the week and data_changed.
+template <class Slot>
+void write_day(int column, int week, int day, Slot&& slot_at)
+{
+    year_records(column, week, 0, 0) = QStringLiteral("1");
+    QStringList kept;
+    for (int i = 0; i <= max_slot; ++i) {
+        const QString s = slot_at(i);
+        if (!s.isEmpty() && !cellstr::is_continuation(s))
+            kept << s;
+    }
+    if (kept.size() > YearRecords::max_entry)
+        vb::raise(9); // before the day list is touched
+    // the whole list is cleared first: storing while clearing would wipe what slot 0 gave
+    for (int e = 0; e <= YearRecords::max_entry; ++e)
+        year_records(column, week, day, e) = QString();
+    for (int e = 1; e <= kept.size(); ++e)
+        year_records(column, week, day, e) = kept[e - 1];
+    data_changed = -1;
+}
+
 } // namespace
 
 void TksubsForm::docnachpw(int week)
@@ -57,23 +103,7 @@ void TksubsForm::docnachpw(int week)
         week_records.reset();
         for (int c = 1; c <= column_count; ++c)
             for (int d = 1; d <= 7; ++d)
-                for (int e = 1; e <= YearRecords::max_entry; ++e) {
-                    const QString s = year_records(c, week, d, e);
-                    if (s.isEmpty())
-                        break;
-                    const double pos = slot_position(cellstr::start_minute(s));
-                    auto slot_at = [&](int n) -> QString& { return week_records(c, d, n); };
-                    if (pos >= 1 && pos <= max_slot && pos == std::floor(pos)) {
-                        const int n = int(pos);
-                        place(slot_at(n), slot_minute(n), s, s);
-                        place_continuations(slot_at, n, s);
-                    } else {
-                        // before the first slot or past the last one the entry joins slot 1 or
-                        // 150 with its own time, so the write-back of its day keeps it
-                        const int n = std::clamp(int(std::floor(pos)), 1, max_slot);
-                        place(slot_at(n), slot_minute(n), cellstr::off_grid_part(slot_minute(n), s), s);
-                    }
-                }
+                place_day(c, week, d, [&](int n) -> QString& { return week_records(c, d, n); });
     });
 }
 
@@ -99,22 +129,19 @@ void TksubsForm::docnachpw2(int week, int day, int view_week)
 void TksubsForm::pwnachdoc(int week, int day, int column)
 {
     trap(QStringLiteral(" tksubs\\pwnachdoc"), [&] {
-        year_records(column, week, 0, 0) = QStringLiteral("1");
-        QStringList kept;
-        for (int i = 0; i <= max_slot; ++i) {
-            const QString s = week_records(column, day, i);
-            if (!s.isEmpty() && !cellstr::is_continuation(s))
-                kept << s;
-        }
-        if (kept.size() > YearRecords::max_entry)
-            vb::raise(9); // before the day list is touched
-        // the whole list is cleared first: storing while clearing would wipe what slot 0 gave
-        for (int e = 0; e <= YearRecords::max_entry; ++e)
-            year_records(column, week, day, e) = QString();
-        for (int e = 1; e <= kept.size(); ++e)
-            year_records(column, week, day, e) = kept[e - 1];
-        data_changed = -1;
+        write_day(column, week, day, [&](int n) { return QString(week_records(column, day, n)); });
     });
+}
+
+void day_into_grid(int column, int week, int day, DayColumn& grid)
+{
+    grid.fill(QString());
+    place_day(column, week, day, [&](int n) -> QString& { return grid.at(std::size_t(n)); });
+}
+
+void grid_into_day(const DayColumn& grid, int column, int week, int day)
+{
+    write_day(column, week, day, [&](int n) { return grid.at(std::size_t(n)); });
 }
 
 void TksubsForm::doc_aufrücken(int column, int week, int day)

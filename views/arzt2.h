@@ -1,6 +1,9 @@
 #pragma once
 // The weekday view `Arzt2`: one weekday of one group across seven weeks, side by side.
 #include "platform/forms/form.h"
+#include "platform/vb/vb.h"
+
+#include <cstdint>
 
 namespace planner {
 
@@ -46,11 +49,64 @@ public:
     // --- group captions ---
 
     // --- weekday view ---
+    vb::Integer chosen_weekday = 0;     // 1 Monday .. 7 Sunday; 0 until a weekday button
+    vb::Integer last_highlight_row = 0; // row 1..17 highlighted last; 0 none yet
+    // Back colours of the highlighted row before it was highlighted: week 1 columns 1..3,
+    // week 2 columns 1..3, .. (elements 1..21); element 1 = 0: nothing saved.
+    vb::Array<std::int32_t, 1> saved_row_colours{{0, 30}};
+    // The week view's first minute when this window was opened; the way back redraws the
+    // week view's rows when scrolling here changed it.
+    int week_view_first_minute = -1;
+
+    // Navigation: group g shown and redrawn; the seven dates of `weekday` and their data;
+    // the week of cell `index` opened in the week view (the column is not used).
+    void gruppe(int g);
+    void labelanz(int weekday);
+    void t2_ein(int column, int index);
+    // The redraw of group and weekday buttons: dates, layout, closed slots, texts, colours.
+    void full_redraw();
+    void Command2_Click(int index);
+    void Command20_Click(int index);
+    void Command22_Click();
+    void Timer4_Timer();
+    void Label1_DblClick(int index);
+    void Label2_DblClick(int index);
+    void Label3_DblClick(int index);
+
+    // Grid drawing. label_width: n = 1..3 opens or closes that column in all seven frames,
+    // 99 applies the chosen weekday's day_code.
+    void label_width(int n);
+    void zeitbalken(int start);
+    void sprechzeiten();
+    void termdarst();
+    void label_BC(int mode);
+    void Label11_MouseDown(int index, int button, int shift, double x, double y);
+    void Label12_MouseDown(int index, int button, int shift, double x, double y);
+    void Label13_MouseDown(int index, int button, int shift, double x, double y);
+    // Cell of column 1..3 at index (w - 1) * 20 + row.
+    forms::Label& cell(int column, int index);
+    // Column header 1..3 of week frame w.
+    forms::Label& header(int w, int column);
+
+    // Row highlight, hover panel, scrolling.
+    void querbalken(int index);
+    void tooltip2(int column, int index);
+    void Label1_MouseMove(int index, int button, int shift, double x, double y);
+    void Label2_MouseMove(int index, int button, int shift, double x, double y);
+    void Label3_MouseMove(int index, int button, int shift, double x, double y);
+    void Label5_MouseMove(int index, int button, int shift, double x, double y);
+    void VScroll1_Change();
 
     // --- time axis ---
 
 protected:
     void design() override;
+    // Closing the window only returns to the main window.
+    void Form_Unload(int& cancel) override;
+
+private:
+    // Hands the controls' events to their handlers (called by the design).
+    void wire_events();
 };
 
 Arzt2Form& arzt2_instance();

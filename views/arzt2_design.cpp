@@ -242,6 +242,8 @@ void Arzt2Form::design()
     forms::Timer& blink = make(Timer4_, QStringLiteral("Timer4"));
     blink.set_enabled(false);
     blink.set_interval(500);
+
+    wire_events();
 }
 
 } // namespace planner

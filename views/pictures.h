@@ -21,5 +21,7 @@ inline const QString weekday_button = QStringLiteral("weekday_button");
 inline const QString weekday_back = QStringLiteral("weekday_back");
 // Background of the hover panel: white with a pale yellow tint.
 inline const QString weekday_hover = QStringLiteral("weekday_hover");
+// Banner of the print dialog: the title "Termine drucken" beside a small printer.
+inline const QString print_banner = QStringLiteral("print_banner");
 
 } // namespace planner::pictures

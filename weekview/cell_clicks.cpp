@@ -1,5 +1,6 @@
 // Mouse-down and click on the week-grid cells, the day headers and the day popup.
 #include "store/model.h"
+#include "views/overview.h"
 #include "weekview/main_form.h"
 
 namespace planner {
@@ -18,7 +19,8 @@ void cell_mouse_down(int column, int index, int button)
         return;
     selected_column = column;
     selected_cell = index;
-    if (button == forms::button_right && form_call_mode == 0)
+    // a row below the day's last time holds no slot
+    if (button == forms::button_right && form_call_mode == 0 && main.row_has_time(index))
         main.popmenu4();
 }
 
@@ -66,7 +68,8 @@ void MainForm::Label4_MouseDown(int index, int button, int, double, double)
 
 void MainForm::maus3_Click()
 {
-    // PENDING: overview.show(forms::modal);  (the day overview, its own issue)
+    overview.shown_day = day_popup_day;
+    overview.show(forms::modal);
 }
 
 void MainForm::wire_entry_panel()

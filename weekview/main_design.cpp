@@ -584,7 +584,17 @@ void MainForm::design()
     wire_cell_drawing();
     wire_entry_panel();
     wire_field_popup();
+    wire_navigation();
+    wire_name_search();
+    wire_menu_bar();
+    wire_locks();
+    wire_renaming();
     wire_startup();
+    wire_past_records();
+    wire_printing();
+    wire_settings_menus();
+    wire_network();
+    wire_recall_backup();
 }
 
 } // namespace planner

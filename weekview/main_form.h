@@ -299,6 +299,21 @@ public:
     // Connects the menu items and timers of this area to their handlers.
     void wire_startup();
 
+    // --- past-records view ---
+    void mnualte_Click(); // opens the view on the data folder
+    void mnuusb_Click();  // opens the view on a removable drive
+    void Dir1_Change();
+    void Command1_Click(int index); // 2 "Öffnen", 3 "Schliessen"
+    void List2_DblClick();
+    // Loads the week selected in List2 into its (lent) week slot and shows it.
+    void oldview();
+    void open_past_week();
+    void close_past_records();
+    struct PastRecordsHooks {
+        std::function<void()> search_stick; // datensich.search_stick
+    } past_records_hooks;
+    void wire_past_records();
+
     // --- entry panel ---
     // Opens cell `cell` of group column 1..3 in the entry panel (only while form_call_mode
     // is 0 or below and no past week of a drive is shown); cell is reduced to its row.
@@ -348,6 +363,65 @@ public:
     // Hands the Click of the field popup's entries to maus_Click.
     void wire_field_popup();
 
+    // --- navigation, name search, person list, help menus ---
+    void Command5_Click(int index); // 0 "Heute", 1 back, 2 forward, 3 search, 4 weekday view
+    void Command2_Click(int index); // group button 1..6
+    // Hands the Click of the week and group buttons to their handlers.
+    void wire_navigation();
+    // Name search panel.
+    void mnusuchen_Click();          // opens it
+    void Option1_Click(int index);   // 1 begins with, 2 contains
+    void Text1_KeyPress(int& key_ascii);
+    void Text1_Change();             // trims the letters and searches again
+    void patfind();                  // appends the hits to List3
+    void List3_Click();              // shows the clicked hit
+    void Command8_Click();           // "schliessen"
+    void stop_hit_blinking();        // the blinking hit cell gets its saved colour back
+    bool hit_cell_blinking = false;
+    // Entry 9 of the field popup: the person list of the selected cell, centred over this window.
+    void show_person_list();
+    void wire_name_search();
+    // Menu entries: the ordering picture, the help documents, the weekday view.
+    void mnu_bv2_Click();
+    void mnuhilfe_hb_Click();
+    void mnuhilfe_kurz_Click();
+    void mnuhilfe_feat_Click();
+    void mnu_soft_Click();
+    void mnuex_twoch_Click();
+    // Opens the document `file` of the program folder (name without regard to case) through
+    // the desktop; nothing when it is missing.
+    void help_document(const QString& file);
+    // What "Beenden" compares: whether the start-up found a settings file, and the screen
+    // format with the window state at the end of the start-up.
+    void remember_startup_settings();
+    bool settings_changed_since_startup() const;
+    bool settings_file_found = false;
+    QString startup_screen_format;
+    void wire_menu_bar();
+    // --- move and insert, locks, renaming ---
+    // "Termin verschieben": the appointment of the selected cell into move_buffer.
+    void maus_verschieben();
+    // "Termin verschieben/einsetzen": the buffered appointment into the selected cell.
+    void maus_einsetzen();
+    // Locks of scope 1 the selected field, 2 a column's day, 3 a day in all columns, 5 the
+    // lock-range frame's range; flag 0 locks, 1 unlocks and comes back holding the planner
+    // column of the selection.
+    void feldsperren(int scope, int& flag);
+    void sperre_f5(int mode);       // opens the lock-range frame: 0 lock, 1 unlock
+    void Command6_Click(int index); // the frame's buttons: 1 confirm, 0 close
+    void maus2_Click(int index);    // the column popup's entries 0..5
+    int lock_frame_mode = 0;        // the frame was opened for locking (0) or unlocking (1)
+    QList<int> lock_changed_columns; // planner columns whose shown day the last lock changed
+    // Hands the column popup's entries and the frame's buttons to their handlers.
+    void wire_locks();
+    // Renaming: a right click on a group button opens the name box for the group; changename
+    // for the column selected_column of the shown group over day column selected_cell.
+    void Command2_MouseDown(int index, int button, int shift, double x, double y);
+    void changename();
+    void Command11_Click(int index); // 1 "übernehmen", 2 "abbrechen"
+    void Text11_KeyPress(int& key_ascii); // Enter moves on to "übernehmen"
+    void wire_renaming();
+
     // --- menus and timers ---
     void mnuspeichern_Click(); // "Daten  speichern"
     void mnuende_Click();      // "Beenden"
@@ -364,6 +438,35 @@ public:
     void Timer2_Timer(); // recall check on the first tick, then the search hit blinks
     void Timer3_Timer(); // the clock's colon
     bool blink_toggle = false;
+
+    // --- network edition: refresh button and message panel ---
+    void Command3_Click();     // "Termine aktualisieren": netz.routine1
+    void mnuex_mess_Click();   // "Nachricht absetzen": opens the message panel
+    void Text5_KeyDown(int index, int& key_code, int shift); // leaves the grey "Text"
+    void Command12_Click(int index); // 1 sends the message, 2 closes the panel
+    void wire_network();
+
+    // --- weekday view ---
+    // "Termin über Wochentag": the weekday view shown for the current group, this window hidden.
+    void open_weekday_view();
+    // --- printing and day overview ---
+    void mnudruck_Click(); // "Termindaten  drucken": the print dialog, loaded afresh
+    void mnuex_overview_Click(); // "Terminübersicht  Heute": the day overview of today's weekday
+    void wire_printing();  // connects the menu entries of this area
+    // --- settings dialog, password dialog and version window (menus) ---
+    void mnuex_ein_Click();      // "Einstellungen"
+    void mnuex_praxis_Click();   // "Firmenname / Praxisnamen ändern"
+    void mnuex_passwort_Click(); // "Passwort ändern"
+    void mnu_bv1_Click();        // "Version"
+    void wire_settings_menus();
+
+    // --- recall list and backup (recall_backup/) ---
+    void Command10_Click();      // "erinnern": the open appointment onto the recall list
+    void mnuex_erinner_Click();  // "Erinnerungsliste öffnen"
+    void mnubackup_Click();      // "Datensicherung / Backup"
+    // Connects the entry panel's recall button, the recall and backup menu items, the
+    // start-up's recall check and the drive view's search.
+    void wire_recall_backup();
 
 protected:
     void design() override;

@@ -5,6 +5,8 @@
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
+#include "settings/sprachen.h"
+#include "settings/station_file.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/instance_lock.h"
@@ -58,6 +60,15 @@ void MainForm::Form_Load()
     ui_language = QStringLiteral("deu");
     column_count = 18;
     station_role() = QStringLiteral("master");
+    // The edition belongs to the installation; the role to the station, from its command line.
+    if (!station_role_argument().isEmpty())
+        station_role() = station_role_argument();
+    if (station_setting(QStringLiteral("edition")).compare(QStringLiteral("netzversion"), Qt::CaseInsensitive) == 0)
+        edition_flag() = QStringLiteral("netzversion");
+    // English is the installation's choice, made in its station file.
+    if (station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0)
+        ui_language = QStringLiteral("eng");
+    SprachenForm::connect_hooks();
     if (edition_flag() != QStringLiteral("netzversion") && !claim_data_folder())
         forms::end_program(1);
 
@@ -132,6 +143,8 @@ void MainForm::Form_Load()
         Arzt2.top() = top();
         Label24().caption = cal::hh_mm_ss(cal::now().time());
         typofliz();
+        if (edition_flag() == QStringLiteral("netzversion"))
+            dateien.kill_qz(); // a message file of an earlier day goes
         if (vb::right(screen_format(), 1) == QStringLiteral("2"))
             window_state() = 2;
         Frame15().move(1700, 5600);
@@ -139,6 +152,7 @@ void MainForm::Form_Load()
         mnuex_erinner().enabled = true;
         Command10().visible = true;
         mnuusb().enabled = true;
+        remember_startup_settings();
         dateien.report_damaged_files();
     });
     if (!completed && !files_loaded) {
@@ -190,6 +204,7 @@ void MainForm::reload()
         anzeigen_rest();
         QString key;
         anzeigen_kw(key);
+        Label5(highlight_row).back_style = 0; // the highlight moves to row 1
         highlight_row = 1;
         dateien.datladen(QString());
         Timer1_Timer();

@@ -2,6 +2,7 @@
 
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
+#include "platform/system/drives.h"
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 
@@ -25,9 +26,8 @@ void raise_event(const F& handler, A&&... args)
 // A folder path without a trailing "/" (the root stays "/").
 QString folder_path(const QString& p)
 {
-    QString s = QDir::fromNativeSeparators(p);
-    while (s.size() > 1 && s.endsWith(QLatin1Char('/'))) s.chop(1);
-    return s;
+    // ".." may not lead out of a list's root
+    return p.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(p));
 }
 
 } // namespace
@@ -508,6 +508,12 @@ FlexGrid::Cell& FlexGrid::cell_ref(int r, int c)
 
 // ---------------------------------------------------------------------------- drive, dir, file lists
 
+DriveListBox::DriveListBox(Form& f, QString n, int i, Control* c)
+    : Control(f, std::move(n), i, c), drives(sys::drive_roots()), drive_(sys::drive_of(sys::program_folder()))
+{
+    back_color = window_white;
+}
+
 void DriveListBox::set_drive(const QString& d)
 {
     if (!drives.contains(d)) vb::raise(68);
@@ -516,15 +522,19 @@ void DriveListBox::set_drive(const QString& d)
     change();
 }
 
+bool DirListBox::can_open(const QString& p) const
+{
+    const QString path = folder_path(p);
+    if (!sys::dir_exists(path)) return false;
+    if (root.isEmpty()) return true;
+    const QString r = folder_path(root);
+    return path == r || path.startsWith(r == QStringLiteral("/") ? r : r + QLatin1Char('/'));
+}
+
 void DirListBox::set_path(const QString& p)
 {
     const QString path = folder_path(p);
-    if (!sys::dir_exists(path)) vb::raise(76);
-    if (!root.isEmpty()) {
-        const QString r = folder_path(root);
-        if (path != r && !path.startsWith(r == QStringLiteral("/") ? r : r + QLatin1Char('/')))
-            vb::raise(76);
-    }
+    if (!can_open(path)) vb::raise(76);
     if (path == path_) return;
     path_ = path;
     change();

@@ -386,12 +386,10 @@ private:
 
 class DriveListBox : public Control {
 public:
-    DriveListBox(Form& f, QString n, int i, Control* c) : Control(f, std::move(n), i, c)
-    {
-        back_color = window_white;
-    }
+    // Takes the drives of the system; the program folder's drive is selected.
+    DriveListBox(Form& f, QString n, int i, Control* c);
     Kind kind() const override { return Kind::DriveListBox; }
-    // Drives as "path" entries; the list shows them in order.
+    // Drives as "path" entries (their mount roots); the list shows them in order.
     QStringList drives;
     const QString& drive() const { return drive_; }
     void set_drive(const QString& d); // Change when it differs; error 68 when unknown
@@ -410,6 +408,7 @@ public:
     const QString& path() const { return path_; }
     void set_path(const QString& p); // Change when it differs; error 76 when missing
     QString root;                    // the list may not leave this folder when set
+    bool can_open(const QString& p) const; // an existing folder inside root
     QStringList list() const;        // sub-folders as full paths, sorted by name
 
 private:

@@ -108,7 +108,8 @@ void Form::show(ShowMode mode)
             }
         } pop{this};
         activate();
-        rt.front_end().run_modal(*this);
+        // a window that closed itself in its Activate has nothing to wait for
+        if (loaded_ && p_.visible) rt.front_end().run_modal(*this);
     }
     if (!rt.ended() && below && below != this && below->loaded_ && below->p_.visible) below->activate();
 }

@@ -180,6 +180,11 @@ bool key(Control& c, int key_code, int shift = 0);
 // Pasted text reaches the box without KeyPress.
 bool paste(TextBox& c, const QString& text);
 bool choose(ListControl& c, int index);
+// Marks or unmarks a line of a multi-select list box (toggle), then Click.
+bool mark(ListBox& c, int index);
+// Chooses a drive of a drive list; opens a folder in a folder list (a double click on it).
+bool choose_drive(DriveListBox& c, const QString& drive);
+bool open_folder(DirListBox& c, const QString& path);
 bool scroll(VScrollBar& c, int value);
 bool pick_date(MonthView& c, const QDate& d);
 bool menu(Menu& item);

@@ -200,6 +200,29 @@ bool choose(ListControl& c, int index)
     return gesture(c, true, [&] { event(c, [&] { c.set_list_index(index); }); });
 }
 
+bool mark(ListBox& c, int index)
+{
+    if (c.multi_select == 0 || index < 0 || index >= c.list_count()) return false;
+    return gesture(c, true, [&] {
+        event(c, [&] {
+            c.set_selected(index, !c.selected(index));
+            c.click();
+        });
+    });
+}
+
+bool choose_drive(DriveListBox& c, const QString& drive)
+{
+    if (!c.drives.contains(drive)) return false;
+    return gesture(c, true, [&] { event(c, [&] { c.set_drive(drive); }); });
+}
+
+bool open_folder(DirListBox& c, const QString& path)
+{
+    if (!c.can_open(path)) return false;
+    return gesture(c, true, [&] { event(c, [&] { c.set_path(path); }); });
+}
+
 bool scroll(VScrollBar& c, int value)
 {
     if (value < std::min(c.min(), c.max()) || value > std::max(c.min(), c.max())) return false;

@@ -14,6 +14,11 @@ bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
 
 Item::Item(const QString& s) : text_(u'"' + s + u'"') {}
 Item::Item(const char* s) : Item(QString::fromUtf8(s)) {}
+Item::Item(const QDateTime& t)
+    : text_(u'#' + t.toString(t.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'#')
+{
+}
+
 Item::Item(double x) : text_(vb::str(x))
 {
     if (text_.startsWith(u' '))

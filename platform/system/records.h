@@ -2,6 +2,7 @@
 // Sequential files as the language writes and reads them: Write #, Print #, Input #,
 // Line Input #, EOF. Code page 1252 on disk, CR LF line ends.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <concepts>
 #include <initializer_list>
@@ -18,6 +19,8 @@ public:
     template <std::integral T>
     Item(T n) : text_(QString::number(n)) {}
     Item(bool) = delete;
+    // A date: #yyyy-mm-dd hh:mm:ss#, without the time at midnight.
+    Item(const QDateTime& t);
 
     const QString& text() const { return text_; }
 

@@ -1,4 +1,5 @@
 #include "editing/entry_fixture.h"
+#include "views/overview.h"
 
 using namespace planner;
 namespace user = forms::user;
@@ -15,12 +16,17 @@ protected:
             ++day_popups;
             return &main.maus3();
         });
+        answer(QStringLiteral("overview"), [this](forms::Form&) {
+            flag_in_overview = state_flags(0);
+            forms::user::click(overview.Command1());
+        });
     }
     static bool is_open(int column, int index)
     {
         return form_call_mode >= 1 && state_flags(0) == index && state_flags(1) == column;
     }
     int day_popups = 0;
+    int flag_in_overview = -1; // state_flags(0) while the day overview was open
 };
 
 // ---- mouse-down --------------------------------------------------------------------------------
@@ -120,7 +126,8 @@ TEST_F(CellClicks, OnlyTheRightButtonOnADayHeaderOpensTheDayPopup)
     ASSERT_TRUE(user::mouse_down(main.Label4(3), forms::button_right));
     EXPECT_EQ(day_popups, 1);
     EXPECT_EQ(main.day_popup_day, 3);
-    EXPECT_EQ(int(state_flags(0)), 3);
+    EXPECT_EQ(flag_in_overview, 3);
+    EXPECT_EQ(int(state_flags(0)), 0); // "<< zurück" clears it
 }
 
 TEST_F(CellClicks, TheDayPopupKeepsTheOpenCell)

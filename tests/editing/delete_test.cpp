@@ -228,6 +228,31 @@ TEST_F(DeleteCommand, InAShownPastWeekTheWeekIsMarkedChanged)
     EXPECT_EQ(main.Label1(1).caption, "");
 }
 
+TEST_F(DeleteCommand, ThePanelClosesWithTheRefreshPanelShownInEveryWeek)
+{
+    const struct {
+        int view_state; // 0 the current weeks, 1 a shown past week, 3 a search-jump week
+        int answer;     // the confirmation's button: 1 delete, 2 cancel
+        int state_after;
+    } cases[] = {{0, 1, 0}, {0, 2, 0}, {1, 1, 2}, {1, 2, 1}, {3, 1, 3}, {3, 2, 3}};
+    delete_warning() = 1;
+    Shown shown;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.view_state << " answer " << c.answer);
+        book(1, 1, QStringLiteral("0480-1Meier"));
+        draw();
+        view_change_state() = c.view_state;
+        main.Frame12().visible = false;
+        answer_confirmation(c.answer, shown);
+        delete_at(1, cell(1, 1));
+        EXPECT_TRUE(main.Frame12().visible);
+        EXPECT_EQ(int(form_call_mode), 0);
+        EXPECT_EQ(int(view_change_state()), c.state_after);
+        for (int e = year_records.count(1, week(), 1); e >= 1; --e)
+            year_records(1, week(), 1, e) = QString(); // the cancelled cases keep theirs
+    }
+}
+
 TEST_F(DeleteCommand, StoreRulesOwnDeleteLeavesThePanelOpen)
 {
     book(1, 1, QStringLiteral("0480-1Meier"));

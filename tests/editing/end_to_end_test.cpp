@@ -16,21 +16,6 @@ protected:
         start_program();
     }
 
-    // The start-up's steps that load and draw a week, in its order: settings file, colours,
-    // the current week, the week files, the shown week's grid and slot status, the drawing.
-    void start_program()
-    {
-        tksubs.iniladen();
-        tksubs.farben();
-        show_week_of(cal::today());
-        dateien.datladen(QString());
-        tksubs.docnachpw(day_grid(6));
-        tksubs.write_sz();
-        main.highlight_row = 1;
-        main.redisplay_chain(MainForm::RedisplayEnd::full);
-        main.show();
-    }
-
     // Every window unloaded and every variable back to its state before the start-up; the
     // files stay.
     void restart_program()

@@ -3,6 +3,7 @@
 // week of Monday 1 December shown, slots of 15 minutes from 08:00, the duration list filled.
 #include "platform/calendar/calendar.h"
 #include "store/cell_string.h"
+#include "store/dateien.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
 #include "weekview/main_form.h"
@@ -35,6 +36,21 @@ protected:
         main.anzeigen_kw(key);
         main.anzeigen_rest();
         tksubs.zeitbalken(day_grid(2));
+    }
+
+    // The start-up's steps that load and draw a week, in its order: settings file, colours,
+    // the current week, the week files, the shown week's grid and slot status, the drawing.
+    static void start_program()
+    {
+        tksubs.iniladen();
+        tksubs.farben();
+        show_week_of(cal::today());
+        dateien.datladen(QString());
+        tksubs.docnachpw(day_grid(6));
+        tksubs.write_sz();
+        main.highlight_row = 1;
+        main.redisplay_chain(MainForm::RedisplayEnd::full);
+        main.show();
     }
 
     // cell_index of row 1..17 of day 1..7.

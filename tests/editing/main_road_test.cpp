@@ -2,7 +2,7 @@
 // end, start again — the appointment is drawn where it was and its week file holds it.
 #include "store/cell_string.h"
 #include "store/tksubs.h"
-#include "support/planner_fixture.h"
+#include "support/started_program.h"
 #include "weekview/main_form.h"
 
 using namespace planner;
@@ -12,34 +12,14 @@ namespace {
 // Wednesday 15 January 2025 (week 3), 10:00 is row 9: cell 49 of column 1.
 constexpr int wednesday_1000 = 2 * 20 + 9;
 
-class MainRoad : public test::PlannerTest {
+class MainRoad : public test::StartedProgramTest {
 protected:
     void SetUp() override
     {
-        PlannerTest::SetUp();
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
-        answer_message(1);
+        StartedProgramTest::SetUp();
         // the save window closes itself two seconds after saving
         answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
-        start();
-    }
-
-    void TearDown() override
-    {
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
-    }
-
-    // The program's start: the main window's load and showing, from a clean state.
-    static void start()
-    {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
-        main.show();
+        start_program();
     }
 };
 
@@ -58,7 +38,7 @@ TEST_F(MainRoad, AnAppointmentBookedAndSavedIsThereAtTheNextStart)
               QStringLiteral("2025,3,1\r\n3,3,600,\"-3Anna Meier|Kontrolle#45\"\r\n"));
     EXPECT_FALSE(data_changed);
 
-    start();
+    start_program();
 
     EXPECT_EQ(main.Label1(wednesday_1000).caption, QStringLiteral("Anna Meier"));
     EXPECT_EQ(main.Label1(wednesday_1000).tag, QStringLiteral("3"));

@@ -159,6 +159,11 @@ TEST_F(Render, WidgetsFollowTheirControls)
     forms::user::type(f.Text2(), QStringLiteral("ab\ncd"));
     fe().refresh();
     EXPECT_EQ(static_cast<QPlainTextEdit*>(widget(f.Text2()))->toPlainText(), QStringLiteral("ab\ncd"));
+    // a selection counts CR LF as two characters, as the text box does
+    f.Text2().sel_start = 4;
+    f.Text2().sel_length = 2;
+    fe().refresh();
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(widget(f.Text2()))->textCursor().selectedText(), QStringLiteral("cd"));
     EXPECT_EQ(static_cast<QLineEdit*>(widget(f.Text1()))->text(), QStringLiteral("Meier"));
     EXPECT_EQ(static_cast<QCheckBox*>(widget(f.Check1()))->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(static_cast<QListWidget*>(widget(f.List1()))->currentRow(), 1);

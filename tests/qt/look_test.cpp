@@ -5,6 +5,9 @@
 #include "qt/views.h"
 
 #include <QComboBox>
+#include <QScrollBar>
+#include <QFontInfo>
+#include <QTableWidget>
 
 namespace qttest {
 namespace {
@@ -74,10 +77,13 @@ TEST_F(Look, AButtonCaptionWrapsAtBlanksIntoCentredLines)
         // Inside the bevel: the caption's lines, each centred and none cut at the sides.
         const auto bands = text_bands(img, w->rect().adjusted(4, 4, -5, -5));
         ASSERT_EQ(bands.size(), c.lines) << c.caption.toStdString();
+        // A leading blank is part of the first line and is centred with it.
+        const int blank = c.caption.startsWith(u' ') ? QFontMetrics(w->font()).horizontalAdvance(u' ') : 0;
         for (const Band& band : bands) {
             EXPECT_GT(band.left, 5) << c.caption.toStdString();
             EXPECT_LT(band.right, w->width() - 6) << c.caption.toStdString();
-            EXPECT_LE(std::abs(band.left - (w->width() - 1 - band.right)), 2) << c.caption.toStdString();
+            const int lead = &band == &bands.front() ? blank : 0;
+            EXPECT_LE(std::abs(band.left - (w->width() - 1 - band.right) - lead), 2) << c.caption.toStdString();
         }
         // The block of lines stands in the middle of the height.
         const int above = bands.front().top, below = w->height() - 1 - bands.back().bottom;
@@ -139,6 +145,42 @@ TEST_F(Look, ControlsTakeTheirOwnColoursNotTheirContainers)
     settle();
     const QImage check = widget(f.Check1())->grab().toImage();
     EXPECT_EQ(pixel_colour(check, widget(f.Check1())->width() - 2, 2), QColor(255, 255, 192));
+}
+
+TEST_F(Look, AGridSizedForItsRowsShowsThemAllInItsFontWithCellColours)
+{
+    place(f);
+    auto& g = f.Grid1();
+    g.set_rows(20);
+    g.set_cols(3);
+    g.move(150, 150, 3 * 600 + 60, 20 * 252 + 100); // rows of 16.8 pixels
+    for (int r = 0; r < 20; ++r)
+        g.set_row_height(r, 252);
+    for (int c = 0; c < 3; ++c)
+        g.set_col_width(c, 600);
+    g.font_name = QStringLiteral("Arial");
+    g.font_size = 10;
+    g.set_text_matrix(19, 2, QStringLiteral("letzte"));
+    g.set_row(5);
+    g.set_col(1);
+    g.set_cell_back_color(0);
+    g.set_cell_fore_color(vb::rgb(255, 255, 255));
+    g.set_cell_alignment(4);
+    f.show();
+    settle();
+    auto* t = static_cast<QTableWidget*>(widget(g));
+    EXPECT_FALSE(t->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(t->item(5, 1)->background().color(), QColor(0, 0, 0));
+    EXPECT_EQ(t->item(5, 1)->foreground().color(), QColor(255, 255, 255));
+    EXPECT_TRUE(t->item(5, 1)->textAlignment() & Qt::AlignHCenter);
+    // a new text size reaches every cell, those that did not change too
+    const auto size = [](const QFont& font) { return QFontInfo(font).pixelSize(); };
+    const int before = size(t->item(19, 2)->font());
+    g.font_size = 8;
+    fe().refresh();
+    EXPECT_LT(size(t->item(19, 2)->font()), before);
+    EXPECT_EQ(size(t->item(19, 2)->font()), size(t->item(5, 1)->font()));
 }
 
 TEST_F(Look, APersonsWindowChangesAreWrittenBack)

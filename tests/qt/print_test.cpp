@@ -57,6 +57,8 @@ TEST_F(Printing, TheFrontEndMeasuresWithRealFonts)
     EXPECT_NEAR(m.text_width(arial, QStringLiteral("W")), 189, 2);
     EXPECT_GT(m.text_width(bold, QStringLiteral("Termin")), m.text_width(arial, QStringLiteral("Termin")));
     EXPECT_NEAR(m.line_height(arial), 230, 3);
+    // a print column is Arial's average character width, 0.441 em
+    EXPECT_NEAR(m.average_char_width(arial), 88.2, 1.5);
     // Fractional sizes count.
     const prn::Font small{QStringLiteral("Arial"), 8.25, false, false};
     EXPECT_NEAR(m.text_width(small, QStringLiteral("W")), 189 * 0.825, 2);

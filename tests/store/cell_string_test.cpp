@@ -181,6 +181,21 @@ TEST(CellString, OffGridEntriesJoinInTheirSlot)
     EXPECT_EQ(cs::off_grid_part(5, QStringLiteral("0007-1X")), QStringLiteral("0005-100:07 X"));
 }
 
+TEST(CellString, AnOffGridEntrysTimeIsThePlannersTimeText)
+{
+    // Two-digit hours and minutes; an hour count of 100 or more keeps its last two digits.
+    const struct {
+        const char* entry;
+        const char* part;
+    } cases[] = {
+        {"0495-1Meier", "2715-108:15 Meier"},   {"0000-1Früh", "2715-100:00 Früh"},
+        {"1440-1Mitternacht", "2715-124:00 Mitternacht"}, {"6000-2Hundert", "2715-200:00 Hundert"},
+        {"9999-1Nie", "2715-166:39 Nie"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cs::off_grid_part(2715, QString::fromUtf8(c.entry)), QString::fromUtf8(c.part)) << c.entry;
+}
+
 } // namespace
 
 namespace {

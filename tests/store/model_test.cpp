@@ -250,7 +250,7 @@ TEST_F(Model, ArraysKeepTheirBoundsAndTypes)
     EXPECT_EQ(error_of([] { holiday_list(26, 0); }), 9);
     EXPECT_EQ(error_of([] { layout_table(40, 6); }), 9);
     EXPECT_EQ(layout_table.ubound(1), 60);
-    EXPECT_EQ(move_buffer.ubound(1), 30);
+    EXPECT_EQ(move_buffer.ubound(1), 160);
     // Integer elements overflow as 16-bit values
     EXPECT_EQ(error_of([] { day_grid(5) = 40000; }), 6);
     // colour numbers need 32 bits

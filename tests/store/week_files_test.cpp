@@ -375,10 +375,11 @@ TEST_F(WeekFilesTest, PastWeekTakesItsSlotWithoutReachingTheWindowsFile)
     EXPECT_TRUE(year_records(1, 11, 3, 1).isEmpty());
     EXPECT_TRUE(QFile::exists(other + QStringLiteral("2023-11_02.tkx"))); // never deleted there
 
-    // a change of the past week is saved into that week's own file
+    // the slot is lent to the past week: no save writes it, into neither year's file
+    EXPECT_EQ(lent_week_slot, 11);
     enter(1, 11, 1, 2, QStringLiteral("0495-1Nachtrag"));
     save_all();
-    EXPECT_TRUE(has(QStringLiteral("2023-11_01.tkx")));
+    EXPECT_FALSE(has(QStringLiteral("2023-11_01.tkx")));
     EXPECT_EQ(content(QStringLiteral("2024-11_01.tkx")),
               QStringLiteral("2024,11,1\r\n11,2,480,\"-1Neu\"\r\n11,3,480,\"-1Fenster\"\r\n"));
 }

@@ -132,10 +132,11 @@ TEST_F(WeekGridsTest, EveryColumnIsBuiltAndEntriesBeyondSlot150AreKeptInTheLastS
     EXPECT_TRUE(week_records(2, 2, 2).isEmpty());
     EXPECT_EQ(week_records(18, 7, 36), QStringLiteral("1005-1Spät#30"));
     EXPECT_EQ(week_records(18, 7, 37), cellstr::make_continuation(1020));
-    // slot 150 starts at 480 + 149 * 15 = 2715; the entry keeps its own time in front
-    EXPECT_EQ(week_records(18, 7, 150), QStringLiteral("2715-1166:39 Nie"));
+    // slot 150 starts at 480 + 149 * 15 = 2715; the entry keeps its own time in front, its
+    // hour count 166 cut to two digits as every time text is
+    EXPECT_EQ(week_records(18, 7, 150), QStringLiteral("2715-166:39 Nie"));
     tksubs.pwnachdoc(10, 7, 18);
-    EXPECT_EQ(year_records(18, 10, 7, 2), QStringLiteral("2715-1166:39 Nie"));
+    EXPECT_EQ(year_records(18, 10, 7, 2), QStringLiteral("2715-166:39 Nie"));
     EXPECT_TRUE(errors.empty());
 }
 

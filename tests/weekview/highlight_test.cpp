@@ -206,3 +206,43 @@ TEST_F(WeekGridTest, TheLastAppointmentPopupCanBeDismissed)
 }
 
 } // namespace
+
+namespace {
+
+// The time labels shown opaque (the highlighted row's).
+std::vector<int> opaque_time_labels()
+{
+    std::vector<int> rows;
+    for (int r = 1; r <= 17; ++r)
+        if (main.Label5(r).back_style != 0)
+            rows.push_back(r);
+    return rows;
+}
+
+TEST_F(WeekGridTest, AChainThatMovesTheHighlightLeavesOneTimeLabelMarked)
+{
+    const struct {
+        const char* chain;
+        std::function<void()> run;
+    } cases[] = {
+        {"screen format", [] { main.mnubild_Click(15); }},
+        {"reload", [] { main.reload(); }},
+    };
+    answer_message(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chain);
+        draw();
+        main.Label1_MouseMove(index(1, 3), 0, 0, 0, 0);
+        ASSERT_EQ(opaque_time_labels(), std::vector<int>{3});
+        c.run();
+        const auto after = opaque_time_labels();
+        EXPECT_LE(after.size(), 1u);
+        if (!after.empty()) {
+            EXPECT_EQ(after.front(), int(main.highlight_row));
+        }
+        main.Label2_MouseMove(index(2, 5), 0, 0, 0, 0);
+        EXPECT_EQ(opaque_time_labels(), std::vector<int>{5});
+    }
+}
+
+} // namespace

@@ -202,6 +202,7 @@ TEST_F(WindowDesignsTest, ClientLimitsLeaveFontSizeAndButtonsOutsideTheLockedFra
 // Captions as designed, blanks included: the English tables and the messages rely on them.
 TEST_F(WindowDesignsTest, GermanCaptionsKeepTheirBlanks)
 {
+    einstell.load_design(); // the design values, before the load fills the dialog
     struct Caption {
         forms::Label& label;
         const char* text;

@@ -1,0 +1,85 @@
+// The appointment list of one person: every stored appointment whose name holds the name of
+// the selected cell, listed in the person list window; its print and cancel buttons.
+#include "editing/year_search.h"
+#include "platform/calendar/calendar.h"
+#include "platform/vb/vb.h"
+#include "store/dateien.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/tksubs.h"
+#include "views/drucker.h"
+#include "weekview/main_form.h"
+
+#include <QRegularExpression>
+
+namespace planner {
+
+namespace {
+
+constexpr int name_column = 25; // the date follows the first 25 characters of a line
+
+// A name that begins with the time of an appointment off the slot grid ("06:07 Huber") is
+// the name after it.
+QString without_time_prefix(const QString& name)
+{
+    static const QRegularExpression time_prefix(QStringLiteral("^\\d\\d:\\d\\d "));
+    return QString(name).remove(time_prefix);
+}
+
+} // namespace
+
+void DateienForm::patdruck()
+{
+    trap(QStringLiteral(" patfind"), [&] {
+        int column = selected_column;
+        int cell = selected_cell;
+        main.lieszeit(column, cell);
+
+        // day and slot of the clicked cell: lieszeit leaves open_cell alone where it opens nothing
+        const int day = (selected_cell - 1) / 20 + 1;
+        const int row = selected_cell - (day - 1) * 20;
+        const int slot = int(vb::cint((day_grid(4) - day_grid(2)) / day_grid(1))) + row;
+        const int pc = planner_column(current_group, selected_column);
+
+        QString name = without_time_prefix(stored_name(week_records(pc, day, slot)));
+        Label3().caption = name;
+        name = vb::lcase(name);
+        if (name.isEmpty())
+            return;
+
+        forms::ListBox& list = List1();
+        for_each_stored_entry([&](int /*c*/, int w, int d, const QString& entry) {
+            const QString stored = stored_name(entry);
+            if (!stored.contains(name))
+                return;
+            QString time;
+            int start = int(vb::val(vb::left(entry, 4)));
+            tksubs.timechange(time, start);
+            list.add_item(QStringLiteral("  ") + vb::left(stored, 20).leftJustified(name_column)
+                          + cal::date_yy(slot_date(w, d)) + vb::space(5) + time);
+        });
+    });
+}
+
+void DateienForm::Command1_Click(int index)
+{
+    if (index == 2) {
+        List2().clear();
+        for (int i = 0; i < List1().list_count(); ++i)
+            if (!List1().selected(i))
+                List2().add_item(List1().list(i));
+        Drucker.druckterminliste();
+    }
+    unload();
+}
+
+void MainForm::show_person_list()
+{
+    dateien.patdruck();
+    dateien.left() = left() + (width() - dateien.width()) / 2;
+    dateien.top() = top() + (height() - dateien.height()) / 2;
+    dateien.show(forms::modal);
+    maus_abbrechen();
+}
+
+} // namespace planner

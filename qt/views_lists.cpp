@@ -1,0 +1,281 @@
+#include "qt/view_kinds.h"
+
+#include "platform/vb/cp1252.h"
+#include "qt/window.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStylePainter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <cmath>
+#include <utility>
+
+namespace qtfe {
+
+using forms::Kind;
+
+namespace {
+
+QStringList items_of(const forms::ListControl& l)
+{
+    QStringList items;
+    items.reserve(l.list_count());
+    for (int i = 0; i < l.list_count(); ++i)
+        items << l.list(i);
+    return items;
+}
+
+// ---- combo boxes and drive lists
+
+class ComboView : public FieldView {
+public:
+    using FieldView::FieldView;
+    void create(QWidget* parent) override
+    {
+        auto* b = new QComboBox(parent);
+        const auto& c = static_cast<const forms::ComboBox&>(*ctl_);
+        b->setEditable(c.style == 0);
+        b->setMaxVisibleItems(8);
+        QObject::connect(b, &QComboBox::activated, this, [this](int i) {
+            if (ctl_ && forms::runtime().accepts_input(*ctl_))
+                raise_event([this, i] { static_cast<forms::ComboBox*>(ctl_)->set_list_index(i); });
+        });
+        if (b->isEditable())
+            QObject::connect(b, &QComboBox::editTextChanged, this, [this](const QString& s) {
+                if (ctl_ && !syncing_) {
+                    text_ = s;
+                    raise_event([this, s] { static_cast<forms::ComboBox*>(ctl_)->set_text(s); });
+                }
+            });
+        w_ = b;
+        watch(w_, w_);
+    }
+    // A drop-down list shows its back colour on the whole box.
+    void apply_colours(QColor back, QColor fore) override
+    {
+        const bool list = !static_cast<QComboBox*>(w_)->isEditable();
+        set_colours(w_, list ? back : system_face(), back, fore);
+    }
+    void sync_kind() override
+    {
+        const auto& c = static_cast<const forms::ComboBox&>(*ctl_);
+        auto* b = static_cast<QComboBox*>(w_);
+        const bool items_changed = differs(items_, items_of(c));
+        if (items_changed) {
+            b->clear();
+            b->addItems(items_);
+        }
+        if (differs(index_, c.list_index()) || items_changed)
+            b->setCurrentIndex(index_);
+        if (b->isEditable() && differs(text_, c.text()))
+            b->setEditText(text_);
+    }
+
+private:
+    QStringList items_;
+    QString text_;
+    int index_ = -2;
+};
+
+class DriveView : public FieldView {
+public:
+    using FieldView::FieldView;
+    void create(QWidget* parent) override
+    {
+        auto* b = new QComboBox(parent);
+        QObject::connect(b, &QComboBox::activated, this, [this](int i) {
+            if (!ctl_ || !forms::runtime().accepts_input(*ctl_))
+                return;
+            auto& d = static_cast<forms::DriveListBox&>(*ctl_);
+            if (i >= 0 && i < d.drives.size()) {
+                const QString drive = d.drives[i];
+                raise_event([&d, drive] { d.set_drive(drive); });
+            }
+        });
+        w_ = b;
+        watch(w_, w_);
+    }
+    void sync_kind() override
+    {
+        const auto& d = static_cast<const forms::DriveListBox&>(*ctl_);
+        auto* b = static_cast<QComboBox*>(w_);
+        const bool changed = differs(drives_, d.drives);
+        if (changed) {
+            b->clear();
+            b->addItems(drives_);
+        }
+        if (differs(drive_, d.drive()) || changed)
+            b->setCurrentIndex(int(drives_.indexOf(drive_)));
+    }
+
+private:
+    QStringList drives_;
+    QString drive_;
+};
+
+// ---- list boxes and file lists
+
+class ListView : public FieldView {
+public:
+    using FieldView::FieldView;
+    void create(QWidget* parent) override
+    {
+        auto* l = new QListWidget(parent);
+        if (ctl_->kind() == Kind::ListBox) {
+            const int m = static_cast<const forms::ListBox&>(*ctl_).multi_select;
+            l->setSelectionMode(m == 1   ? QAbstractItemView::MultiSelection
+                                : m == 2 ? QAbstractItemView::ExtendedSelection
+                                         : QAbstractItemView::SingleSelection);
+            multi_ = m != 0;
+        }
+        QObject::connect(l, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!ctl_ || syncing_ || multi_)
+                return;
+            index_ = row;
+            raise_event([this, row] { static_cast<forms::ListControl*>(ctl_)->set_list_index(row); });
+        });
+        QObject::connect(l, &QListWidget::itemSelectionChanged, this, [this, l] {
+            if (!ctl_ || syncing_ || !multi_)
+                return;
+            raise_event([this, l] {
+                auto& b = static_cast<forms::ListBox&>(*ctl_);
+                for (int i = 0; i < l->count() && i < b.list_count(); ++i)
+                    b.set_selected(i, l->item(i)->isSelected());
+                if (b.list_index() != l->currentRow())
+                    b.set_list_index(l->currentRow());
+                else
+                    b.click();
+            });
+        });
+        w_ = l;
+        watch(l->viewport(), l);
+    }
+    void before_press(QPoint p) override
+    {
+        auto* l = static_cast<QListWidget*>(w_);
+        const QModelIndex i = l->indexAt(l->viewport()->mapFrom(l, p));
+        pressed_again_ = !multi_ && i.isValid() && i.row() == l->currentRow();
+    }
+    bool click_on_release() const override { return pressed_again_; }
+    void sync_kind() override
+    {
+        const auto& c = static_cast<const forms::ListControl&>(*ctl_);
+        auto* l = static_cast<QListWidget*>(w_);
+        const bool items_changed = differs(items_, items_of(c));
+        if (items_changed) {
+            l->clear();
+            l->addItems(items_);
+        }
+        if (differs(index_, c.list_index()) || items_changed) {
+            if (index_ < 0)
+                l->setCurrentRow(-1, QItemSelectionModel::Clear);
+            else
+                l->setCurrentRow(index_, multi_ ? QItemSelectionModel::NoUpdate
+                                                : QItemSelectionModel::ClearAndSelect);
+        }
+        if (multi_) {
+            const auto& b = static_cast<const forms::ListBox&>(*ctl_);
+            for (int i = 0; i < l->count(); ++i)
+                if (l->item(i)->isSelected() != b.selected(i))
+                    l->item(i)->setSelected(b.selected(i));
+        }
+        if (ctl_->kind() == Kind::ListBox) {
+            const int top = static_cast<const forms::ListBox&>(*ctl_).top_index;
+            if (differs(top_, top) && top >= 0 && top < l->count())
+                l->scrollToItem(l->item(top), QAbstractItemView::PositionAtTop);
+        }
+    }
+
+private:
+    QStringList items_;
+    int index_ = -2, top_ = 0;
+    bool multi_ = false;
+    bool pressed_again_ = false;
+};
+
+// ---- folder lists: the path's folders from the top, then its sub-folders
+
+class DirView : public FieldView {
+public:
+    using FieldView::FieldView;
+    void create(QWidget* parent) override
+    {
+        auto* l = new QListWidget(parent);
+        QObject::connect(l, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+            if (!ctl_ || !forms::runtime().accepts_input(*ctl_))
+                return;
+            const QString path = item->data(Qt::UserRole).toString();
+            raise_event([this, path] { static_cast<forms::DirListBox*>(ctl_)->set_path(path); });
+        });
+        w_ = l;
+        watch(l->viewport(), l);
+    }
+    void sync_kind() override
+    {
+        const auto& d = static_cast<const forms::DirListBox&>(*ctl_);
+        const QStringList subs = d.path().isEmpty() ? QStringList() : d.list();
+        bool changed = differs(path_, d.path());
+        changed |= differs(subs_, subs);
+        if (!changed)
+            return;
+        auto* l = static_cast<QListWidget*>(w_);
+        l->clear();
+        QStringList chain;
+        for (QDir dir(path_); !path_.isEmpty();) {
+            chain.prepend(dir.absolutePath());
+            if (!d.root.isEmpty() && QDir::cleanPath(dir.absolutePath()) == QDir::cleanPath(d.root))
+                break;
+            if (!dir.cdUp())
+                break;
+        }
+        int depth = 0;
+        for (const QString& p : chain) {
+            const QString name = QDir(p).dirName().isEmpty() ? p : QDir(p).dirName();
+            auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, l);
+            item->setData(Qt::UserRole, p);
+            ++depth;
+        }
+        l->setCurrentRow(int(chain.size()) - 1);
+        for (const QString& s : subs_) {
+            const QString name = s.contains(QLatin1Char('/')) ? QDir(s).dirName() : s;
+            auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, l);
+            item->setData(Qt::UserRole, QDir(path_).absoluteFilePath(name));
+        }
+    }
+
+private:
+    QString path_;
+    QStringList subs_;
+};
+
+} // namespace
+
+View* make_list_view(QtFrontEnd& fe, FormWindow& win, forms::Control& c)
+{
+    switch (c.kind()) {
+    case Kind::ComboBox: return new ComboView(fe, win, c);
+    case Kind::ListBox:
+    case Kind::FileListBox: return new ListView(fe, win, c);
+    case Kind::DriveListBox: return new DriveView(fe, win, c);
+    case Kind::DirListBox: return new DirView(fe, win, c);
+    default: return nullptr;
+    }
+}
+
+} // namespace qtfe

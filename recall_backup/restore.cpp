@@ -1,0 +1,176 @@
+// The restore panel of the backup windows: the removable drives, the source folder confined
+// to its drive, and the copy of its week files into the data folder.
+#include "recall_backup/datensich.h"
+
+#include "platform/system/files.h"
+#include "platform/vb/vb.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/tksubs.h"
+#include "weekview/main_form.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+
+namespace planner {
+
+namespace {
+
+bool same_folder(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+} // namespace
+
+QString DatensichForm::week_file_name(const QString& name)
+{
+    if (name.size() == 13 && vb::mid(name, 8, 1) == QStringLiteral("_") &&
+        vb::right(name, 4).compare(QStringLiteral(".tkx"), Qt::CaseInsensitive) == 0)
+        return vb::left(name, 7) + QStringLiteral("_0") + vb::mid(name, 9, 1) + QStringLiteral(".tkx");
+    if (name.size() == 14 && vb::mid(name, 8, 1) == QStringLiteral("_") &&
+        vb::right(name, 4).compare(QStringLiteral(".tkx"), Qt::CaseInsensitive) == 0)
+        return vb::left(name, 10) + QStringLiteral(".tkx");
+    return name;
+}
+
+void DatensichForm::Option1_Click(int index)
+{
+    if (index != 3)
+        return;
+    try {
+        search_stick();
+        if (backup_paths(5) == QStringLiteral("nousb")) {
+            int n = 4;
+            message(n, QString());
+            return;
+        }
+        Dir1().set_path(backup_paths(5));
+        Frame4().visible = true;
+        if (Combo1().list_index() >= 0)
+            open_source(Combo1().text());
+    } catch (const vb::Error& e) {
+        busy_flag = 0;
+        if (!older())
+            report_error(e.number(), QStringLiteral("  search_stick"));
+    }
+}
+
+void DatensichForm::open_source(const QString& drive, bool table)
+{
+    busy_flag = 99;
+    forms::DirListBox& dir = Dir3();
+    dir.root = drive;
+    dir.set_path(drive);
+    busy_flag = 0;
+    list_source(table);
+}
+
+void DatensichForm::Combo1_Click()
+{
+    if (busy_flag == 99 || Combo1().list_index() < 0 || !Frame4().visible)
+        return;
+    try {
+        open_source(Combo1().text());
+    } catch (const vb::Error&) {
+        busy_flag = 0;
+    }
+}
+
+void DatensichForm::Dir3_Change()
+{
+    if (busy_flag == 99)
+        return;
+    list_source();
+}
+
+void DatensichForm::list_source(bool table)
+{
+    forms::FileListBox& files = File3();
+    try {
+        files.set_path(Dir3().path());
+    } catch (const vb::Error&) {
+        files.clear();
+    }
+    const int count = files.list_count();
+    Label7(1).caption = QString::number(count);
+    // a program folder on the stick: its data folder is no source
+    const bool usable = count > 0 && !same_folder(Dir3().path(), backup_paths(1));
+    Command4(2).enabled = usable;
+    backup_paths(3) = count > 0 ? Dir3().path() : QString();
+    if (!table)
+        return;
+    for (int g = 1; g <= 6; ++g)
+        List1(g).clear();
+    showfiles(3);
+}
+
+void DatensichForm::Command4_Click(int index)
+{
+    if (index == 2) {
+        int n = 13;
+        message(n, QString());
+        if (n == 8)
+            return;
+        if (!filesvomstick() || !loaded())
+            return;
+    }
+    Frame4().visible = false;
+    if (older())
+        Option1(3).set_value(false);
+    else
+        Option1(2).set_value(true);
+}
+
+bool DatensichForm::filesvomstick()
+{
+    // the edited weeks are written first; a failed save (reported) restores nothing
+    tksubs.docsave(0, 0, 0);
+    if (data_changed)
+        return false;
+    const QString source = backup_paths(3);
+    if (source.isEmpty() || same_folder(source, backup_paths(1)))
+        return false;
+    File3().refresh();
+    // one file per week under its current name; the current form wins over an older one
+    QMap<QString, QString> by_target;
+    for (int i = 0; i < File3().list_count(); ++i) {
+        const QString name = File3().list(i);
+        const QString target = week_file_name(name);
+        if (!by_target.contains(target) || name == target)
+            by_target[target] = name;
+    }
+    int copied = 0, failed = 0;
+    QString first_failed;
+    for (auto it = by_target.cbegin(); it != by_target.cend(); ++it) {
+        try {
+            sys::copy_file(source + u'/' + it.value(), backup_paths(1) + u'/' + it.key());
+            ++copied;
+        } catch (const vb::Error&) {
+            if (failed++ == 0)
+                first_failed = it.value();
+        }
+    }
+    int n = 12;
+    message(n, copied > 0 ? QString::number(copied) : QString());
+    if (failed > 0) {
+        n = 10;
+        message(n, QString::number(failed) + QStringLiteral("   ") + first_failed);
+    }
+    // the restored weeks are shown at once, and no edited week can overwrite them later
+    if (copied > 0)
+        main.reload();
+    return true;
+}
+
+void DatensichForm::search_for_drive_view()
+{
+    const bool was_loaded = loaded();
+    search_stick();
+    if (!was_loaded && loaded())
+        unload();
+}
+
+} // namespace planner

@@ -1,0 +1,129 @@
+// The hidden window `netz` and the network refresh "Termine aktualisieren".
+#include "store/netz.h"
+
+#include "platform/calendar/calendar.h"
+#include "platform/system/files.h"
+#include "platform/vb/vb.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "weekview/main_form.h"
+
+#include <QSet>
+
+namespace planner {
+
+namespace {
+
+// Year, week and column of a week file name "yyyy-ww_cc.tkx" or "yyyy-ww_c.tkx"; false for
+// any other name (a copy "x.tkx.bak" included).
+bool week_name(const QString& name, int& year, int& week, int& column)
+{
+    const qsizetype size = name.size();
+    if ((size != 13 && size != 14) || name[4] != u'-' || name[7] != u'_'
+        || !name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
+        return false;
+    const QStringView v(name);
+    const QStringView parts[] = {v.mid(0, 4), v.mid(5, 2), v.mid(8, size - 12)};
+    for (QStringView part : parts)
+        for (QChar c : part)
+            if (c < u'0' || c > u'9')
+                return false;
+    year = parts[0].toInt();
+    week = parts[1].toInt();
+    column = parts[2].toInt();
+    return week >= 1 && week <= YearRecords::max_week && column >= 1
+        && column <= YearRecords::max_column;
+}
+
+// Failures already reported, by path and the file's stamp: each is told once.
+QSet<QString>& reported()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+} // namespace
+
+NetzForm& netz_instance()
+{
+    static NetzForm f;
+    return f;
+}
+
+NetzForm::NetzForm() : Form(QStringLiteral("netz")) {}
+
+void NetzForm::design()
+{
+    caption() = QStringLiteral("netz");
+    auto& files = make(File1_, QStringLiteral("File1"));
+    files.pattern = QStringLiteral("*.tkx*");
+    files.visible = false;
+    make(List1_, QStringLiteral("List1")).visible = false;
+}
+
+void NetzForm::routine1()
+{
+    QString folder = data_folder.isEmpty() ? sys::data_folder() : data_folder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    auto& files = File1();
+    auto& list = List1();
+    list.clear();
+    try {
+        files.set_path(folder);
+        files.refresh();
+    } catch (const vb::Error&) {
+        files.clear(); // no data folder: nothing to read
+    }
+    for (int i = 0; i < files.list_count(); ++i) {
+        const QString name = files.list(i);
+        int year = 0, week = 0, column = 0;
+        // a past week or a restored copy never takes the slot of the window's week
+        if (!week_name(name, year, week, column) || week_slot_year(week) != year || week == lent_week_slot)
+            continue;
+        if (network::stamp(folder + name) != network::memo(folder + name))
+            list.add_item(name);
+    }
+    main.Label24().caption = cal::hh_mm_ss(cal::now().time());
+    if (list.list_count() == 0)
+        return;
+
+    bool shown = false;
+    QDateTime newest = QDateTime::fromString(last_sync_time(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    QList<network::Clash> clashes;
+    for (int i = 0; i < list.list_count(); ++i) {
+        const QString name = list.list(i);
+        const QString path = folder + name;
+        int year = 0, week = 0, column = 0;
+        week_name(name, year, week, column);
+        const network::Stamp before = network::stamp(path);
+        network::Days file;
+        try {
+            file = network::read_week_file(path);
+            const network::Days seen = network::seen(column, week);
+            const network::Days now = network::slot_entries(column, week);
+            // this station's unsaved change of the slot is kept over the file's content
+            network::set_slot_entries(column, week, now == seen ? file : network::merge(file, seen, now, &clashes));
+        } catch (const vb::Error& e) {
+            // slot and memo stay as they were; the next refresh tries again
+            const QString key = path + before.time.toString(Qt::ISODateWithMs) + QString::number(before.size);
+            if (!reported().contains(key)) {
+                reported().insert(key);
+                report_error(e.number(), QStringLiteral(" netz\\routine1 ") + name);
+            }
+            continue;
+        }
+        network::remember(path, before, column, week, file);
+        if (week == day_grid(6))
+            shown = true;
+        if (!newest.isValid() || before.time > newest) {
+            newest = before.time;
+            last_sync_time() = newest.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        }
+    }
+    network::report_clashes(clashes);
+    if (shown && view_mode() == 0)
+        network::redraw_shown_week();
+}
+
+} // namespace planner

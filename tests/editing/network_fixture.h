@@ -1,0 +1,72 @@
+#pragma once
+// A network station started as the program starts: the station file selects the network
+// edition; today Monday 9 March 2026 (week 11), 10:00. Another station is simulated by
+// week files written as the saver writes them.
+#include "platform/calendar/calendar.h"
+#include "platform/forms/runtime.h"
+#include "platform/system/files.h"
+#include "store/model.h"
+#include "support/planner_fixture.h"
+#include "weekview/main_form.h"
+
+#include <QFile>
+
+namespace planner::test {
+
+class NetworkStation : public PlannerTest {
+protected:
+    void SetUp() override
+    {
+        PlannerTest::SetUp();
+        forms::runtime().screen_width = 22000;
+        forms::runtime().screen_height = 13200;
+        set_today(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "edition=netzversion\r\n");
+        sys::make_dir(path(QStringLiteral("daten")));
+        answer_message(1);
+        answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
+    }
+
+    void TearDown() override
+    {
+        main.startup_finished = false;
+        forms::runtime().screen_width = 19200;
+        forms::runtime().screen_height = 11520;
+        PlannerTest::TearDown();
+    }
+
+    // The program's start: the main window's load and showing, from a clean state.
+    static void start()
+    {
+        forms::runtime().reset();
+        reset_model();
+        install_error_sink();
+        main.show();
+    }
+
+    // A week file of the data folder as a station's saver writes it: header and entry lines.
+    void other_station(const QString& name, const QString& lines)
+    {
+        const int column = name.mid(8, name.size() - 12).toInt();
+        const QString header = QStringLiteral("%1,%2,%3\r\n").arg(name.left(4).toInt()).arg(name.mid(5, 2).toInt()).arg(column);
+        write_data(name, (header + lines).toLatin1());
+    }
+    void write_data(const QString& name, const QByteArray& bytes)
+    {
+        sys::write_all_atomic(path(QStringLiteral("daten/") + name), bytes);
+    }
+    QString data_text(const QString& name) const { return read_text(QStringLiteral("daten/") + name); }
+
+    // Books `name` into cell `index` of group column 1 through the entry panel.
+    static void book(int index, const QString& name)
+    {
+        ASSERT_TRUE(forms::user::click(main.Label1(index)));
+        ASSERT_TRUE(forms::user::type(main.Text20(1), name));
+        ASSERT_TRUE(forms::user::click(main.Command4(2)));
+    }
+
+    // cell_index of the 15-minute row starting at hh:mm (from 08:00) of day 1..7.
+    static int cell(int day, int hour, int minute) { return (day - 1) * 20 + (hour * 60 + minute - 480) / 15 + 1; }
+};
+
+} // namespace planner::test

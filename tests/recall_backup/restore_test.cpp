@@ -1,0 +1,240 @@
+// The restore from a removable drive: the edited weeks written first, the copy under the
+// current names, failures reported, the source folder confined to its drive, the drive
+// search of the main window's drive view, and the round trip backup - damage - restore.
+#include "recall_backup/backup_fixture.h"
+
+#include "platform/forms/runtime.h"
+#include "store/dateien.h"
+#include "store/model.h"
+#include "store/tksubs.h"
+#include "weekview/main_form.h"
+#include "weekview/week_keys.h"
+
+using namespace planner;
+
+namespace {
+
+// Today Wednesday 15 January 2025 (week 3); Wednesday 10:00 is row 9 of column 1.
+constexpr int wednesday_1000 = 2 * 20 + 9;
+
+class Restore : public test::BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        praxis = stick1 + QStringLiteral("/praxis");
+        sys::make_dir(praxis);
+    }
+
+    // The start-up's steps that load and draw the current week.
+    static void start_program()
+    {
+        const QDate today = cal::today();
+        first_week_key() = first_week_key_for(today);
+        main.grenzen();
+        QString key;
+        main.anzeigen_kw(key);
+        main.anzeigen_rest();
+        tksubs.zeitbalken(day_grid(2));
+        tksubs.farben();
+        dateien.datladen(QString());
+        tksubs.docnachpw(day_grid(6));
+        tksubs.write_sz();
+        main.highlight_row = 1;
+        main.redisplay_chain(MainForm::RedisplayEnd::full);
+    }
+
+    // An appointment at Wednesday 10:00 of `week` in column 1, as its week file holds it.
+    static QByteArray week_of(int week, const char* name)
+    {
+        return QStringLiteral("2025,%1,1\r\n%1,3,600,\"-1%2\"\r\n").arg(week).arg(QString::fromLatin1(name)).toLatin1();
+    }
+
+    // The restore panel on `folder`, "Dateien vom Stick übernehmen"; `fn` runs afterwards in
+    // the window.
+    void restore_from(const QString& folder, std::function<void()> fn = [] {})
+    {
+        answer(QStringLiteral("datensich"), [folder, fn](forms::Form&) {
+            ASSERT_TRUE(forms::user::click(datensich.Option1(3)));
+            ASSERT_TRUE(datensich.Frame4().visible);
+            ASSERT_TRUE(forms::user::open_folder(datensich.Dir3(), folder));
+            ASSERT_TRUE(forms::user::click(datensich.Command4(2)));
+            fn();
+            forms::user::click(datensich.Command1());
+        });
+        ASSERT_TRUE(forms::user::menu(main.mnubackup()));
+    }
+
+    QString praxis;
+};
+
+TEST_F(Restore, EditedWeeksAreWrittenFirstAndRestoredWeeksShowAtOnce)
+{
+    week_file(data(), QStringLiteral("2025-03_01.tkx"), week_of(3, "Meier"));
+    week_file(praxis, QStringLiteral("2025-03_01.tkx"), week_of(3, "Schulz"));
+    week_file(praxis, QStringLiteral("2025-05_01.tkx"), week_of(5, "Weber"));
+    start_program();
+    ASSERT_EQ(main.Label1(wednesday_1000).caption, QStringLiteral("Meier"));
+    year_records(1, 4, 3, 1) = QStringLiteral("0600-1Huber");
+    year_records(1, 4, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+
+    reply = 4; // "abbrechen" to the question
+    restore_from(praxis, [] { EXPECT_TRUE(datensich.Frame4().visible); });
+    EXPECT_EQ(read_file(QStringLiteral("daten/2025-03_01.tkx")), week_of(3, "Meier"));
+    EXPECT_FALSE(sys::exists(data() + QStringLiteral("/2025-05_01.tkx")));
+
+    reply = 1;
+    messages.clear();
+    restore_from(praxis, [] {
+        EXPECT_FALSE(datensich.Frame4().visible);
+        EXPECT_TRUE(datensich.Option1(2).value());
+    });
+    EXPECT_TRUE(read_text(QStringLiteral("daten/2025-04_01.tkx")).contains(QStringLiteral("Huber")));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2025-03_01.tkx")), week_of(3, "Schulz"));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2025-05_01.tkx")), week_of(5, "Weber"));
+    ASSERT_EQ(messages.size(), 2u); // the question and the count
+    EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("Anzahl  : 2")));
+    EXPECT_EQ(main.Label1(wednesday_1000).caption, QStringLiteral("Schulz"));
+    EXPECT_FALSE(data_changed);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Restore, AFailedSaveRestoresNothing)
+{
+    week_file(praxis, QStringLiteral("2025-03_01.tkx"), week_of(3, "Schulz"));
+    sys::make_dir(data() + QStringLiteral("/2025-04_01.tkx"));
+    start_program();
+    year_records(1, 4, 3, 1) = QStringLiteral("0600-1Huber");
+    year_records(1, 4, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+    restore_from(praxis, [] { EXPECT_TRUE(datensich.Frame4().visible); });
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_FALSE(sys::exists(data() + QStringLiteral("/2025-03_01.tkx")));
+    EXPECT_EQ(year_records(1, 4, 3, 1), QStringLiteral("0600-1Huber"));
+    EXPECT_TRUE(data_changed);
+}
+
+TEST_F(Restore, WeekFilesLandUnderTheirCurrentNames)
+{
+    week_file(praxis, QStringLiteral("2024-10_3.tkx"), "stick 10");
+    week_file(praxis, QStringLiteral("2024-11_04.TKX"), "stick 11");
+    week_file(praxis, QStringLiteral("2024-12_5.tkx"), "old form");
+    week_file(praxis, QStringLiteral("2024-12_05.tkx"), "current form");
+    week_file(data(), QStringLiteral("2024-10_03.tkx"), "data 10");
+    week_file(data(), QStringLiteral("2024-11_04.tkx"), "data 11");
+    restore_from(praxis);
+    EXPECT_EQ(sys::list_files(data(), QStringLiteral("*")),
+              QStringList({"2024-10_03.tkx", "2024-11_04.tkx", "2024-12_05.tkx"}));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2024-10_03.tkx")), QByteArray("stick 10"));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2024-11_04.tkx")), QByteArray("stick 11"));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2024-12_05.tkx")), QByteArray("current form"));
+    EXPECT_EQ(sys::list_files(praxis, QStringLiteral("*")),
+              QStringList({"2024-10_3.tkx", "2024-11_04.TKX", "2024-12_05.tkx", "2024-12_5.tkx"}));
+}
+
+TEST_F(Restore, AFileThatCannotBeReplacedIsReported)
+{
+    sys::make_dir(data() + QStringLiteral("/2025-07_02.tkx"));
+    week_file(praxis, QStringLiteral("2025-07_02.tkx"), "a");
+    week_file(praxis, QStringLiteral("2025-08_02.tkx"), "b");
+    restore_from(praxis);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("Anzahl  : 1")));
+    EXPECT_TRUE(messages[2].text.contains(QStringLiteral("Anzahl  : 1   2025-07_02.tkx")));
+}
+
+TEST_F(Restore, TheSourceFolderStaysOnItsDrive)
+{
+    week_file(stick2, QStringLiteral("2025-02_01.tkx"), "x");
+    week_file(data(), QStringLiteral("2025-03_01.tkx"), "y");
+    QFile::link(QDir(path(QString())).absolutePath(), stick2 + QStringLiteral("/prog"));
+    answer(QStringLiteral("datensich"), [this](forms::Form&) {
+        ASSERT_TRUE(forms::user::click(datensich.Option1(3)));
+        EXPECT_EQ(datensich.Dir3().path(), stick1);
+        EXPECT_EQ(datensich.Label7(1).caption, QStringLiteral("0"));
+        EXPECT_FALSE(datensich.Command4(2).enabled);
+        EXPECT_FALSE(forms::user::open_folder(datensich.Dir3(), stick1 + QStringLiteral("/..")));
+        EXPECT_EQ(datensich.Dir3().path(), stick1);
+
+        ASSERT_TRUE(forms::user::choose(datensich.Combo1(), 1));
+        EXPECT_EQ(datensich.Dir3().path(), stick2);
+        EXPECT_EQ(datensich.File3().list(0), QStringLiteral("2025-02_01.tkx"));
+        EXPECT_EQ(datensich.Label7(1).caption, QStringLiteral("1"));
+        EXPECT_TRUE(datensich.Command4(2).enabled);
+
+        // the data folder of a program folder on the stick
+        ASSERT_TRUE(forms::user::open_folder(datensich.Dir3(), stick2 + QStringLiteral("/prog/daten")));
+        EXPECT_EQ(datensich.Label7(1).caption, QStringLiteral("1"));
+        EXPECT_FALSE(datensich.Command4(2).enabled);
+        forms::user::click(datensich.Command1());
+    });
+    ASSERT_TRUE(forms::user::menu(main.mnubackup()));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Restore, TheDriveViewSearchOfTheMainWindow)
+{
+    main.mnuusb().enabled = true; // as the start-up leaves it
+    sticks(false);
+    ASSERT_TRUE(forms::user::menu(main.mnuusb()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("Es ist kein USB-Stick zur Daten-")));
+    EXPECT_EQ(int(view_mode()), 0);
+    EXPECT_FALSE(main.Frame4().visible);
+    EXPECT_FALSE(datensich.loaded());
+
+    sticks(true);
+    ASSERT_TRUE(forms::user::menu(main.mnuusb()));
+    EXPECT_EQ(main.Dir1().path(), stick1);
+    EXPECT_TRUE(main.Frame4().visible);
+    EXPECT_FALSE(datensich.loaded());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Restore, ABackupRestoresEveryWeekByteForByte)
+{
+    const char* names[] = {"2025-03_01.tkx", "2025-04_01.tkx", "2025-05_01.tkx", "2025-05_04.tkx"};
+    for (int i = 0; i < 4; ++i)
+        week_file(data(), QString::fromLatin1(names[i]), week_of(3 + (i + 1) / 2, i == 0 ? "Meier" : "Andere"));
+    start_program();
+    // one booking not saved yet
+    year_records(1, 4, 2, 1) = QStringLiteral("0540-1Neu");
+    year_records(1, 4, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+
+    answer(QStringLiteral("datensich"), [this](forms::Form&) {
+        ASSERT_TRUE(forms::user::click(datensich.Command2()));
+        ASSERT_TRUE(forms::user::open_folder(datensich.Dir2(), praxis));
+        ASSERT_TRUE(forms::user::click(datensich.Command3(1)));
+        forms::headless().advance(500);
+        forms::user::click(datensich.Command1());
+    });
+    ASSERT_TRUE(forms::user::menu(main.mnubackup()));
+    EXPECT_TRUE(read_text(QStringLiteral("daten/2025-04_01.tkx")).contains(QStringLiteral("Neu")));
+    QMap<QString, QByteArray> before;
+    for (const char* n : names) {
+        const QString name = QString::fromLatin1(n);
+        before[name] = read_file(QStringLiteral("daten/") + name);
+        EXPECT_EQ(sys::read_all(praxis + u'/' + name), before[name]) << n;
+    }
+    // opened again, the window shows this backup
+    answer(QStringLiteral("datensich"), [this](forms::Form&) {
+        EXPECT_EQ(datensich.Text1().text(), QStringLiteral(" ") + praxis);
+        EXPECT_TRUE(datensich.Option1(2).value());
+        forms::user::click(datensich.Command1());
+    });
+    ASSERT_TRUE(forms::user::menu(main.mnubackup()));
+
+    sys::remove_file(data() + QStringLiteral("/2025-03_01.tkx"));
+    sys::remove_file(data() + QStringLiteral("/2025-04_01.tkx"));
+    sys::write_all_atomic(data() + QStringLiteral("/2025-05_01.tkx"), "kaputt");
+    restore_from(praxis);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(read_file(QStringLiteral("daten/") + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(main.Label1(wednesday_1000).caption, QStringLiteral("Meier"));
+    EXPECT_TRUE(messages.back().text.endsWith(QStringLiteral("Anzahl  : 4")));
+    EXPECT_TRUE(errors.empty());
+}
+
+} // namespace
