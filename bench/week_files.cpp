@@ -80,6 +80,12 @@ struct Figures {
     double median = 0, p90 = 0;
 };
 
+Figures figures(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 9 / 10)]};
+}
+
 template <class F>
 Figures measure(int runs, F&& fn)
 {
@@ -90,8 +96,7 @@ Figures measure(int runs, F&& fn)
         fn();
         t.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(t.begin(), t.end());
-    return {t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 9 / 10)]};
+    return figures(std::move(t));
 }
 
 } // namespace
@@ -117,8 +122,18 @@ int main(int argc, char** argv)
     }
 
     long sink = 0;
-    const Figures raw = measure(runs, [&] { sink += raw_load(year.paths); });
-    const Figures load = measure(runs, [] { dateien.datladen(QString()); });
+    // alternately, so that both meet the same state of the machine
+    std::vector<double> raw_ms, load_ms;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        sink += raw_load(year.paths);
+        raw_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        dateien.datladen(QString());
+        load_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const Figures raw = figures(raw_ms), load = figures(load_ms);
     std::printf("load of the year    median %8.2f ms  p90 %8.2f ms | raw floor median %7.2f ms  p90 %7.2f ms | ratio %.2f\n",
                 load.median, load.p90, raw.median, raw.p90, load.median / raw.median);
 

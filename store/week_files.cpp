@@ -200,9 +200,9 @@ void load_listed_file(const QString& folder, const QString& name, const WeekName
         return;
     WeekFileState& state = week_file_state();
     state.unread.remove(path);
-    const QString name_now = week_file_name(n.year, n.week, n.column);
-    if (name != name_now)
-        state.other_names[name_now] << name;
+    // a name of 14 characters ending in ".tkx" is the week's own name form
+    if (name.size() != 14 || !name.endsWith(QLatin1String(".tkx")))
+        state.other_names[week_file_name(n.year, n.week, n.column)] << name;
     if (!read.whole) {
         state.damaged << name;
         if (!keep_damaged_copy(folder, name, bytes)) {
