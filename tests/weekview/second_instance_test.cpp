@@ -1,7 +1,7 @@
 // A second planner on the same program folder ends without touching a file; the lock of a
 // planner that was killed is taken over.
 #include "store/dateien.h"
-#include "support/planner_fixture.h"
+#include "support/started_program.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,23 +14,15 @@
 namespace planner::test {
 namespace {
 
-class SecondInstanceTest : public PlannerTest {
+class SecondInstanceTest : public StartedProgramTest {
 protected:
-    void SetUp() override
-    {
-        PlannerTest::SetUp();
-        forms::runtime().reset();
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
-        answer_message(1);
-    }
     void TearDown() override
     {
         if (child_ > 0) {
             ::kill(child_, SIGKILL);
             ::waitpid(child_, nullptr, 0);
         }
-        PlannerTest::TearDown();
+        StartedProgramTest::TearDown();
     }
 
     // Every file of the program folder with its size and time.
@@ -71,7 +63,7 @@ protected:
     bool start()
     {
         try {
-            main.show();
+            start_program();
         } catch (const vb::EndProgram&) {
         }
         return !forms::runtime().ended();
@@ -97,10 +89,7 @@ TEST_F(SecondInstanceTest, EndsWithAMessageAndTouchesNoFileThenTakesOverAKilledO
     ::kill(child_, SIGKILL);
     ::waitpid(child_, nullptr, 0);
     child_ = -1;
-    forms::runtime().reset();
-    forms::runtime().clear_ended();
     forms::headless().message_boxes.clear();
-    reset_model();
     EXPECT_TRUE(start());
     EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
     EXPECT_EQ(year_records(1, 3, 3, 1), QStringLiteral("0600-1Meier"));
