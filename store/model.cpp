@@ -85,7 +85,8 @@ QChar* YearRecords::add(int c, int w, int d, int e, qsizetype size)
     const qsizetype from = list.text.size();
     if (list.ends.capacity() == 0)
         list.ends.reserve(32);
-    list.ends.resize(i, quint32(from));
+    if (i > list.ends.size())
+        list.ends.resize(i, quint32(from));
     if (list.text.capacity() < from + size)
         list.text.reserve(std::max<qsizetype>(2 * (from + size), 1024)); // a day of a load in one go
     list.text.resize(from + size);

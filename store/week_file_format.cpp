@@ -65,11 +65,13 @@ bool Reader::next_plain(Record& r)
     const char* q = p_;
     for (int k = 0; k < 3; ++k) {
         const char* start = q;
-        while (q < end_ && digit(*q))
-            ++q;
+        int v = 0;
+        while (q < end_ && digit(*q) && q - start < 6)
+            v = v * 10 + (*q++ - '0');
         if (q == start || q >= end_ || *q != ',')
             return false;
         r.items[k] = {start, q - start, false};
+        r.values[k] = v;
         ++q;
     }
     if (q >= end_ || *q != '"')
@@ -88,6 +90,7 @@ bool Reader::next_plain(Record& r)
     r.items[3] = {open, close - open, true};
     r.count = 4;
     r.malformed = false;
+    r.plain = true;
     p_ = q;
     return true;
 }
@@ -106,6 +109,7 @@ bool Reader::next(Record& r)
         return false;
     r.count = 0;
     r.malformed = false;
+    r.plain = false;
     for (;;) {
         while (p_ < end_ && blank(*p_))
             ++p_;

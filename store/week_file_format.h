@@ -20,6 +20,9 @@ struct Record {
     std::array<Item, 4> items{};
     int count = 0;
     bool malformed = false; // a quote left open, text after a closing quote, a fifth item
+    // The usual entry line (three numbers of plain digits, a quoted text): the numbers' values.
+    bool plain = false;
+    std::array<int, 3> values{};
 };
 
 // Records of a file as Input # reads them: items separated by commas, quoted items may span

@@ -100,6 +100,20 @@ bool plain_number(const weekfile::Item& item)
 // few items, a number Val cannot hold, a day outside 1..7, a full day) is dropped by itself.
 void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, FileRead& read)
 {
+    if (r.plain) { // the usual line: read whole
+        const int day = r.values[1];
+        if (day < 1 || day > 7 || fill.count[day] >= YearRecords::max_entry) {
+            read.whole = false;
+            return;
+        }
+        const int e = ++fill.count[day];
+        const int minute = std::min(r.values[2], 9999);
+        if (QChar* out = year_records.add(column, slot, day, e, 4 + r.items[3].size))
+            weekfile::write_cell(out, minute, r.items[3]);
+        else
+            year_records(column, slot, day, e) = weekfile::cell(minute, r.items[3]);
+        return;
+    }
     if (r.count < 4) {
         read.whole = false; // the rewrite would not give these bytes back
         return;
