@@ -1,134 +1,161 @@
-// A year of densely booked week files (18 columns x 53 weeks, 40 entries a day): loading it
-// with datladen against reading and splitting the same bytes raw, saving all of it, and the
-// memory of the loaded store against the bytes on disk.
+// The week files of a full year against the machine's floor, side by side in one run:
+//   load   dateien.datladen("") as the start-up calls it, beside a raw reader in plain C++
+//          (open, read each file whole, split lines at CR LF and items at commas; no decoding)
+//   save   tksubs.docsave after one edit of one week, beside a raw durable write of the same
+//          bytes (temporary file, write, fdatasync, rename, and the folder's fsync)
+//   memory the store's heap bytes beside the bytes on disk
+// The year: 18 columns x 52 weeks x 7 days, ~28.6 entries a day (187,200 in all) of every
+// kind, with durations, double appointments, locks, continuations with a second name, starts
+// off the grid and before the day's start, and umlauts.
+// Usage: bench_week_files [folder] [repetitions]   (default: a temporary folder, 15)
 #include "platform/calendar/calendar.h"
 #include "platform/system/codec.h"
 #include "platform/system/files.h"
+#include "store/cell_string.h"
 #include "store/dateien.h"
 #include "store/model.h"
 #include "store/tksubs.h"
+#include "generated_year.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace planner;
 
 namespace {
 
-constexpr int per_day = 40;
-
-struct Year {
-    QTemporaryDir dir;
-    QStringList loaded; // paths of the files the window loads
-    qint64 disk_bytes = 0;
-
-    Year()
-    {
-        reset_model();
-        cal::set_now(QDateTime(QDate(2027, 1, 8), QTime(10, 0))); // window: 2026 week 53 .. 2027 week 51
-        program_folder = dir.path() + QStringLiteral("/");
-        data_folder = program_folder + QStringLiteral("daten/");
-        QDir().mkpath(data_folder);
-        QDate monday = cal::monday_of(cal::today().addDays(-7));
-        for (int k = 0; k < 53; ++k, monday = monday.addDays(7)) {
-            const int year = cal::iso_week_year(monday), week = cal::iso_week(monday);
-            for (int c = 1; c <= 18; ++c) {
-                sys::RecordWriter out;
-                out.write_record({year, week, c});
-                for (int d = 1; d <= 7; ++d)
-                    for (int e = 1; e <= per_day; ++e)
-                        out.write_record({week, d, 480 + 15 * (e - 1),
-                                          QStringLiteral("-1Müller-%1|Kontrolle nach Befund").arg(e)});
-                const QString path = data_folder + QStringLiteral("%1-%2_%3.tkx").arg(year).arg(week, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
-                out.commit(path);
-                if (k < 52) {
-                    loaded << path;
-                    disk_bytes += out.bytes().size();
-                }
-            }
+// The floor of a load: every file read whole, lines split at CR LF, items at commas.
+long raw_load(const std::vector<std::string>& paths)
+{
+    static std::vector<char> buffer;
+    long items = 0;
+    for (const std::string& p : paths) {
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        ::fstat(fd, &st);
+        buffer.resize(size_t(st.st_size));
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        ::close(fd);
+        const char* s = buffer.data();
+        const char* end = s + (n > 0 ? n : 0);
+        while (s < end) {
+            const char* eol = static_cast<const char*>(memchr(s, '\n', size_t(end - s)));
+            const char* line_end = eol ? eol : end;
+            if (line_end > s && line_end[-1] == '\r')
+                --line_end;
+            ++items;
+            for (const char* q = s; q < line_end; ++q)
+                items += *q == ',';
+            s = eol ? eol + 1 : end;
         }
-    }
-};
-
-Year& year()
-{
-    static Year y;
-    return y;
-}
-
-// Reads each file and splits it into lines and items.
-qsizetype raw_read(const QStringList& paths)
-{
-    qsizetype items = 0;
-    for (const QString& p : paths) {
-        const QString text = sys::decode_1252(sys::read_all(p));
-        for (QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts))
-            items += line.split(u',').size();
     }
     return items;
 }
 
-double seconds_of(const std::function<void()>& fn, int runs)
+// The floor of a save: the same bytes written durably.
+void raw_durable_write(const std::string& folder, const std::string& path, const QByteArray& bytes)
 {
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < runs; ++i)
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    (void)!::write(fd, bytes.constData(), size_t(bytes.size()));
+    ::fdatasync(fd);
+    ::close(fd);
+    ::rename(temp.c_str(), path.c_str());
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+}
+
+struct Figures {
+    double median = 0, p90 = 0;
+};
+
+Figures figures(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return {t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 9 / 10)]};
+}
+
+template <class F>
+Figures measure(int runs, F&& fn)
+{
+    std::vector<double> t;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
         fn();
-    return double(t.nsecsElapsed()) / 1e9 / runs;
-}
-
-void BM_RawRead(benchmark::State& state)
-{
-    Year& y = year();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw_read(y.loaded));
-    state.counters["files"] = double(y.loaded.size());
-}
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
-
-void BM_LoadYear(benchmark::State& state)
-{
-    Year& y = year();
-    for (auto _ : state)
-        dateien.datladen(QString());
-    const double load = seconds_of([] { dateien.datladen(QString()); }, 5);
-    const double raw = seconds_of([&] { benchmark::DoNotOptimize(raw_read(y.loaded)); }, 5);
-    state.counters["load_vs_raw"] = load / raw;
-    state.counters["store_bytes"] = double(year_records.memory_bytes());
-    state.counters["disk_bytes"] = double(y.disk_bytes);
-    state.counters["store_vs_disk"] = double(year_records.memory_bytes()) / double(y.disk_bytes);
-}
-BENCHMARK(BM_LoadYear)->Unit(benchmark::kMillisecond);
-
-void BM_SaveYear(benchmark::State& state)
-{
-    year();
-    dateien.datladen(QString());
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (int c = 1; c <= 18; ++c)
-            for (int w = 1; w <= 53; ++w)
-                if (year_records.count(c, w, 1) > 0)
-                    year_records(c, w, 0, 0) = QStringLiteral("1");
-        data_changed = -1;
-        state.ResumeTiming();
-        tksubs.docsave(0, 0, 0);
+        t.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    state.counters["saved"] = data_changed == 0 ? 1 : 0;
+    return figures(std::move(t));
 }
-BENCHMARK(BM_SaveYear)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const QString where = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const int runs = argc > 2 ? std::max(3, atoi(argv[2])) : 15;
+    bench::Year year(where);
+    std::printf("year: %zu files, %d entries, %lld bytes on disk, folder %s\n", year.paths.size(), year.entries,
+                (long long)year.disk_bytes, qPrintable(year.folder));
+
+    // warm the page cache and the code
+    raw_load(year.paths);
+    dateien.datladen(QString());
+
+    // for a profiler: only loads
+    if (const int loads = qEnvironmentVariableIntValue("KOLVANA_BENCH_LOADS"); loads > 0) {
+        for (int i = 0; i < loads; ++i)
+            dateien.datladen(QString());
+        return 0;
+    }
+
+    long sink = 0;
+    // alternately, so that both meet the same state of the machine
+    std::vector<double> raw_ms, load_ms;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
+        sink += raw_load(year.paths);
+        raw_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.start();
+        dateien.datladen(QString());
+        load_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const Figures raw = figures(raw_ms), load = figures(load_ms);
+    std::printf("load of the year    median %8.2f ms  p90 %8.2f ms | raw floor median %7.2f ms  p90 %7.2f ms | ratio %.2f\n",
+                load.median, load.p90, raw.median, raw.p90, load.median / raw.median);
+
+    const double store = double(year_records.memory_bytes());
+    std::printf("store memory        %.0f bytes (%.1f an entry) | on disk %lld bytes (%.1f an entry) | ratio %.2f\n",
+                store, store / year.entries, (long long)year.disk_bytes, double(year.disk_bytes) / year.entries,
+                store / double(year.disk_bytes));
+
+    // one edit of one week, then the save that the autosave and the menu run
+    const int column = 4, slot = 12;
+    int edit = 0;
+    const Figures save = measure(runs * 4, [&] {
+        year_records(column, slot, 3, 2) = cellstr::make_appointment(495, kind_normal, QStringLiteral("Größe%1").arg(++edit));
+        year_records(column, slot, 0, 0) = QStringLiteral("1");
+        data_changed = -1;
+        tksubs.docsave(0, 0, 0);
+    });
+    const QString name = QStringLiteral("%1-%2_%3.tkx").arg(week_slot_year(slot)).arg(slot, 2, 10, QChar(u'0')).arg(column, 2, 10, QChar(u'0'));
+    const QByteArray bytes = sys::read_all(year.folder + name);
+    const std::string folder = year.folder.toStdString(), target = (year.folder + name).toStdString();
+    const Figures floor = measure(runs * 4, [&] { raw_durable_write(folder, target, bytes); });
+    std::printf("save of one week    median %8.3f ms  p90 %8.3f ms | raw durable write median %6.3f ms  p90 %6.3f ms | ratio %.2f\n",
+                save.median, save.p90, floor.median, floor.p90, save.median / floor.median);
+    return sink == 42 ? 1 : 0;
 }

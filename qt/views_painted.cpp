@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStaticText>
 #include <QStylePainter>
 #include <QTableView>
 #include <QTableWidget>
@@ -84,9 +85,10 @@ public:
             const QFontMetrics fm(font_);
             const QRect tr = text_rect();
             const bool one_line = tr.height() < 2 * fm.height();
-            lines_ = wrap_lines(look_.caption, fm, one_line ? INT_MAX : tr.width());
-            if (one_line && lines_.size() > 1)
-                lines_.resize(1);
+            QStringList lines = wrap_lines(look_.caption, fm, one_line ? INT_MAX : tr.width());
+            if (one_line && lines.size() > 1)
+                lines.resize(1);
+            lay_out(lines, fm, tr);
             w_->update();
         }
     }
@@ -103,20 +105,9 @@ public:
             return;
         p.setFont(font_);
         p.setPen(look_.enabled ? colour(look_.fore) : grey());
-        const QRect tr = text_rect();
-        p.setClipRect(tr);
-        const QFontMetrics fm(font_);
-        int y = tr.top();
-        for (const QString& line : lines_) {
-            // A line wider than the label shows its start.
-            const Qt::Alignment align =
-                fm.horizontalAdvance(line) > tr.width() ? Qt::AlignLeft : horizontal(look_.alignment);
-            p.drawText(QRect(tr.left(), y, tr.width(), fm.height()), int(align | Qt::AlignTop | Qt::TextDontClip),
-                       line);
-            y += fm.height();
-            if (y > tr.bottom())
-                break;
-        }
+        p.setClipRect(text_rect());
+        for (const Line& line : lines_)
+            p.drawStaticText(line.at, line.text);
     }
 
 private:
@@ -125,9 +116,37 @@ private:
         const int inset = look_.border != 0 ? 1 : 0;
         return w_->rect().adjusted(inset, inset, -inset, -inset);
     }
+    // The lines laid out once, until caption, font or size change: each at its place.
+    void lay_out(const QStringList& lines, const QFontMetrics& fm, const QRect& tr)
+    {
+        lines_.clear();
+        int y = tr.top();
+        for (const QString& text : lines) {
+            if (y > tr.bottom())
+                break;
+            const qreal advance = QFontMetricsF(font_).horizontalAdvance(text);
+            // A line wider than the label shows its start.
+            const Qt::Alignment align = advance > tr.width() ? Qt::AlignLeft : horizontal(look_.alignment);
+            qreal x = tr.left();
+            if (align & Qt::AlignRight)
+                x = tr.left() + tr.width() - advance;
+            else if (align & Qt::AlignHCenter)
+                x = tr.left() + (tr.width() - advance) / 2;
+            Line line{QStaticText(text), QPointF(x, y)};
+            line.text.setTextFormat(Qt::PlainText);
+            line.text.setPerformanceHint(QStaticText::AggressiveCaching);
+            line.text.prepare(QTransform(), font_);
+            lines_.push_back(std::move(line));
+            y += fm.height();
+        }
+    }
+    struct Line {
+        QStaticText text;
+        QPointF at;
+    };
     TextLook look_;
     int width_ = -1, height_ = -1;
-    QStringList lines_;
+    std::vector<Line> lines_;
 };
 
 class FrameView : public PaintedView {

@@ -10,6 +10,8 @@
 #include "store/tksubs.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 namespace planner {
@@ -129,6 +131,42 @@ std::optional<QString> key_file_text(const QString& path)
     }
 }
 
+// The three fields of a client key file (password, font size code, screen format) as the
+// program writes it: the station line, then the lines 1, 2 and 3 with their quoted field; a
+// font size code "0".."3" (or none yet) and a screen format of digits. nullopt otherwise.
+std::optional<QStringList> client_fields(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    static const QRegularExpression station(QStringLiteral("^\"[^\"]*\"$"));
+    static const QRegularExpression field(QStringLiteral("^([123]),\"([^\"]*)\"$"));
+    if (lines.size() != 4 || !station.match(lines[0]).hasMatch())
+        return std::nullopt;
+    QStringList fields;
+    for (int k = 1; k <= 3; ++k) {
+        const QRegularExpressionMatch m = field.match(lines[k]);
+        if (!m.hasMatch() || m.captured(1).toInt() != k)
+            return std::nullopt;
+        fields << m.captured(2);
+    }
+    static const QRegularExpression font(QStringLiteral("^[0-3]?$"));
+    static const QRegularExpression format(QStringLiteral("^[0-9]{0,3}$"));
+    if (!font.match(fields[1]).hasMatch() || !format.match(fields[2]).hasMatch())
+        return std::nullopt;
+    return fields;
+}
+
+// Something stands at the path: a file, a folder or a link, even a broken one.
+bool present(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
 constexpr int prefix_length = 16;
 
 QString password_path() { return sys::program_folder() + QStringLiteral("pwa.key"); }
@@ -180,7 +218,8 @@ void PasswoidForm::pwalesen(QString& pw)
     }
     refusable([&] { trap(QStringLiteral(" pass\\pwalesen"), [&] {
         const QString path = password_path();
-        if (!sys::exists(path)) {
+        // a folder, a broken link or an unreadable file is a damaged one, never a first start
+        if (!present(path)) {
             if (sys::exists(sys::program_folder() + QStringLiteral("reco.tkz")))
                 refuse_access(4);
             // first start: no password
@@ -248,33 +287,25 @@ void PasswoidForm::clientlesen(QString& pw)
 {
     refusable([&] { trap(QStringLiteral(" pass\\Clientlesen"), [&] {
         const QString path = client_key_path();
-        if (!sys::exists(path))
+        if (!present(path))
             return;
         // Damaged (unreadable, empty, items missing, password not our scrambler's): no access.
         const std::optional<QString> text = key_file_text(path);
         if (!text)
             refuse_access(9);
-        QString fields[3]; // password, font size code, screen format
-        try {
-            sys::RecordReader r = sys::RecordReader::from_bytes(sys::encode_1252(*text));
-            r.input_item(); // station name
-            for (QString& f : fields) {
-                r.input_item(); // record tag
-                f = r.input_item();
-            }
-        } catch (const vb::Error&) {
+        const std::optional<QStringList> fields = client_fields(*text);
+        if (!fields)
             refuse_access(9);
-        }
-        const std::optional<QString> password = scrambler::unscramble(fields[0]);
+        const std::optional<QString> password = scrambler::unscramble(fields->at(0));
         if (!password)
             refuse_access(9);
 
         stored_password = *password;
         pw = stored_password;
-        font_size_code() = fields[1];
+        font_size_code() = fields->at(1);
         // below 15 means the smallest format; a format the menu does not offer, the default
-        screen_format() =
-            TksubsForm::valid_screen_format(vb::val(fields[2]) < 15 ? QStringLiteral("15") : fields[2]);
+        const QString format = fields->at(2);
+        screen_format() = TksubsForm::valid_screen_format(vb::val(format) < 15 ? QStringLiteral("15") : format);
     }); });
 }
 

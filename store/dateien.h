@@ -32,6 +32,9 @@ public:
     // before is given back first). When the slot's unsaved weeks cannot be written first
     // (reported), nothing is loaded and lent_week_slot stays 0.
     void datladen(const QString& key);
+    // After a load: one message box listing the week files that could not be read whole
+    // (each copied unchanged into the data folder's "beschädigt"); nothing when there were none.
+    void report_damaged_files();
     // Fills the past-records view's week lists from main.File1.
     void Lbox1();
     // Empties the week slot lent to the past-records view and fills it again with the

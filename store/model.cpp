@@ -1,5 +1,7 @@
 #include "store/model.h"
 
+#include <algorithm>
+
 #include "platform/vb/error.h"
 #include "store/cell_string.h"
 
@@ -37,30 +39,59 @@ std::size_t YearRecords::slot(int c, int w, int d) { return (std::size_t(c) * n_
 QString YearRecords::get(int c, int w, int d, int e) const
 {
     check(c, w, d, e);
-    const auto& list = lists_[slot(c, w, d)];
-    return std::size_t(e) < list.size() ? list[e] : QString();
+    const List& list = lists_[slot(c, w, d)];
+    if (std::size_t(e) >= list.ends.size())
+        return QString();
+    const qsizetype from = list.begin(std::size_t(e));
+    return list.text.mid(from, qsizetype(list.ends[std::size_t(e)]) - from);
 }
 
 void YearRecords::set(int c, int w, int d, int e, const QString& s)
 {
     check(c, w, d, e);
-    auto& list = lists_[slot(c, w, d)];
-    if (std::size_t(e) >= list.size()) {
+    List& list = lists_[slot(c, w, d)];
+    const std::size_t i = std::size_t(e);
+    if (i >= list.ends.size()) {
         if (s.isEmpty())
             return;
-        // grow in small steps: a day list holds few entries and the store holds thousands
-        if (std::size_t(e) >= list.capacity())
-            list.reserve((std::size_t(e) / 8 + 1) * 8);
-        list.resize(e + 1);
+        list.ends.resize(i, quint32(list.text.size())); // empty elements up to e
+        list.text += s;
+        list.ends.push_back(quint32(list.text.size()));
+        return;
     }
-    list[e] = s;
-    if (s.capacity() > s.size() + 8)
-        list[e].squeeze(); // keep no spare room of the writer's buffer
+    const qsizetype from = list.begin(i);
+    const qsizetype old_size = qsizetype(list.ends[i]) - from;
+    list.text.replace(from, old_size, s);
+    const qsizetype delta = s.size() - old_size;
+    if (delta != 0)
+        for (std::size_t k = i; k < list.ends.size(); ++k)
+            list.ends[k] = quint32(qsizetype(list.ends[k]) + delta);
     // keep only up to the last non-empty element
-    while (!list.empty() && list.back().isEmpty())
-        list.pop_back();
-    if (list.empty())
-        list.shrink_to_fit();
+    while (!list.ends.empty() && list.begin(list.ends.size() - 1) == qsizetype(list.ends.back()))
+        list.ends.pop_back();
+    if (list.ends.empty()) {
+        list.text = QString();
+        std::vector<quint32>().swap(list.ends);
+    }
+}
+
+QChar* YearRecords::add(int c, int w, int d, int e, qsizetype size)
+{
+    check(c, w, d, e);
+    List& list = lists_[slot(c, w, d)];
+    const std::size_t i = std::size_t(e);
+    if (i < list.ends.size() || size <= 0)
+        return nullptr;
+    const qsizetype from = list.text.size();
+    if (list.ends.capacity() == 0)
+        list.ends.reserve(32);
+    if (i > list.ends.size())
+        list.ends.resize(i, quint32(from));
+    if (list.text.capacity() < from + size)
+        list.text.reserve(std::max<qsizetype>(2 * (from + size), 1024)); // a day of a load in one go
+    list.text.resize(from + size);
+    list.ends.push_back(quint32(from + size));
+    return list.text.data() + from;
 }
 
 int YearRecords::lbound(int dim) const
@@ -73,28 +104,43 @@ int YearRecords::ubound(int dim) const { return dim_ubound(dim); }
 
 void YearRecords::reset()
 {
-    for (auto& list : lists_)
-        std::vector<QString>().swap(list);
+    for (List& list : lists_)
+        list = List();
+}
+
+void YearRecords::squeeze()
+{
+    for (List& list : lists_) {
+        if (list.text.capacity() > list.text.size() + 64)
+            list.text.squeeze();
+        if (list.ends.capacity() > list.ends.size() + 8)
+            list.ends.shrink_to_fit();
+    }
 }
 
 void YearRecords::clear_week(int c, int w)
 {
     check(c, w, 0, 0);
     for (int d = 0; d < n_days; ++d)
-        std::vector<QString>().swap(lists_[slot(c, w, d)]);
+        lists_[slot(c, w, d)] = List();
 }
 
 int YearRecords::count(int c, int w, int d) const
 {
     check(c, w, d, 0);
-    const auto& list = lists_[slot(c, w, d)];
+    const List& list = lists_[slot(c, w, d)];
     int k = 0;
-    while (k < max_entry && std::size_t(k + 1) < list.size() && !list[k + 1].isEmpty())
+    while (k < max_entry && std::size_t(k + 1) < list.ends.size() && list.ends[k + 1] != list.ends[k])
         ++k;
     return k;
 }
 
-bool YearRecords::is_dirty(int c, int w) const { return !get(c, w, 0, 0).isEmpty(); }
+bool YearRecords::is_dirty(int c, int w) const
+{
+    check(c, w, 0, 0);
+    const List& list = lists_[slot(c, w, 0)];
+    return !list.ends.empty() && list.ends[0] > 0;
+}
 
 int YearRecords::slot_year(int w) const
 {
@@ -128,12 +174,11 @@ void YearRecords::clear_slot_years() { slot_years_.fill(0); }
 
 std::size_t YearRecords::memory_bytes() const
 {
-    std::size_t bytes = lists_.capacity() * sizeof(std::vector<QString>);
-    for (const auto& list : lists_) {
-        bytes += list.capacity() * sizeof(QString);
-        for (const QString& s : list)
-            if (!s.isEmpty())
-                bytes += 16 + std::size_t(s.capacity() + 1) * sizeof(QChar); // header, text, terminator
+    std::size_t bytes = lists_.capacity() * sizeof(List);
+    for (const List& list : lists_) {
+        bytes += list.ends.capacity() * sizeof(quint32);
+        if (!list.text.isNull())
+            bytes += 16 + std::size_t(list.text.capacity() + 1) * sizeof(QChar); // header, text, terminator
     }
     return bytes;
 }

@@ -87,11 +87,24 @@ public:
 
     // Heap bytes held by the entries (for measurements).
     std::size_t memory_bytes() const;
+    // Gives back the spare room that growing lists keep (after a load).
+    void squeeze();
+    // Adds element e of (c, w, d), `size` characters long, after the last one there (e past the
+    // last element; the elements between stay empty) and returns where its characters go: the
+    // loader writes an entry in place. Error 9 outside the bounds; nullptr (nothing added) when
+    // e is not past the last element.
+    QChar* add(int c, int w, int d, int e, qsizetype size);
 
 private:
     static void check(int c, int w, int d, int e);
     static std::size_t slot(int c, int w, int d);
-    std::vector<std::vector<QString>> lists_;
+    // The elements of one (c, w, d): their texts one after the other, and where each ends.
+    struct List {
+        QString text;
+        std::vector<quint32> ends;
+        qsizetype begin(std::size_t e) const { return e == 0 ? 0 : qsizetype(ends[e - 1]); }
+    };
+    std::vector<List> lists_;
     std::array<int, max_week + 1> slot_years_{};
 };
 

@@ -6,8 +6,13 @@
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/tksubs.h"
+#include "store/week_file_state.h"
+#include "platform/forms/runtime.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QVector>
 
 namespace planner {
@@ -15,6 +20,15 @@ namespace planner {
 namespace {
 
 QString ini_path() { return sys::program_folder() + QStringLiteral("tk.ini"); }
+
+// A file can be created in the folder (tried, not guessed from permission bits).
+bool folder_writable(const QString& folder)
+{
+    if (!sys::dir_exists(folder))
+        return false;
+    QTemporaryFile probe(folder + QStringLiteral(".probe-XXXXXX"));
+    return probe.open();
+}
 
 // Line 11 of the defaults: the tag and seven days of 480, 720, 720, 1020, each value
 // followed by a comma.
@@ -119,24 +133,31 @@ public:
     // Runs read (which sets the variables and returns true only for a sound record);
     // otherwise, or on a run-time error, the default.
     template <class Read, class Default>
-    static void record(Read read, Default fallback)
+    void record(const QString& what, Read read, Default fallback)
     {
         bool sound = false;
         try {
             sound = read();
         } catch (const vb::Error&) {
         }
-        if (!sound)
+        if (!sound) {
             fallback();
+            defaulted << what;
+        }
     }
+
+    // The settings that were not read and took their defaults (or stayed empty).
+    QStringList defaulted;
 
 private:
     QStringList lines_;
 };
 
-void read_records(const IniRecords& ini)
+void read_records(IniRecords& ini)
 {
-    IniRecords::record(
+    const bool eng = ui_language == QStringLiteral("eng");
+    ini.record(
+            eng ? QStringLiteral("font size, delete warning, lock marking") : QStringLiteral("Schriftgröße, Löschwarnung, Sperrmarkierung"),
         [&] {
             sys::RecordReader r = ini.items(1);
             r.input_item();
@@ -151,7 +172,8 @@ void read_records(const IniRecords& ini)
         default_font_and_flags);
 
     for (int g = 1; g <= 6; ++g) {
-        IniRecords::record(
+        ini.record(
+            (eng ? QStringLiteral("names of group %1") : QStringLiteral("Namen der Gruppe %1")).arg(g),
             [&] {
                 sys::RecordReader r = ini.items(1 + g);
                 r.input_item();
@@ -168,7 +190,8 @@ void read_records(const IniRecords& ini)
             });
     }
 
-    IniRecords::record(
+    ini.record(
+            eng ? QStringLiteral("column colours") : QStringLiteral("Spaltenfarben"),
         [&] {
             sys::RecordReader r = ini.items(8);
             r.input_item();
@@ -184,7 +207,8 @@ void read_records(const IniRecords& ini)
         },
         default_colour_indexes);
 
-    IniRecords::record(
+    ini.record(
+            eng ? QStringLiteral("day start, day end, slot length") : QStringLiteral("Tagesbeginn, Tagesende, Taktung"),
         [&] {
             sys::RecordReader r = ini.items(9);
             r.input_item();
@@ -201,7 +225,8 @@ void read_records(const IniRecords& ini)
         },
         default_time_model);
 
-    IniRecords::record(
+    ini.record(
+            eng ? QStringLiteral("screen format") : QStringLiteral("Bildschirmformat"),
         [&] {
             sys::RecordReader r = ini.items(10);
             r.input_item();
@@ -210,7 +235,8 @@ void read_records(const IniRecords& ini)
         },
         [] { screen_format() = QStringLiteral("180"); });
 
-    IniRecords::record(
+    ini.record(
+            eng ? QStringLiteral("opening hours") : QStringLiteral("Öffnungszeiten"),
         [&] {
             const QVector<Long> values = scan_hours(ini.line(11));
             for (Long v : values)
@@ -221,7 +247,8 @@ void read_records(const IniRecords& ini)
         },
         [] { apply_hours(scan_hours(default_hours_line)); });
 
-    IniRecords::record(
+    ini.record(
+            eng ? QStringLiteral("shown weekdays") : QStringLiteral("angezeigte Wochentage"),
         [&] {
             static const QRegularExpression code(QStringLiteral("^[01]{4}$"));
             sys::RecordReader r = ini.items(13);
@@ -240,7 +267,8 @@ void read_records(const IniRecords& ini)
     derive_day_codes();
 
     for (int k = 1; k <= 6; ++k) {
-        IniRecords::record(
+        ini.record(
+            (eng ? QStringLiteral("week pattern %1") : QStringLiteral("Wochenmuster %1")).arg(k),
             [&] {
                 sys::RecordReader r = ini.items(13 + k);
                 r.input_item();
@@ -280,28 +308,65 @@ void TksubsForm::iniladen()
 {
     program_folder = sys::program_folder();
     data_folder = sys::data_folder();
+    const bool eng = ui_language == QStringLiteral("eng");
     try {
         if (!sys::dir_exists(data_folder))
             sys::make_dir(program_folder + QStringLiteral("daten"));
     } catch (const vb::Error&) {
-        // the week files report what they cannot do
     }
+    if (!folder_writable(data_folder))
+        forms::msgbox((eng ? QStringLiteral("The data folder\n    %1\ncannot be created or written. Appointments "
+                                            "cannot be saved until this is mended.")
+                           : QStringLiteral("Der Datenordner\n    %1\nkann nicht angelegt oder beschrieben werden. "
+                                            "Termine können erst gespeichert werden, wenn das behoben ist."))
+                          .arg(QDir::toNativeSeparators(data_folder)),
+                      eng ? QStringLiteral("data folder") : QStringLiteral("Datenordner"));
 
     const QString path = ini_path();
-    if (!sys::exists(path)) {
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
         int number = 1;
         message(number, QString());
         init_basic();
     } else {
         QStringList lines;
+        QByteArray bytes;
+        bool readable = !file.isDir();
         try {
-            sys::RecordReader file(path);
-            while (!file.eof())
-                lines << file.line_input();
+            if (readable) {
+                bytes = sys::read_all(path);
+                sys::RecordReader in = sys::RecordReader::from_bytes(bytes);
+                while (!in.eof())
+                    lines << in.line_input();
+            }
         } catch (const vb::Error&) {
-            lines.clear(); // unreadable: every record takes its default
+            readable = false;
         }
-        read_records(IniRecords(lines));
+        IniRecords ini(readable ? lines : QStringList());
+        read_records(ini);
+        if (!readable) {
+            forms::msgbox((eng ? QStringLiteral("The settings file\n    %1\ncannot be read. The program starts with "
+                                                "the default settings.")
+                               : QStringLiteral("Die Einstellungsdatei\n    %1\nkann nicht gelesen werden. Das Programm "
+                                                "startet mit den Grundeinstellungen."))
+                              .arg(QDir::toNativeSeparators(path)),
+                          QStringLiteral("tk.ini"));
+        } else if (!ini.defaulted.isEmpty()) {
+            // the file is rewritten with the defaults at the next save of the settings
+            const bool copied = keep_damaged_copy(data_folder, QStringLiteral("tk.ini"), bytes);
+            QString text = eng ? QStringLiteral("The settings file tk.ini is incomplete or damaged. These settings "
+                                                "could not be read and start with their defaults:")
+                               : QStringLiteral("Die Einstellungsdatei tk.ini ist unvollständig oder beschädigt. "
+                                                "Diese Einstellungen konnten nicht gelesen werden und beginnen mit "
+                                                "ihren Grundwerten:");
+            for (const QString& what : ini.defaulted)
+                text += QStringLiteral("\n    ") + what;
+            if (copied)
+                text += (eng ? QStringLiteral("\n\nAn unchanged copy of the file is kept in the folder\n    %1")
+                             : QStringLiteral("\n\nEine unveränderte Kopie der Datei liegt im Ordner\n    %1"))
+                            .arg(QDir::toNativeSeparators(damaged_folder(data_folder)));
+            forms::msgbox(text, QStringLiteral("tk.ini"));
+        }
     }
 
     try {

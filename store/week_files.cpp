@@ -1,5 +1,5 @@
-// Week files: one file per planner column and calendar week in the data folder, written
-// from the year store by the saver and read into it by the loader.
+// Reading week files: one file per planner column and calendar week in the data folder, read
+// into the year store (the one-year window, a past week, a lent slot given back).
 //
 //   2024,10,1                      header: week-year, week, column
 //   10,1,480,"-1Meier|Kontrolle"   entry: week, day, start minute, cell string from char 5
@@ -12,15 +12,22 @@
 #include "store/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
+#include "store/week_file_format.h"
+#include "store/week_file_io.h"
+#include "store/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace planner {
+
+using namespace weekfiles;
 
 namespace {
 
@@ -29,19 +36,6 @@ QString with_slash(QString folder)
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;
-}
-
-QString week_folder() { return with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder); }
-
-QString week_file_name(int year, int week, int column)
-{
-    return QStringLiteral("%1-%2_%3.tkx").arg(year, 4, 10, QChar(u'0')).arg(week, 2, 10, QChar(u'0')).arg(column, 2, 10, QChar(u'0'));
-}
-
-// The older name form with a one-digit column.
-QString old_week_file_name(int year, int week, int column)
-{
-    return QStringLiteral("%1-%2_%3.tkx").arg(year, 4, 10, QChar(u'0')).arg(week, 2, 10, QChar(u'0')).arg(column);
 }
 
 bool digits(QStringView s)
@@ -75,156 +69,155 @@ bool parse_week_name(const QString& name, WeekName& n)
 
 // --- reading -------------------------------------------------------------------------------
 
-// One record of a week file as written by Write #: up to four items, numbers bare, strings
-// in double quotes (a quoted item may span lines).
-struct Record {
-    std::array<QStringView, 4> items;
-    std::array<bool, 4> quoted{};
-    int count = 0;
-    bool malformed = false;
+// The day lists of one (column, slot) while a load fills them from one or more files.
+struct SlotFill {
+    std::array<int, 8> count{};
+    int files = 0;
 };
-
-bool at_line_end(QStringView t, qsizetype p)
-{
-    return p < t.size() && (t[p] == u'\n' || (t[p] == u'\r' && p + 1 < t.size() && t[p + 1] == u'\n'));
-}
-
-void skip_line_end(QStringView t, qsizetype& p) { p += t[p] == u'\r' ? 2 : 1; }
-
-// Reads the record at p; false at the end of the text. Empty lines are skipped.
-bool read_record(QStringView t, qsizetype& p, Record& r)
-{
-    while (p < t.size() && (t[p] == u' ' || t[p] == u'\t' || at_line_end(t, p))) {
-        if (at_line_end(t, p))
-            skip_line_end(t, p);
-        else
-            ++p;
-    }
-    if (p >= t.size())
-        return false;
-    r = Record{};
-    for (;;) {
-        while (p < t.size() && (t[p] == u' ' || t[p] == u'\t'))
-            ++p;
-        QStringView item;
-        bool quoted = false;
-        if (p < t.size() && t[p] == u'"') {
-            const qsizetype close = t.indexOf(u'"', p + 1);
-            if (close < 0) {
-                r.malformed = true;
-                item = t.mid(p + 1);
-                p = t.size();
-            } else {
-                item = t.mid(p + 1, close - p - 1);
-                quoted = true;
-                p = close + 1;
-            }
-        } else {
-            const qsizetype start = p;
-            while (p < t.size() && t[p] != u',' && !at_line_end(t, p))
-                ++p;
-            item = t.mid(start, p - start).trimmed();
-        }
-        while (p < t.size() && t[p] != u',' && !at_line_end(t, p)) {
-            if (t[p] != u' ' && t[p] != u'\t')
-                r.malformed = true; // text after a closing quote
-            ++p;
-        }
-        if (r.count < int(r.items.size())) {
-            r.items[r.count] = item;
-            r.quoted[r.count] = quoted;
-        } else {
-            r.malformed = true;
-        }
-        ++r.count;
-        if (p < t.size() && t[p] == u',') {
-            ++p;
-            continue;
-        }
-        if (at_line_end(t, p))
-            skip_line_end(t, p);
-        return true;
-    }
-}
-
-bool numbers(const Record& r, int n)
-{
-    for (int i = 0; i < n; ++i)
-        if (r.quoted[i] || !digits(r.items[i]) || r.items[i].size() > 6)
-            return false;
-    return true;
-}
 
 struct FileRead {
     bool header = false; // the first record is a header of three numbers
     bool more = false;   // any record after the header, readable or not
+    bool whole = true;   // every byte of the file reached the store
 };
 
-// Stores an entry line (week, day, start, text; further items ignored) as the next entry of
-// its day. The numbers are read as Input # reads them, by their leading value, so a line is
-// dropped only for a day outside 1..7, a missing text or a full day.
-void add_entry(const Record& r, int column, int slot, std::array<int, 8>& count)
+bool plain_number(const weekfile::Item& item)
 {
-    if (r.count < 4)
-        return;
-    const double day = vb::val(r.items[1].toString());
-    if (day < 1 || day >= 8 || count[int(day)] >= YearRecords::max_entry)
-        return;
-    const int start = int(std::clamp(vb::val(r.items[2].toString()), 0.0, 9999.0));
-    year_records(column, slot, int(day), ++count[int(day)]) = cellstr::start_text(start) + r.items[3].toString();
+    return !item.quoted && weekfile::plain_digits(item.data, item.size) >= 0 && item.size <= 6;
 }
 
-// Loads one week file into year_records(column, slot, ...). The entries of a day fill its
-// list from entry 1 in file order. A first line that is no header is read as an entry line.
-// Raises when the file cannot be read.
-FileRead load_week_file(const QString& path, int column, int slot)
+// Stores an entry line (week, day, start, text) as the next entry of its day. The numbers
+// are read as Input # reads them, by their leading value. A line that cannot be read (too
+// few items, a number Val cannot hold, a day outside 1..7, a full day) is dropped by itself.
+void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, FileRead& read)
 {
-    const QString text = sys::decode_1252(sys::read_all(path));
-    const QStringView t(text);
-    FileRead result;
-    std::array<int, 8> count{};
-    qsizetype p = 0;
-    Record r;
-    if (!read_record(t, p, r))
-        return result;
-    result.header = !r.malformed && r.count == 3 && numbers(r, 3);
-    if (!result.header)
-        add_entry(r, column, slot, count);
-    while (read_record(t, p, r)) {
-        result.more = true;
-        add_entry(r, column, slot, count);
+    if (r.plain) { // the usual line: read whole
+        const int day = r.values[1];
+        if (day < 1 || day > 7 || fill.count[day] >= YearRecords::max_entry) {
+            read.whole = false;
+            return;
+        }
+        const int e = ++fill.count[day];
+        const int minute = std::min(r.values[2], 9999);
+        if (QChar* out = year_records.add(column, slot, day, e, 4 + r.items[3].size))
+            weekfile::write_cell(out, minute, r.items[3]);
+        else
+            year_records(column, slot, day, e) = weekfile::cell(minute, r.items[3]);
+        return;
     }
-    return result;
-}
-
-// Week files of the data folder that could not be read when they were loaded: writing one
-// anew would destroy entries that never reached the store.
-QSet<QString>& unread_files()
-{
-    static QSet<QString> paths;
-    return paths;
-}
-
-// Loads a file of the listing. `own_path` is its path in the data folder, empty for a file of
-// another folder. A data-folder file that held a readable header and nothing else is deleted;
-// one that cannot be read is noted in unread_files() and skipped.
-void load_listed_file(const QString& path, const WeekName& n, const QString& own_path)
-{
-    FileRead read;
-    const network::Stamp before = network::edition() ? network::stamp(path) : network::Stamp{}; // network edition
+    if (r.count < 4) {
+        read.whole = false; // the rewrite would not give these bytes back
+        return;
+    }
+    const int plain_day = r.items[1].quoted ? -1 : weekfile::plain_digits(r.items[1].data, r.items[1].size);
+    const int plain_start = r.items[2].quoted ? -1 : weekfile::plain_digits(r.items[2].data, r.items[2].size);
+    if (r.malformed || r.count != 4 || plain_day < 0 || plain_start < 0 || r.items[1].size > 6 || r.items[2].size > 6)
+        read.whole = false;
+    double day = plain_day, start = plain_start;
     try {
-        read = load_week_file(path, n.column, n.week);
+        if (plain_day < 0)
+            day = weekfile::number(r.items[1]);
+        if (plain_start < 0)
+            start = weekfile::number(r.items[2]);
     } catch (const vb::Error&) {
-        if (!own_path.isEmpty())
-            unread_files().insert(own_path);
+        read.whole = false;
         return;
     }
-    if (own_path.isEmpty())
+    if (day < 1 || day >= 8 || fill.count[int(day)] >= YearRecords::max_entry) {
+        read.whole = false;
         return;
-    unread_files().remove(own_path);
+    }
+    const int e = ++fill.count[int(day)];
+    const int minute = int(std::clamp(start, 0.0, 9999.0));
+    if (QChar* out = year_records.add(column, slot, int(day), e, 4 + r.items[3].size))
+        weekfile::write_cell(out, minute, r.items[3]);
+    else
+        year_records(column, slot, int(day), e) = weekfile::cell(minute, r.items[3]);
+}
+
+// Loads the bytes of one week file into year_records(column, slot, ...) after the entries
+// already there. A first line that is no header is read as an entry line.
+FileRead load_week_bytes(const QByteArray& bytes, int column, int slot, SlotFill& fill)
+{
+    weekfile::Reader in(bytes);
+    FileRead read;
+    weekfile::Record r;
+    if (in.next(r)) {
+        read.header = !r.malformed && r.count == 3 && plain_number(r.items[0]) && plain_number(r.items[1])
+                      && plain_number(r.items[2]);
+        if (!read.header) {
+            read.whole = false;
+            add_entry(r, column, slot, fill, read);
+        }
+        while (in.next(r)) {
+            read.more = true;
+            add_entry(r, column, slot, fill, read);
+        }
+    } else if (bytes.isEmpty()) {
+        read.whole = false; // nothing to take, nothing to lose: kept as it is
+    }
+    if (in.saw_lone_cr())
+        read.whole = false;
+    ++fill.files;
+    return read;
+}
+
+// Entries of one day in start order, those of one start in the order they were read.
+void sort_by_start(int column, int slot)
+{
+    for (int d = 1; d <= 7; ++d) {
+        const int n = year_records.count(column, slot, d);
+        if (n < 2)
+            continue;
+        std::vector<QString> entries;
+        for (int e = 1; e <= n; ++e)
+            entries.push_back(year_records(column, slot, d, e));
+        std::stable_sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) {
+            return cellstr::start_minute(a) < cellstr::start_minute(b);
+        });
+        for (int e = 1; e <= n; ++e)
+            year_records(column, slot, d, e) = entries[std::size_t(e - 1)];
+    }
+}
+
+// Loads a file of the listing. For a file of the data folder (`own`): a file the loader could
+// not take whole is copied aside first, one that cannot be read at all is noted and never
+// written over, another name form of the week is noted for removal once the week is written
+// under its own name, and a file that held a header and nothing else is deleted.
+// `modified` receives the file's time (invalid when it could not be read).
+void load_listed_file(const QString& folder, const QString& name, const WeekName& n, bool own, SlotFill& fill,
+                      QDateTime& modified)
+{
+    const QString path = folder + name;
+    QByteArray bytes;
+    modified = QDateTime();
+    const network::Stamp before = own && network::edition() ? network::stamp(path) : network::Stamp{};
+    try {
+        bytes = sys::read_file(path, modified);
+    } catch (const vb::Error&) {
+        modified = QDateTime();
+        if (own)
+            week_file_state().unread.insert(path);
+        return;
+    }
+    const FileRead read = load_week_bytes(bytes, n.column, n.week, fill);
+    if (!own)
+        return;
+    WeekFileState& state = week_file_state();
+    state.unread.remove(path);
+    // a name of 14 characters ending in ".tkx" is the week's own name form
+    if (name.size() != 14 || !name.endsWith(QLatin1String(".tkx")))
+        state.other_names[week_file_name(n.year, n.week, n.column)] << name;
+    if (!read.whole) {
+        state.damaged << name;
+        if (!keep_damaged_copy(folder, name, bytes)) {
+            state.uncopied << name;
+            state.unread.insert(path); // no copy: the file must not be written over
+        }
+    }
     // network edition: memo of the file; a header-only file may be another station's rewrite
     if (network::edition()) {
-        network::loaded(own_path, before, n.column, n.week);
+        network::loaded(path, before, n.column, n.week);
         return;
     }
     if (read.header && !read.more) {
@@ -241,121 +234,12 @@ bool same_folder(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == cb;
 }
 
-// --- writing -------------------------------------------------------------------------------
-
-bool english() { return ui_language == QLatin1String("eng"); }
-
-// Writes the week file of (column, slot) under `year` through a temporary file. The dirty
-// mark is cleared only once the file holding at least one entry is on disk; a failure is
-// reported with the file name and leaves the mark. True when written.
-bool write_week_file(int column, int slot, int year)
-{
-    if (view_only_mark() == QLatin1String("vis")) {
-        data_changed = 0;
-        return true;
-    }
-    if (network::edition()) // merges with what other stations wrote
-        return network::write_week_file(column, slot, year);
-    sys::RecordWriter out;
-    out.write_record({year, slot, column});
-    bool any = false;
-    for (int d = 1; d <= 7; ++d)
-        for (int e = 1; e <= YearRecords::max_entry; ++e) {
-            const QString s = year_records(column, slot, d, e);
-            if (s.isEmpty())
-                break;
-            // a double quote would end the quoted text early: it is written as "'"
-            out.write_record({slot, d, cellstr::start_minute(s), s.mid(4).replace(u'"', u'\'')});
-            any = true;
-        }
-    const QString folder = week_folder();
-    const QString name = week_file_name(year, slot, column);
-    const QString old = old_week_file_name(year, slot, column);
-    if (unread_files().contains(folder + name) || unread_files().contains(folder + old)) {
-        report_error(75, QStringLiteral(" tksubs\\docsave ") + name);
-        return false;
-    }
-    try {
-        if (!sys::dir_exists(folder))
-            sys::make_dir(folder.chopped(1));
-        out.commit(folder + name);
-        // a file of the older name form would be read after this one and overwrite it
-        if (old != name && sys::exists(folder + old))
-            sys::remove_file(folder + old);
-    } catch (const vb::Error& e) {
-        report_error(e.number(), QStringLiteral(" tksubs\\docsave ") + name);
-        return false;
-    }
-    if (any)
-        year_records(column, slot, 0, 0) = QString();
-    return true;
-}
-
-// Writes every dirty (column, week) under its slot's week-year. False when a write failed
-// (reported; that week and the rest keep their marks). `homeless` tells of a dirty slot
-// outside the window, which has no file to go to.
-bool write_dirty_weeks(bool& homeless)
-{
-    homeless = false;
-    for (int c = 1; c <= column_count; ++c)
-        for (int w = 1; w <= YearRecords::max_week; ++w) {
-            if (!year_records.is_dirty(c, w) || w == lent_week_slot)
-                continue;
-            const int y = week_slot_year(w);
-            if (y == 0)
-                homeless = true;
-            else if (!write_week_file(c, w, y))
-                return false;
-        }
-    return true;
-}
-
-bool dirty_elsewhere(int column, int slot)
-{
-    for (int c = 1; c <= YearRecords::max_column; ++c)
-        for (int w = 1; w <= YearRecords::max_week; ++w)
-            if ((c != column || w != slot) && w != lent_week_slot && year_records.is_dirty(c, w))
-                return true;
-    return false;
-}
-
 } // namespace
-
-void TksubsForm::docsave(int column, int week, int year)
-{
-    if (column != 0 || week != 0) {
-        if (column < 1 || column > YearRecords::max_column || week < 1 || week > YearRecords::max_week) {
-            report_error(9, QStringLiteral(" tksubs\\docsave"));
-            return;
-        }
-        // a past week lent to the past-records view belongs to no file of the window
-        if (week == lent_week_slot)
-            return;
-        // the slot's own week-year; a caller's year only for a slot outside the window
-        int y = week_slot_year(week);
-        if (y == 0 && year > 2000)
-            y = year;
-        if (y == 0) {
-            report_error(9, QStringLiteral(" tksubs\\docsave"));
-            return;
-        }
-        if (write_week_file(column, week, y) && !dirty_elsewhere(column, week))
-            data_changed = 0;
-        return;
-    }
-
-    Label1().caption = english() ? QStringLiteral("ending program") : QStringLiteral("Programm wird beendet !");
-    if (!data_changed)
-        return;
-    Label1().caption = english() ? QStringLiteral("saving data") : QStringLiteral("Daten werden gespeichert !");
-    bool homeless = false;
-    if (write_dirty_weeks(homeless) && !homeless)
-        data_changed = 0; // otherwise it stays set for what was not written
-}
 
 void DateienForm::datladen(const QString& key)
 {
     const QString folder = week_folder();
+    WeekFileState& state = week_file_state();
 
     if (key.isEmpty()) {
         // Erasing the store would lose what is not saved yet: it is written first, and when
@@ -368,37 +252,48 @@ void DateienForm::datladen(const QString& key)
         }
         const QDate last_week = cal::today().addDays(-7);
         first_week_key() = QStringLiteral("%1%2").arg(cal::iso_week_year(last_week)).arg(cal::iso_week(last_week), 2, 10, QChar(u'0'));
-        QStringList names;
+        // one pass over the folder: the week files, and temporaries of an interrupted save
+        QStringList names, temporaries;
         try {
-            names = sys::list_files(folder, QStringLiteral("*.tkx"));
+            for (QString& name : sys::folder_names(folder)) {
+                if (name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
+                    names << std::move(name);
+                else if (name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
+                    temporaries << std::move(name);
+            }
         } catch (const vb::Error&) {
         }
+        sys::sort_names(names);
+        remove_stale_temporaries(folder, temporaries);
         if (names.size() > 3100) {
             int number = 45;
             tksubs.message(number, QStringLiteral("3.000"));
         }
         year_records.reset();
         lent_week_slot = 0;
-        unread_files().clear();
+        state.forget_files();
         network::forget_all(); // network edition
         set_week_slot_years(last_week);
         last_sync_time() = QStringLiteral("01.01.2000");
         QDateTime newest(QDate(2000, 1, 1), QTime(0, 0));
+        std::vector<SlotFill> fills(std::size_t(YearRecords::max_column + 1) * (YearRecords::max_week + 1));
         for (const QString& name : names) {
             WeekName n;
             if (!parse_week_name(name, n) || week_slot_year(n.week) != n.year)
                 continue;
-            const QString path = folder + name;
-            load_listed_file(path, n, path);
-            try {
-                const QDateTime t = sys::mtime(path);
-                if (t > newest) {
-                    newest = t;
-                    last_sync_time() = sys::mtime_text(path);
-                }
-            } catch (const vb::Error&) {
+            QDateTime modified;
+            load_listed_file(folder, name, n, true, fills[std::size_t(n.column) * (YearRecords::max_week + 1) + n.week], modified);
+            if (modified.isValid() && modified > newest) {
+                newest = modified;
+                last_sync_time() = modified.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
             }
         }
+        // a week of one column in two files (two name forms): one list per day
+        for (int c = 1; c <= YearRecords::max_column; ++c)
+            for (int w = 1; w <= YearRecords::max_week; ++w)
+                if (fills[std::size_t(c) * (YearRecords::max_week + 1) + w].files > 1)
+                    sort_by_start(c, w);
+        year_records.squeeze();
         return;
     }
 
@@ -410,9 +305,11 @@ void DateienForm::datladen(const QString& key)
     give_back_lent_slot();
     // The slot's window week must neither be lost nor reach the past week's files: its
     // unsaved columns are written first, then the slot holds the past week under its year.
-    for (int c = 1; c <= YearRecords::max_column; ++c)
-        if (year_records.is_dirty(c, w) && week_slot_year(w) != 0 && !write_week_file(c, w, week_slot_year(w)))
-            return;
+    if (week_slot_year(w) != 0) {
+        for (int c = 1; c <= YearRecords::max_column; ++c)
+            if (year_records.is_dirty(c, w) && !write_one_week(c, w, week_slot_year(w)))
+                return;
+    }
     for (int c = 1; c <= YearRecords::max_column; ++c)
         year_records.clear_week(c, w);
     set_week_slot_year(w, past.year);
@@ -421,12 +318,17 @@ void DateienForm::datladen(const QString& key)
     auto& file1 = main.File1();
     const QString from = with_slash(file1.path());
     const bool own_folder = same_folder(from, folder);
+    std::vector<SlotFill> fills(YearRecords::max_column + 1);
     for (int i = 0; i < file1.list_count(); ++i) {
         const QString name = file1.list(i);
         WeekName n;
+        QDateTime modified;
         if (name.left(7) == key && parse_week_name(name, n))
-            load_listed_file(from + name, n, own_folder ? folder + name : QString());
+            load_listed_file(from, name, n, own_folder, fills[n.column], modified);
     }
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        if (fills[c].files > 1)
+            sort_by_start(c, w);
 }
 
 void DateienForm::give_back_lent_slot()
@@ -455,11 +357,16 @@ void DateienForm::give_back_lent_slot()
         names = sys::list_files(folder, QStringLiteral("*.tkx"));
     } catch (const vb::Error&) {
     }
+    std::vector<SlotFill> fills(YearRecords::max_column + 1);
     for (const QString& name : names) {
         WeekName n;
+        QDateTime modified;
         if (parse_week_name(name, n) && n.week == w && n.year == year)
-            load_listed_file(folder + name, n, folder + name);
+            load_listed_file(folder, name, n, true, fills[n.column], modified);
     }
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        if (fills[c].files > 1)
+            sort_by_start(c, w);
 }
 
 } // namespace planner

@@ -9,6 +9,7 @@
 #include "settings/station_file.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
+#include "store/instance_lock.h"
 #include "store/model.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"
@@ -68,6 +69,8 @@ void MainForm::Form_Load()
     if (station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0)
         ui_language = QStringLiteral("eng");
     SprachenForm::connect_hooks();
+    if (edition_flag() != QStringLiteral("netzversion") && !claim_data_folder())
+        forms::end_program(1);
 
     // The week files are the only copy of the appointments: when the start-up fails before
     // they are in the store, a later save would write an empty store over them.
@@ -150,6 +153,7 @@ void MainForm::Form_Load()
         Command10().visible = true;
         mnuusb().enabled = true;
         remember_startup_settings();
+        dateien.report_damaged_files();
     });
     if (!completed && !files_loaded) {
         forms::msgbox(QStringLiteral("Beim Programmstart ist ein Fehler aufgetreten, bevor die Termindaten "
@@ -210,6 +214,7 @@ void MainForm::reload()
         tksubs.write_sz();
         redisplay_chain(RedisplayEnd::full);
         entry_changed = false;
+        dateien.report_damaged_files();
     });
 }
 

@@ -83,6 +83,9 @@ void Headless::run_modal(Form& form)
         throw ModalNotAnswered("no driver for the modal window " + form.name().toStdString());
     auto driver = it->second; // the driver may replace itself
     driver(form);
+    // a driver's gesture that ended the program returned normally: end here, as on screen
+    if (runtime().ended())
+        throw vb::EndProgram{runtime().exit_code()};
     if (!runtime().ended() && form.loaded() && form.visible())
         throw ModalNotAnswered("the modal window " + form.name().toStdString() + " is still open after its driver");
 }

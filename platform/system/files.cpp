@@ -7,9 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys {
 
@@ -115,10 +121,38 @@ QStringList list_files(const QString& folder, const QString& pattern)
                                    QRegularExpression::CaseInsensitiveOption);
     QStringList names = QDir(folder).entryList(QDir::Files);
     names.removeIf([&](const QString& n) { return !match.match(n).hasMatch(); });
+    sort_names(names);
+    return names;
+}
+
+void sort_names(QStringList& names)
+{
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     });
+}
+
+QStringList folder_names(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir)
+        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    QStringList names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
+            continue;
+        bool folder_entry = e->d_type == DT_DIR;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st;
+            folder_entry = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (!folder_entry)
+            names << QFile::decodeName(e->d_name);
+    }
+    ::closedir(dir);
     return names;
 }
 
@@ -135,23 +169,111 @@ QByteArray read_all(const QString& path)
     return bytes;
 }
 
+QByteArray read_file(const QString& path, QDateTime& modified)
+{
+    check_name(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
+    QByteArray bytes;
+    struct stat st;
+    int e = 0;
+    if (::fstat(fd, &st) != 0) {
+        e = errno;
+    } else if (S_ISDIR(st.st_mode)) {
+        e = EISDIR;
+    } else {
+        modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+        // the size is a hint: files of /proc and pipes tell 0 and still have bytes
+        bytes.resize(st.st_size > 0 ? qsizetype(st.st_size) : 4096);
+        qsizetype done = 0;
+        for (;;) {
+            if (done == bytes.size())
+                bytes.resize(done + std::max<qsizetype>(4096, done));
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                e = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            done += n;
+            if (st.st_size > 0 && done == qsizetype(st.st_size))
+                break; // all that fstat told of
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    if (e != 0)
+        raise_errno(e);
+    return bytes;
+}
+
+void replace_file(const QString& path, const QByteArray& bytes)
+{
+    check_name(path);
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = target + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    auto fail = [&](int e) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        raise_errno(e);
+    };
+    // the replaced file's permissions, or those of a new file
+    static const mode_t new_mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }();
+    struct stat st;
+    const mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : new_mode;
+    if (mode != 0600 && ::fchmod(fd, mode) != 0)
+        fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::fdatasync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        raise_errno(e);
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        raise_errno(e);
+    }
+}
+
+void sync_folder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    // a file system that cannot sync a folder has nothing more to make durable
+    if (r != 0 && e != EINVAL && e != EROFS)
+        raise_errno(e);
+}
+
 void write_all_atomic(const QString& path, const QByteArray& bytes)
 {
     check_target(path);
-    // QSaveFile writes a temporary file beside `path` and renames it over the old one only
-    // when everything was written; on failure its destructor removes the temporary file.
-    QSaveFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        raise_errno(errno);
-    if (f.write(bytes) != bytes.size()) {
-        const int e = f.error() == QFileDevice::ResourceError ? ENOSPC : errno;
-        f.cancelWriting();
-        raise_errno(e);
-    }
-    errno = 0;
-    if (!f.commit())
-        raise_errno(errno);
+    replace_file(path, bytes);
+    sync_folder(QFileInfo(path).absolutePath());
 }
 
 void append_all(const QString& path, const QByteArray& bytes)

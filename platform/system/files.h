@@ -29,11 +29,28 @@ QString mtime_text(const QString& path);
 // case-insensitive, sorted by name. Error 76 when the folder is missing.
 QStringList list_files(const QString& folder, const QString& pattern);
 
+// Names (without folder) of every entry of `folder` that is not a folder (files and links),
+// in the order the file system gives them, from one pass over the folder. Error 76 when the
+// folder is missing.
+QStringList folder_names(const QString& folder);
+// Sorts names as list_files does: case-insensitive, ties in code order.
+void sort_names(QStringList& names);
+
 // Whole file contents. Error 53 when missing, 76 when its folder is missing.
 QByteArray read_all(const QString& path);
+// Whole file contents and its modification time, from one open, fstat and read. Error 53
+// when missing, 75 for a folder or a file that cannot be read, 70 without permission.
+QByteArray read_file(const QString& path, QDateTime& modified);
 // Replaces the file through a temporary file in the same folder: afterwards the file holds
-// either its old bytes or all of `bytes`, never a part.
+// either its old bytes or all of `bytes`, never a part. The data and the folder entry are
+// on disk when it returns.
 void write_all_atomic(const QString& path, const QByteArray& bytes);
+// write_all_atomic without the sync of the folder: the temporary file "<path>.XXXXXX" is
+// written, its data synced and renamed over `path`. A caller writing several files of one
+// folder syncs the folder once afterwards.
+void replace_file(const QString& path, const QByteArray& bytes);
+// Makes the renames and deletions in `folder` durable (fsync of the folder).
+void sync_folder(const QString& folder);
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
 void append_all(const QString& path, const QByteArray& bytes);
 

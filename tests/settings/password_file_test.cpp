@@ -281,7 +281,7 @@ TEST_F(PasswordFileTest, ClientScreenFormatIsChecked)
 {
     station_role() = QStringLiteral("client1");
     const std::pair<const char*, const char*> cases[] = {
-        {"12", "15"}, {"", "15"}, {"abc", "15"}, {"182", "182"}, {"15", "15"}, {"16", "180"}, {"999", "180"}};
+        {"12", "15"}, {"", "15"}, {"182", "182"}, {"15", "15"}, {"16", "180"}, {"999", "180"}};
     for (const auto& [field, format] : cases) {
         sys::write_all_atomic(path(QStringLiteral("client1.key")),
                               QByteArray("\"client1\"\r\n1,\"\"\r\n2,\"1\"\r\n3,\"") + field + "\"\r\n");
@@ -315,6 +315,63 @@ TEST_F(PasswordFileTest, DamagedClientKeyFileEndsWithMessage9)
         forms::headless().message_boxes.clear();
         sys::write_all_atomic(path(QStringLiteral("client1.key")), bytes);
         expect_refused(QStringLiteral("Ihre Passwort-Datei ist beschädigt"));
+    }
+}
+
+// Whatever stands at pwa.key without being a readable file is damaged, never a first start.
+TEST_F(PasswordFileTest, PasswordFileThatIsNoReadableFileEndsWithMessage9)
+{
+    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
+        {"folder", [](const QString& p) { QDir().mkdir(p); }},
+        {"broken link", [](const QString& p) { QFile::link(p + QStringLiteral(".nirgends"), p); }},
+        {"unreadable", [](const QString& p) { QFile::link(QStringLiteral("/proc/self/mem"), p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        forms::runtime().clear_ended();
+        forms::headless().message_boxes.clear();
+        const QString p = path(QStringLiteral("pwa.key"));
+        QDir(p).removeRecursively();
+        QFile::remove(p);
+        make(p);
+        expect_refused(QStringLiteral("Ihre Passwort-Datei ist beschädigt"));
+        EXPECT_TRUE(QFileInfo(p).isDir() || QFileInfo(p).isSymLink()); // nothing written in its place
+    }
+}
+
+// A client key file with a changed byte or an odd field is refused as damaged, never read as
+// an empty password and never an error window.
+TEST_F(PasswordFileTest, ClientKeyFileWithAChangedByteEndsWithMessage9)
+{
+    station_role() = QStringLiteral("client1");
+    passwoid.stored_password = QStringLiteral("geheim");
+    font_size_code() = QStringLiteral("1");
+    screen_format() = QStringLiteral("180");
+    passwoid.clientschreiben();
+    const QByteArray good = read_file(QStringLiteral("client1.key"));
+    const qsizetype password = good.indexOf("1,\"") + 3; // first byte of the scrambled password
+    auto changed = [&](qsizetype at, char to) {
+        QByteArray b = good;
+        b[at] = to;
+        return b;
+    };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"quote before the password to a comma", changed(password - 1, ',')},
+        {"password byte to a line end", changed(password + 1, '\n')},
+        {"password byte to a quote", changed(password + 1, '"')},
+        {"tag to a comma", changed(good.indexOf("2,\""), ',')},
+        {"font size to a comma", changed(good.indexOf("2,\"1") + 3, ',')},
+        {"screen format 1e999", QByteArray(good).replace("3,\"180\"", "3,\"1e999\"")},
+        {"station line to a comma", changed(0, ',')},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        forms::runtime().clear_ended();
+        forms::headless().message_boxes.clear();
+        passwoid.stored_password = QStringLiteral("vorher");
+        sys::write_all_atomic(path(QStringLiteral("client1.key")), bytes);
+        expect_refused(QStringLiteral("Ihre Passwort-Datei ist beschädigt"));
+        EXPECT_EQ(passwoid.stored_password, QStringLiteral("vorher"));
     }
 }
 

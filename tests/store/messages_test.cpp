@@ -502,3 +502,23 @@ TEST_F(ErrorWindow, UntrappedErrorOfAHandlerShowsTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+// "Programm abbrechen" in the error window ends the program there: the code after the modal
+// window never runs, as on screen.
+TEST_F(MessageBox, ErrorWindowAbortEndsTheProgramWhereItWasShown)
+{
+    answer(QStringLiteral("bb_msg"), [](forms::Form&) { forms::user::click(bb_msg.Check1(2)); });
+    bool went_on = false;
+    EXPECT_THROW(
+        {
+            report_error(6, QStringLiteral(" load"));
+            went_on = true;
+        },
+        vb::EndProgram);
+    EXPECT_FALSE(went_on);
+    EXPECT_TRUE(forms::runtime().ended());
+}
+
+} // namespace

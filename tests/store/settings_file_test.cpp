@@ -6,6 +6,8 @@
 #include "store/tksubs.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -404,3 +406,56 @@ TEST_F(SettingsFileTest, SavingTheSettingsKeepsPasswordAndPracticeName)
 }
 
 } // namespace
+
+TEST_F(SettingsFileTest, DefaultedUnreadableAndUnwritableAreToldAtStartUp)
+{
+    QStringList cut = default_lines.mid(0, 8);
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        QStringList told; // parts of the one message box; empty: none
+        bool copied;      // tk.ini lies unchanged in daten/beschädigt
+    };
+    const Case cases[] = {
+        {"sound file", [&] { write_ini(default_lines); }, {}, false},
+        {"bad time model", [&] { write_ini_with(9, QStringLiteral("3,480,1020,7")); },
+         {QStringLiteral("tk.ini ist unvollständig"), QStringLiteral("Tagesbeginn, Tagesende, Taktung")}, true},
+        {"cut after line 8", [&] { write_ini(cut); },
+         {QStringLiteral("Tagesbeginn"), QStringLiteral("Bildschirmformat"), QStringLiteral("Öffnungszeiten"),
+          QStringLiteral("Wochenmuster 6")},
+         true},
+        {"a folder", [&] { QDir().mkpath(path(QStringLiteral("tk.ini"))); },
+         {QStringLiteral("kann nicht gelesen werden")}, false},
+        {"daten is a file",
+         [&] {
+             write_ini(default_lines);
+             sys::write_all_atomic(path(QStringLiteral("daten")), "x");
+         },
+         {QStringLiteral("Datenordner"), path(QStringLiteral("daten"))}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path(QStringLiteral("tk.ini"))).removeRecursively();
+        QFile::remove(path(QStringLiteral("tk.ini")));
+        QFile::remove(path(QStringLiteral("daten")));
+        QDir(path(QStringLiteral("daten"))).removeRecursively();
+        forms::headless().message_boxes.clear();
+        messages.clear();
+        c.prepare();
+        const QByteArray before = QFileInfo(path(QStringLiteral("tk.ini"))).isFile() ? read_file(QStringLiteral("tk.ini")) : QByteArray();
+        tksubs.iniladen();
+        EXPECT_TRUE(messages.empty()); // never "fehlt"
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
+        } else {
+            ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+            for (const QString& part : c.told)
+                EXPECT_TRUE(forms::headless().message_boxes[0].contains(part)) << forms::headless().message_boxes[0].toStdString();
+        }
+        const QStringList copies = QDir(path(QStringLiteral("daten/beschädigt"))).entryList(QDir::Files);
+        ASSERT_EQ(copies.size(), c.copied ? 1 : 0);
+        if (c.copied)
+            EXPECT_EQ(read_file(QStringLiteral("daten/beschädigt/") + copies[0]), before);
+        EXPECT_EQ(int(day_grid(1)), 15); // every case starts with a usable time model
+    }
+}

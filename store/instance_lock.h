@@ -1,0 +1,12 @@
+#pragma once
+// One planner at a time on a data folder (single-user edition).
+
+namespace planner {
+
+// Takes the lock file of the data folder for this process (a lock left by a process that no
+// longer runs is taken over). When another running planner holds it, a message says so and
+// false comes back: the caller ends without touching a file. A folder where no lock can be
+// made (missing, read-only) is not refused here; the start-up names it.
+bool claim_data_folder();
+
+} // namespace planner

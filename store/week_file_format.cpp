@@ -1,0 +1,201 @@
+#include "store/week_file_format.h"
+
+#include "platform/vb/cp1252.h"
+#include "platform/vb/vb.h"
+#include "store/cell_string.h"
+
+#include <cstring>
+
+namespace planner::weekfile {
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// Code page 1252 to UTF-16, by byte.
+const std::array<char16_t, 256>& decode_table()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = vb::cp1252_to_unicode(uchar(b)).unicode();
+        return t;
+    }();
+    return table;
+}
+
+void decode_into(QChar* out, const char* data, qsizetype size)
+{
+    // code page 1252 is Latin-1 but for 0x80..0x9F: widen every byte, then mend those
+    char16_t* o = reinterpret_cast<char16_t*>(out);
+    const uchar* in = reinterpret_cast<const uchar*>(data);
+    for (qsizetype i = 0; i < size; ++i)
+        o[i] = in[i];
+    unsigned mend = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        mend |= unsigned(uchar(in[i] - 0x80) < 0x20);
+    if (!mend)
+        return;
+    const auto& table = decode_table();
+    for (qsizetype i = 0; i < size; ++i)
+        if (uchar(in[i] - 0x80) < 0x20)
+            o[i] = table[in[i]];
+}
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+void Reader::skip_line_end()
+{
+    if (*p_ == '\r') {
+        ++p_;
+        if (p_ < end_ && *p_ == '\n')
+            ++p_;
+        else
+            lone_cr_ = true;
+    } else {
+        ++p_;
+    }
+}
+
+// The usual entry line: three numbers of plain digits, a quoted text, the line end.
+bool Reader::next_plain(Record& r)
+{
+    const char* q = p_;
+    for (int k = 0; k < 3; ++k) {
+        const char* start = q;
+        int v = 0;
+        while (q < end_ && digit(*q) && q - start < 6)
+            v = v * 10 + (*q++ - '0');
+        if (q == start || q >= end_ || *q != ',')
+            return false;
+        r.items[k] = {start, q - start, false};
+        r.values[k] = v;
+        ++q;
+    }
+    if (q >= end_ || *q != '"')
+        return false;
+    const char* open = q + 1;
+    const char* close = static_cast<const char*>(std::memchr(open, '"', size_t(end_ - open)));
+    if (!close)
+        return false;
+    q = close + 1;
+    if (q + 1 < end_ && q[0] == '\r' && q[1] == '\n')
+        q += 2;
+    else if (q < end_ && *q == '\n')
+        ++q;
+    else if (q != end_)
+        return false;
+    r.items[3] = {open, close - open, true};
+    r.count = 4;
+    r.malformed = false;
+    r.plain = true;
+    p_ = q;
+    return true;
+}
+
+bool Reader::next(Record& r)
+{
+    if (next_plain(r))
+        return true;
+    while (p_ < end_ && (blank(*p_) || at_line_end())) {
+        if (at_line_end())
+            skip_line_end();
+        else
+            ++p_;
+    }
+    if (p_ >= end_)
+        return false;
+    r.count = 0;
+    r.malformed = false;
+    r.plain = false;
+    for (;;) {
+        while (p_ < end_ && blank(*p_))
+            ++p_;
+        Item item;
+        if (p_ < end_ && *p_ == '"') {
+            const char* open = p_ + 1;
+            const void* close = std::memchr(open, '"', size_t(end_ - open));
+            if (!close) {
+                r.malformed = true;
+                item = {open, end_ - open, false};
+                p_ = end_;
+            } else {
+                const char* c = static_cast<const char*>(close);
+                item = {open, c - open, true};
+                p_ = c + 1;
+            }
+        } else {
+            const char* start = p_;
+            while (p_ < end_ && *p_ != ',' && *p_ != '\n' && *p_ != '\r')
+                ++p_;
+            const char* stop = p_;
+            while (stop > start && blank(stop[-1]))
+                --stop;
+            item = {start, stop - start, false};
+        }
+        while (p_ < end_ && *p_ != ',' && !at_line_end()) {
+            if (!blank(*p_))
+                r.malformed = true; // text after a closing quote
+            ++p_;
+        }
+        if (r.count < int(r.items.size()))
+            r.items[r.count] = item;
+        else
+            r.malformed = true;
+        ++r.count;
+        if (p_ < end_ && *p_ == ',') {
+            ++p_;
+            continue;
+        }
+        if (at_line_end())
+            skip_line_end();
+        return true;
+    }
+}
+
+int plain_digits(const char* data, qsizetype size)
+{
+    if (size < 1 || size > 9)
+        return -1;
+    int v = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+double number(const Item& item)
+{
+    const int v = plain_digits(item.data, item.size);
+    return v >= 0 ? double(v) : vb::val(text(item));
+}
+
+QString text(const Item& item)
+{
+    QString s(item.size, Qt::Uninitialized);
+    decode_into(s.data(), item.data, item.size);
+    return s;
+}
+
+QString cell(int start, const Item& text_item)
+{
+    if (start < 0 || start > 9999)
+        return cellstr::start_text(start) + text(text_item);
+    QString s(4 + text_item.size, Qt::Uninitialized);
+    write_cell(s.data(), start, text_item);
+    return s;
+}
+
+void write_cell(QChar* out, int start, const Item& text_item)
+{
+    for (int i = 3; i >= 0; --i, start /= 10)
+        out[i] = QChar(u'0' + start % 10);
+    decode_into(out + 4, text_item.data, text_item.size);
+}
+
+} // namespace planner::weekfile

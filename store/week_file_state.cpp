@@ -1,0 +1,99 @@
+#include "store/week_file_state.h"
+
+#include "platform/calendar/calendar.h"
+#include "platform/forms/runtime.h"
+#include "platform/system/files.h"
+#include "platform/vb/error.h"
+#include "store/dateien.h"
+#include "store/model.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace planner {
+
+WeekFileState& week_file_state()
+{
+    static WeekFileState state;
+    return state;
+}
+
+QString damaged_folder(const QString& data_folder) { return data_folder + QStringLiteral("beschädigt/"); }
+
+bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes)
+{
+    const QString folder = damaged_folder(data_folder);
+    try {
+        if (!sys::dir_exists(folder))
+            sys::make_dir(folder.chopped(1));
+        const QString prefix = name + u'.';
+        for (const QString& copy : QDir(folder).entryList({prefix + u'*'}, QDir::Files)) {
+            QDateTime unused;
+            if (copy.startsWith(prefix) && sys::read_file(folder + copy, unused) == bytes)
+                return true;
+        }
+        const QString stamp = prefix + cal::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        QString target = stamp;
+        for (int k = 2; QFileInfo::exists(folder + target); ++k)
+            target = stamp + u'-' + QString::number(k);
+        sys::write_all_atomic(folder + target, bytes);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+void remove_stale_temporaries(const QString& data_folder, const QStringList& names)
+{
+    const QDateTime limit = QDateTime::currentDateTime().addSecs(-60);
+    for (const QString& name : names) {
+        const QFileInfo f(data_folder + name);
+        if (f.isFile() && f.lastModified() < limit)
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
+namespace {
+
+QString listed(const QStringList& names)
+{
+    constexpr int shown = 12;
+    QString text;
+    for (int i = 0; i < names.size() && i < shown; ++i)
+        text += QStringLiteral("\n    ") + names[i];
+    if (names.size() > shown)
+        text += QStringLiteral("\n    ... (+%1)").arg(names.size() - shown);
+    return text;
+}
+
+} // namespace
+
+void DateienForm::report_damaged_files()
+{
+    const WeekFileState& state = week_file_state();
+    if (state.damaged.isEmpty())
+        return;
+    const bool english = ui_language == QStringLiteral("eng");
+    const QString folder = QDir::toNativeSeparators(damaged_folder(data_folder.isEmpty() ? sys::data_folder() : data_folder));
+    QStringList copied = state.damaged;
+    for (const QString& name : state.uncopied)
+        copied.removeAll(name);
+    QString text = english ? QStringLiteral("Some appointment files could not be read completely:")
+                           : QStringLiteral("Einige Termindateien konnten nicht vollständig gelesen werden:");
+    text += listed(state.damaged);
+    if (!copied.isEmpty())
+        text += english ? QStringLiteral("\n\nAn unchanged copy of each file is kept in the folder\n    ") + folder
+                        : QStringLiteral("\n\nEine unveränderte Kopie jeder Datei liegt im Ordner\n    ") + folder;
+    if (!state.uncopied.isEmpty())
+        text += (english ? QStringLiteral("\n\nThese files could not be copied; they are kept and not overwritten "
+                                          "(their weeks cannot be saved):")
+                         : QStringLiteral("\n\nDiese Dateien konnten nicht kopiert werden; sie bleiben unverändert "
+                                          "und werden nicht überschrieben (ihre Wochen können nicht gespeichert werden):"))
+                + listed(state.uncopied);
+    text += english ? QStringLiteral("\n\nPlease check the appointments of these weeks.")
+                    : QStringLiteral("\n\nBitte prüfen Sie die Termine dieser Wochen.");
+    forms::msgbox(text, english ? QStringLiteral("damaged files") : QStringLiteral("beschädigte Dateien"));
+}
+
+} // namespace planner

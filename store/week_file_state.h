@@ -1,0 +1,44 @@
+#pragma once
+// What the loader learnt of the week files on disk, for the saver and for the start-up
+// message: files never to be written over, other name forms of one week, damaged files.
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace planner {
+
+struct WeekFileState {
+    // Paths of data-folder files that could not be read (or not be copied aside): writing
+    // them anew would destroy entries that never reached the store.
+    QSet<QString> unread;
+    // Name of a week's file -> other names of the same week and column that were loaded
+    // (the one-digit form, another case of ".tkx"); removed once the week is written.
+    QHash<QString, QStringList> other_names;
+    // Files of the last load that the loader could not take whole: copied aside, and those
+    // whose copy failed.
+    QStringList damaged;
+    QStringList uncopied;
+
+    void forget_files()
+    {
+        unread.clear();
+        other_names.clear();
+        damaged.clear();
+        uncopied.clear();
+    }
+};
+
+WeekFileState& week_file_state();
+
+// Folder of the copies of damaged week files: the data folder's "beschädigt/".
+QString damaged_folder(const QString& data_folder);
+// Copies the bytes of a damaged file (a week file, the settings file) once into damaged_folder() as the name plus the
+// date and time; an identical copy already there counts. False when no copy could be made.
+bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes);
+// Removes those of the named temporary files of an interrupted save ("*.tkx.XXXXXX") that are
+// older than a minute.
+void remove_stale_temporaries(const QString& data_folder, const QStringList& names);
+
+} // namespace planner

@@ -1,0 +1,300 @@
+// Writing week files: the save of every dirty week or of one, through temporary files, the
+// files that gain entries first, the data folder synced once; failures reported together.
+//
+//   2024,10,1                      header: week-year, week, column
+//   10,1,480,"-1Meier|Kontrolle"   entry: week, day, start minute, cell string from char 5
+#include "platform/system/files.h"
+#include "platform/vb/vb.h"
+#include "store/cell_string.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/netz.h"
+#include "store/tksubs.h"
+#include "store/week_file_io.h"
+#include "store/week_file_state.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace planner {
+
+namespace weekfiles {
+
+namespace {
+
+QString with_slash(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+} // namespace
+
+QString week_folder() { return with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder); }
+
+QString week_file_name(int year, int week, int column)
+{
+    return QStringLiteral("%1-%2_%3.tkx").arg(year, 4, 10, QChar(u'0')).arg(week, 2, 10, QChar(u'0')).arg(column, 2, 10, QChar(u'0'));
+}
+
+// The older name form with a one-digit column.
+QString old_week_file_name(int year, int week, int column)
+{
+    return QStringLiteral("%1-%2_%3.tkx").arg(year, 4, 10, QChar(u'0')).arg(week, 2, 10, QChar(u'0')).arg(column);
+}
+
+namespace {
+
+// --- writing -------------------------------------------------------------------------------
+
+bool english() { return ui_language == QLatin1String("eng"); }
+
+// One week file to be written.
+struct PlannedFile {
+    int column = 0, slot = 0, year = 0;
+    QByteArray bytes;
+    bool any = false; // holds an entry line
+    QString name() const { return week_file_name(year, slot, column); }
+};
+
+PlannedFile plan_week_file(int column, int slot, int year)
+{
+    PlannedFile f{column, slot, year, {}, false};
+    sys::RecordWriter out;
+    out.write_record({year, slot, column});
+    for (int d = 1; d <= 7; ++d)
+        for (int e = 1; e <= YearRecords::max_entry; ++e) {
+            const QString s = year_records(column, slot, d, e);
+            if (s.isEmpty())
+                break;
+            // a double quote would end the quoted text early: it is written as "'"
+            out.write_record({slot, d, cellstr::start_minute(s), s.mid(4).replace(u'"', u'\'')});
+            f.any = true;
+        }
+    f.bytes = out.bytes();
+    return f;
+}
+
+// The files of one save: which failed, with the first failure's error number.
+struct SaveRun {
+    QString folder;
+    QStringList failed;
+    int error = 0;
+    bool wrote = false;
+
+    void fail(int number, const QString& name)
+    {
+        if (failed.isEmpty())
+            error = number;
+        failed << name;
+    }
+};
+
+// Writes one planned file through a temporary file. The dirty mark is cleared only once the
+// file holding at least one entry is on disk; other name forms of the week are removed then.
+bool write_planned(const PlannedFile& f, SaveRun& run)
+{
+    WeekFileState& state = week_file_state();
+    const QString name = f.name();
+    const QString old = old_week_file_name(f.year, f.slot, f.column);
+    QStringList others = state.other_names.value(name);
+    if (old != name && !others.contains(old))
+        others << old;
+    if (state.unread.contains(run.folder + name)) {
+        run.fail(75, name);
+        return false;
+    }
+    for (const QString& other : others)
+        if (state.unread.contains(run.folder + other)) {
+            run.fail(75, name);
+            return false;
+        }
+    try {
+        sys::replace_file(run.folder + name, f.bytes);
+        run.wrote = true;
+        // another name form of this week would be read beside this one: its entries are in it now
+        for (const QString& other : others)
+            if (sys::exists(run.folder + other))
+                sys::remove_file(run.folder + other);
+        state.other_names.remove(name);
+    } catch (const vb::Error& e) {
+        run.fail(e.number(), name);
+        return false;
+    }
+    if (f.any)
+        year_records(f.column, f.slot, 0, 0) = QString();
+    return true;
+}
+
+// True when the new file holds an entry line that the file on disk does not: such a file is
+// written before those that only lost entries, so that an appointment moved between them is
+// on disk at least once at any moment.
+bool gains_entries(const PlannedFile& f, const QString& folder)
+{
+    QByteArray old;
+    try {
+        QDateTime unused;
+        old = sys::read_file(folder + f.name(), unused);
+    } catch (const vb::Error&) {
+        return f.any;
+    }
+    auto entry_lines = [](const QByteArray& bytes) {
+        QList<QByteArray> lines = bytes.split('\n');
+        if (!lines.isEmpty())
+            lines.removeFirst(); // the header
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const QList<QByteArray> before = entry_lines(old), after = entry_lines(f.bytes);
+    return !std::includes(before.begin(), before.end(), after.begin(), after.end());
+}
+
+void sync(SaveRun& run)
+{
+    try {
+        sys::sync_folder(run.folder);
+    } catch (const vb::Error& e) {
+        run.fail(e.number(), run.folder);
+    }
+}
+
+// Reports the files a save could not write, all in one error window.
+void report(const SaveRun& run)
+{
+    if (run.failed.isEmpty())
+        return;
+    QString names = run.failed.first();
+    if (run.failed.size() == 2)
+        names += QStringLiteral(", ") + run.failed[1];
+    else if (run.failed.size() > 2)
+        names += (english() ? QStringLiteral(" and %1 more") : QStringLiteral(" und %1 weitere")).arg(run.failed.size() - 1);
+    report_error(run.error, QStringLiteral(" tksubs\\docsave ") + names);
+}
+
+SaveRun start_run()
+{
+    SaveRun run;
+    run.folder = week_folder();
+    try {
+        if (!sys::dir_exists(run.folder))
+            sys::make_dir(run.folder.chopped(1));
+    } catch (const vb::Error&) {
+        // each file reports what it cannot do
+    }
+    return run;
+}
+
+// Writes the given files, those that gain entries first; the folder is synced once after
+// the renames (and between the two groups when both are there).
+void write_files(std::vector<PlannedFile>& files, SaveRun& run)
+{
+    if (view_only_mark() == QLatin1String("vis")) {
+        data_changed = 0;
+        return;
+    }
+    std::vector<PlannedFile*> first, then;
+    for (PlannedFile& f : files)
+        (files.size() == 1 || gains_entries(f, run.folder) ? first : then).push_back(&f);
+    for (PlannedFile* f : first)
+        write_planned(*f, run);
+    if (run.wrote && !then.empty())
+        sync(run);
+    for (PlannedFile* f : then)
+        write_planned(*f, run);
+    if (run.wrote)
+        sync(run);
+}
+
+// Writes every dirty (column, week) under its slot's week-year; a file that fails keeps its
+// mark and the others are written. False when any failed (reported). `homeless` tells of a
+// dirty slot outside the window, which has no file to go to.
+} // namespace
+
+bool write_dirty_weeks(bool& homeless)
+{
+    homeless = false;
+    std::vector<PlannedFile> files;
+    bool network_failed = false;
+    for (int c = 1; c <= column_count; ++c)
+        for (int w = 1; w <= YearRecords::max_week; ++w) {
+            if (!year_records.is_dirty(c, w) || w == lent_week_slot)
+                continue;
+            const int y = week_slot_year(w);
+            if (y == 0)
+                homeless = true;
+            else if (network::edition()) // merges with what other stations wrote; reports itself
+                network_failed |= view_only_mark() != QLatin1String("vis") && !network::write_week_file(c, w, y);
+            else
+                files.push_back(plan_week_file(c, w, y));
+        }
+    if (network::edition())
+        return !network_failed;
+    if (files.empty())
+        return true;
+    SaveRun run = start_run();
+    write_files(files, run);
+    report(run);
+    return run.failed.isEmpty();
+}
+
+bool write_one_week(int column, int slot, int year)
+{
+    if (network::edition() && view_only_mark() != QLatin1String("vis"))
+        return network::write_week_file(column, slot, year);
+    std::vector<PlannedFile> files{plan_week_file(column, slot, year)};
+    SaveRun run = start_run();
+    write_files(files, run);
+    report(run);
+    return run.failed.isEmpty();
+}
+
+namespace {
+
+bool dirty_elsewhere(int column, int slot)
+{
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        for (int w = 1; w <= YearRecords::max_week; ++w)
+            if ((c != column || w != slot) && w != lent_week_slot && year_records.is_dirty(c, w))
+                return true;
+    return false;
+}
+
+} // namespace
+} // namespace weekfiles
+
+using namespace weekfiles;
+
+void TksubsForm::docsave(int column, int week, int year)
+{
+    if (column != 0 || week != 0) {
+        if (column < 1 || column > YearRecords::max_column || week < 1 || week > YearRecords::max_week) {
+            report_error(9, QStringLiteral(" tksubs\\docsave"));
+            return;
+        }
+        // a past week lent to the past-records view belongs to no file of the window
+        if (week == lent_week_slot)
+            return;
+        // the slot's own week-year; a caller's year only for a slot outside the window
+        int y = week_slot_year(week);
+        if (y == 0 && year > 2000)
+            y = year;
+        if (y == 0) {
+            report_error(9, QStringLiteral(" tksubs\\docsave"));
+            return;
+        }
+        if (write_one_week(column, week, y) && !dirty_elsewhere(column, week))
+            data_changed = 0;
+        return;
+    }
+
+    Label1().caption = english() ? QStringLiteral("ending program") : QStringLiteral("Programm wird beendet !");
+    if (!data_changed)
+        return;
+    Label1().caption = english() ? QStringLiteral("saving data") : QStringLiteral("Daten werden gespeichert !");
+    bool homeless = false;
+    if (write_dirty_weeks(homeless) && !homeless)
+        data_changed = 0; // otherwise it stays set for what was not written
+}
+
+} // namespace planner

@@ -1,0 +1,162 @@
+// Week files the loader cannot take whole, two files of one week, and saves where a file
+// cannot be written: nothing of them is lost.
+#include "store/dateien.h"
+#include "store/tksubs.h"
+#include "store/week_file_state.h"
+#include "store/cell_string.h"
+#include "support/planner_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace planner::test {
+namespace {
+
+class DamagedWeekFilesTest : public PlannerTest {
+protected:
+    void SetUp() override
+    {
+        PlannerTest::SetUp();
+        QDir().mkpath(data_folder);
+        set_today(QDateTime(QDate(2024, 3, 6), QTime(10, 0))); // week 10 of 2024
+    }
+
+    void put(const QString& name, const QByteArray& bytes) { sys::write_all_atomic(data_folder + name, bytes); }
+    QByteArray bytes_of(const QString& name) const { return sys::read_all(data_folder + name); }
+    QStringList files(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    QString copies() const { return data_folder + QStringLiteral("beschädigt/"); }
+
+    // Start minutes of the entries of (column 1, week 10, day).
+    static QList<int> starts(int day)
+    {
+        QList<int> s;
+        for (int e = 1; e <= year_records.count(1, 10, day); ++e)
+            s << cellstr::start_minute(year_records(1, 10, day, e));
+        return s;
+    }
+};
+
+QByteArray entries_of_one_day(int n)
+{
+    QByteArray b = "2024,10,1\r\n";
+    for (int e = 0; e < n; ++e)
+        b += "10,1," + QByteArray::number(480 + e) + ",\"-1P" + QByteArray::number(e) + "\"\r\n";
+    return b;
+}
+
+TEST_F(DamagedWeekFilesTest, WhatLoadsWhatIsSavedAndWhatIsKeptAside)
+{
+    struct File {
+        const char* name;
+        QByteArray bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<File> files;
+        QList<int> day1; // starts loaded into day 1
+        QList<int> day2;
+        bool damaged; // copied aside and named in the message
+        const char* saved; // the week's file after an edit of day 3 and a save
+    };
+    const QByteArray good = "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,540,\"-1C\"\r\n";
+    const Case cases[] = {
+        {"unreadable number", {{"2024-10_01.tkx", "2024,10,1\r\n10,1,480,\"-1A\"\r\n3,1e999,480,\"-1X\"\r\n10,1,540,\"-1C\"\r\n"}},
+         {480, 540}, {}, true,
+         "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,540,\"-1C\"\r\n10,3,600,\"-1Neu\"\r\n"},
+        {"lone CR", {{"2024-10_01.tkx", "2024,10,1\r10,1,480,\"-1A\"\r10,1,540,\"-1C\"\r10,2,500,\"-1D\"\r"}},
+         {480, 540}, {500}, true,
+         "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,540,\"-1C\"\r\n10,2,500,\"-1D\"\r\n10,3,600,\"-1Neu\"\r\n"},
+        {"mixed line ends", {{"2024-10_01.tkx", "2024,10,1\n10,1,480,\"-1A\"\r\n10,1,540,\"-1C\"\r10,2,500,\"-1D\"\n"}},
+         {480, 540}, {500}, true,
+         "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,540,\"-1C\"\r\n10,2,500,\"-1D\"\r\n10,3,600,\"-1Neu\"\r\n"},
+        {"LF only", {{"2024-10_01.tkx", "2024,10,1\n10,1,480,\"-1A\"\n10,1,540,\"-1C\"\n"}}, {480, 540}, {}, false,
+         "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,540,\"-1C\"\r\n10,3,600,\"-1Neu\"\r\n"},
+        {"old and new name", {{"2024-10_1.tkx", "2024,10,1\r\n10,1,510,\"-1B\"\r\n10,2,500,\"-1D\"\r\n"}, {"2024-10_01.tkx", good}},
+         {480, 510, 540}, {500}, false,
+         "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,510,\"-1B\"\r\n10,1,540,\"-1C\"\r\n10,2,500,\"-1D\"\r\n10,3,600,\"-1Neu\"\r\n"},
+        {".TKX and .tkx", {{"2024-10_01.TKX", "2024,10,1\r\n10,1,510,\"-1B\"\r\n"}, {"2024-10_01.tkx", good}},
+         {480, 510, 540}, {}, false,
+         "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,510,\"-1B\"\r\n10,1,540,\"-1C\"\r\n10,3,600,\"-1Neu\"\r\n"},
+        {"200 entries on one day", {{"2024-10_01.tkx", entries_of_one_day(200)}}, {}, {}, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data_folder).removeRecursively();
+        QDir().mkpath(data_folder);
+        forms::headless().message_boxes.clear();
+        for (const File& f : c.files)
+            put(QString::fromUtf8(f.name), f.bytes);
+
+        dateien.datladen(QString());
+        if (c.saved)
+            EXPECT_EQ(starts(1), c.day1);
+        else
+            EXPECT_EQ(year_records.count(1, 10, 1), 150);
+        EXPECT_EQ(starts(2), c.day2);
+
+        // each damaged file lies unchanged in beschädigt, once, and the message names it
+        const QStringList kept = files(copies());
+        dateien.report_damaged_files();
+        if (c.damaged) {
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_TRUE(kept[0].startsWith(QStringLiteral("2024-10_01.tkx.20240306-100000")));
+            EXPECT_EQ(sys::read_all(copies() + kept[0]), c.files[0].bytes);
+            ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+            EXPECT_TRUE(forms::headless().message_boxes[0].contains(QStringLiteral("2024-10_01.tkx")));
+            dateien.datladen(QString()); // the next start makes no second copy
+            EXPECT_EQ(files(copies()).size(), 1);
+        } else {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
+        }
+
+        year_records(1, 10, 3, 1) = QStringLiteral("0600-1Neu");
+        year_records(1, 10, 0, 0) = QStringLiteral("1");
+        data_changed = -1;
+        tksubs.docsave(0, 0, 0);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(files(data_folder), QStringList{QStringLiteral("2024-10_01.tkx")});
+        if (c.saved)
+            EXPECT_EQ(bytes_of(QStringLiteral("2024-10_01.tkx")), QByteArray(c.saved));
+        if (c.damaged) // the copy outlives the rewrite
+            EXPECT_EQ(sys::read_all(copies() + files(copies())[0]), c.files[0].bytes);
+        dateien.datladen(QString());
+        EXPECT_TRUE(week_file_state().damaged.isEmpty());
+    }
+}
+
+TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAreSaved)
+{
+    dateien.datladen(QString());
+    QDir().mkpath(data_folder + QStringLiteral("2024-11_01.tkx/x")); // a folder in its place
+    for (int w : {10, 11, 12}) {
+        year_records(1, w, 1, 1) = QStringLiteral("0480-1Meier");
+        year_records(1, w, 0, 0) = QStringLiteral("1");
+    }
+    data_changed = -1;
+    tksubs.docsave(0, 0, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("2024-11_01.tkx"))) << errors[0].toStdString();
+    EXPECT_EQ(bytes_of(QStringLiteral("2024-10_01.tkx")), QByteArray("2024,10,1\r\n10,1,480,\"-1Meier\"\r\n"));
+    EXPECT_EQ(bytes_of(QStringLiteral("2024-12_01.tkx")), QByteArray("2024,12,1\r\n12,1,480,\"-1Meier\"\r\n"));
+    EXPECT_FALSE(year_records.is_dirty(1, 10));
+    EXPECT_TRUE(year_records.is_dirty(1, 11));
+    EXPECT_FALSE(year_records.is_dirty(1, 12));
+    EXPECT_EQ(data_changed, -1);
+    EXPECT_TRUE(files(data_folder).filter(QStringLiteral(".tkx.")).isEmpty()); // no temporary file left
+}
+
+TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
+{
+    put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
+    put(QStringLiteral("2024-10_02.tkx.Ef34Gh"), "2024,10,2\r\n");
+    QFile old(data_folder + QStringLiteral("2024-10_01.tkx.Ab12Cd"));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
+    old.close();
+    dateien.datladen(QString());
+    EXPECT_EQ(files(data_folder), QStringList{QStringLiteral("2024-10_02.tkx.Ef34Gh")}); // one still being written
+}
+
+} // namespace
+} // namespace planner::test

@@ -1,0 +1,82 @@
+// The loader's own number reading and byte splitting against the general path: a generated
+// year loads and saves back byte for byte, and number texts read as Val reads them.
+#include "store/cell_string.h"
+#include "store/dateien.h"
+#include "store/tksubs.h"
+#include "store/week_file_format.h"
+#include "store/week_file_state.h"
+#include "support/planner_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace planner::test {
+namespace {
+
+TEST(WeekFileNumbers, ReadAsValReadsThem)
+{
+    for (const char* text : {" 12", "012", "+5", "1e2", "&H10", "", "12a", "-0", "480", "0", "999999999",
+                             "1234567890", "12.5", "1d2", "\t7", "&O17"}) {
+        SCOPED_TRACE(text);
+        const QByteArray bytes(text);
+        const weekfile::Item item{bytes.constData(), bytes.size(), false};
+        EXPECT_EQ(weekfile::number(item), vb::val(QString::fromLatin1(bytes)));
+    }
+}
+
+class WeekFileRoundTrip : public PlannerTest {};
+
+TEST_F(WeekFileRoundTrip, AGeneratedYearSavesBackByteForByte)
+{
+    set_today(QDateTime(QDate(2027, 1, 8), QTime(10, 0))); // the window crosses the turn of the year
+    // a year of durable writes is slow on a disk: in memory when the machine offers it
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kolvana-XXXXXX"));
+    if (shm.isValid())
+        data_folder = shm.path() + QStringLiteral("/daten/");
+    QDir().mkpath(data_folder);
+    const QStringList names = {QStringLiteral("Müller"), QStringLiteral("Weiß|Überweisung"), QStringLiteral("Öz, Jäger|Kontrolle, neu")};
+    std::map<QString, QByteArray> written;
+    QDate monday = cal::monday_of(cal::today().addDays(-7));
+    int seed = 0;
+    for (int k = 0; k < 52; ++k, monday = monday.addDays(7)) {
+        const int year = cal::iso_week_year(monday), week = cal::iso_week(monday);
+        for (int c = 1; c <= 18; ++c) {
+            sys::RecordWriter out;
+            out.write_record({year, week, c});
+            for (int d = 1; d <= 7; ++d)
+                for (int e = 0; e < 1 + (seed++ % 4); ++e) {
+                    const int minute = 460 + 15 * e + (seed % 3 == 0 ? 5 : 0); // before the day's start, off the grid
+                    QString cell;
+                    switch (seed % 5) {
+                    case 0: cell = cellstr::make_lock(minute); break;
+                    case 1: cell = cellstr::make_appointment(minute, kind_double, names[seed % 3]); break;
+                    case 2: cell = cellstr::make_continuation_double(minute, names[seed % 3]); break;
+                    default: cell = cellstr::make_appointment(minute, kind_normal, names[seed % 3], {}, 15 * (seed % 4));
+                    }
+                    out.write_record({week, d, minute, cell.mid(4)});
+                }
+            const QString name = QStringLiteral("%1-%2_%3.tkx").arg(year).arg(week, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0'));
+            out.commit(data_folder + name);
+            written[name] = out.bytes();
+        }
+    }
+
+    dateien.datladen(QString());
+    EXPECT_TRUE(week_file_state().damaged.isEmpty());
+    for (int c = 1; c <= 18; ++c)
+        for (int w = 1; w <= 53; ++w)
+            if (week_slot_year(w) != 0)
+                year_records(c, w, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+    QDir(data_folder).removeRecursively(); // every byte comes from the store
+    QDir().mkpath(data_folder);
+    tksubs.docsave(0, 0, 0);
+    EXPECT_TRUE(errors.empty());
+    const QStringList files = QDir(data_folder).entryList(QDir::Files);
+    ASSERT_EQ(std::size_t(files.size()), written.size());
+    for (const auto& [name, bytes] : written)
+        ASSERT_EQ(sys::read_all(data_folder + name), bytes) << name.toStdString();
+}
+
+} // namespace
+} // namespace planner::test
