@@ -44,9 +44,17 @@ void draw_caption(QPainter& p, const QWidget& w, QRect r, const QString& caption
     p.setClipRect(r);
     const QSize icon = pm.isNull() ? QSize() : pm.deviceIndependentSize().toSize();
     const int icon_room = pm.isNull() ? 0 : icon.width() + (caption.isEmpty() ? 0 : 4);
-    const QFontMetrics fm = w.fontMetrics();
-    const QStringList lines =
-        caption.isEmpty() ? QStringList() : wrap_lines(caption, fm, r.width() - icon_room);
+    QFont font = w.font();
+    QFontMetrics fm(font);
+    QStringList lines = caption.isEmpty() ? QStringList() : wrap_lines(caption, fm, r.width() - icon_room);
+    // Wrapped lines taller than the control would be cut at top and bottom: a smaller font
+    // keeps the caption whole.
+    while (lines.size() > 1 && int(lines.size()) * fm.height() > r.height() && font.pixelSize() > 9) {
+        font.setPixelSize(font.pixelSize() - 1);
+        fm = QFontMetrics(font);
+        lines = wrap_lines(caption, fm, r.width() - icon_room);
+    }
+    p.setFont(font);
     int text_width = 0;
     for (const QString& line : lines)
         text_width = std::max(text_width, fm.horizontalAdvance(line));

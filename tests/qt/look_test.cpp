@@ -91,6 +91,30 @@ TEST_F(Look, AButtonCaptionWrapsAtBlanksIntoCentredLines)
     }
 }
 
+TEST_F(Look, ACheckBoxCaptionTooTallForItsBoxStaysWhole)
+{
+    place(f);
+    auto& c = f.Check1();
+    c.move(150, 4650, 1800, 300);
+    c.font_name = QStringLiteral("Arial");
+    c.font_size = 9.75;
+    c.back_color = vb::rgb(255, 255, 255);
+    f.show();
+    for (const QString& caption : {QStringLiteral("double appointment"), QStringLiteral("Doppel-Termin")}) {
+        c.caption = caption;
+        fe().refresh();
+        settle();
+        QWidget* w = widget(c);
+        const QImage img = w->grab().toImage();
+        // right of the box: the caption's lines, none cut at the top or bottom edge
+        const auto bands = text_bands(img, QRect(24, 0, w->width() - 24, w->height()));
+        ASSERT_FALSE(bands.empty()) << caption.toStdString();
+        EXPECT_GT(bands.front().top, 0) << caption.toStdString();
+        EXPECT_LT(bands.back().bottom, w->height() - 1) << caption.toStdString();
+        EXPECT_LT(bands.back().right, w->width() - 1) << caption.toStdString();
+    }
+}
+
 TEST_F(Look, WrapCountsEachFormOfLineBreakOnce)
 {
     const QFontMetrics fm(qtfe::screen_font(QStringLiteral("Arial"), 9.75, false));
