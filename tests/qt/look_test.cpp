@@ -115,6 +115,30 @@ TEST_F(Look, ACheckBoxCaptionTooTallForItsBoxStaysWhole)
     }
 }
 
+TEST_F(Look, APictureButtonWithoutRoomBesideThePictureShowsItsCaptionBelow)
+{
+    place(f);
+    auto& b = f.Command1();
+    b.move(1800, 150, 800, 700);
+    b.style = 1;
+    b.back_color = vb::rgb(255, 255, 255);
+    b.picture = QStringLiteral("lock_confirm");
+    b.caption = QStringLiteral("transfer");
+    f.show();
+    fe().refresh();
+    settle();
+    QWidget* w = widget(b);
+    const QImage img = w->grab().toImage();
+    // the lowest band of dark pixels is the caption: whole, centred, under the picture
+    const auto bands = text_bands(img, w->rect().adjusted(3, 3, -4, -4));
+    ASSERT_GE(bands.size(), 1u);
+    const Band& text = bands.back();
+    const int width = QFontMetrics(w->font()).horizontalAdvance(QStringLiteral("transfer"));
+    EXPECT_GE(text.right - text.left + 3, width);
+    EXPECT_LE(std::abs(text.left - (w->width() - 1 - text.right)), 3);
+    EXPECT_GT(text.top, w->height() / 2);
+}
+
 TEST_F(Look, WrapCountsEachFormOfLineBreakOnce)
 {
     const QFontMetrics fm(qtfe::screen_font(QStringLiteral("Arial"), 9.75, false));
