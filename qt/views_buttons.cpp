@@ -42,11 +42,43 @@ void draw_caption(QPainter& p, const QWidget& w, QRect r, const QString& caption
                   const QPixmap& pm, Qt::Alignment align, bool centred)
 {
     p.setClipRect(r);
+    QFont font = w.font();
+    QFontMetrics fm(font);
+    if (!pm.isNull() && !caption.isEmpty()) {
+        // No room for the caption's longest word beside the picture: the picture stands
+        // above the caption, made smaller where both would not fit the height.
+        const QSize side = pm.deviceIndependentSize().toSize();
+        int word = 0;
+        for (const QString& part : caption.split(u' ', Qt::SkipEmptyParts))
+            word = std::max(word, fm.horizontalAdvance(part));
+        if (word > r.width() - side.width() - 4) {
+            const QStringList lines = wrap_lines(caption, fm, r.width());
+            const int text_h = int(lines.size()) * fm.height();
+            const int pic = std::max(0, std::min({side.width(), side.height(), r.height() - text_h - 2}));
+            int y = r.top() + (r.height() - pic - 2 - text_h) / 2;
+            if (pic > 0)
+                p.drawPixmap(QRect(r.left() + (r.width() - pic) / 2, y, pic, pic), pm);
+            y += pic + 2;
+            for (const QString& line : lines) {
+                w.style()->drawItemText(&p, QRect(r.left(), y, r.width(), fm.height()),
+                                        int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic),
+                                        w.palette(), w.isEnabled(), line, w.foregroundRole());
+                y += fm.height();
+            }
+            return;
+        }
+    }
     const QSize icon = pm.isNull() ? QSize() : pm.deviceIndependentSize().toSize();
     const int icon_room = pm.isNull() ? 0 : icon.width() + (caption.isEmpty() ? 0 : 4);
-    const QFontMetrics fm = w.fontMetrics();
-    const QStringList lines =
-        caption.isEmpty() ? QStringList() : wrap_lines(caption, fm, r.width() - icon_room);
+    QStringList lines = caption.isEmpty() ? QStringList() : wrap_lines(caption, fm, r.width() - icon_room);
+    // Wrapped lines taller than the control would be cut at top and bottom: a smaller font
+    // keeps the caption whole.
+    while (lines.size() > 1 && int(lines.size()) * fm.height() > r.height() && font.pixelSize() > 9) {
+        font.setPixelSize(font.pixelSize() - 1);
+        fm = QFontMetrics(font);
+        lines = wrap_lines(caption, fm, r.width() - icon_room);
+    }
+    p.setFont(font);
     int text_width = 0;
     for (const QString& line : lines)
         text_width = std::max(text_width, fm.horizontalAdvance(line));

@@ -79,9 +79,11 @@ void PasswoidForm::Form_Activate()
         left() = std::max(0.0, main.left() + (main.width() - w) / 2);
         top() = std::max(0.0, main.top() + (main.height() - h) / 2);
     } else {
-        resolut.fencent(w, h);
-        left() = w;
-        top() = h;
+        // at the start-up the screen has not been measured into the layout tables yet
+        double sw = 0, sh = 0;
+        resolut.maxpixel(sw, sh);
+        left() = std::max(0.0, (sw - w) / 2);
+        top() = std::max(0.0, (sh - h) / 2);
     }
     if (form_call_mode != 9 && !reread()) {
         unload(); // the key file is gone or damaged: nothing changes, the program runs on

@@ -69,7 +69,8 @@ private:
         forms::ComboBox& list = week_ ? dlg_.Combo2() : dlg_.Combo1();
         forms::ListBox& years = week_ ? dlg_.List2() : dlg_.List1();
         const QString item = list.list(list.list_index());
-        week_number_ = int(vb::val(vb::trim(vb::right(vb::left(item, 6), 2))));
+        // the week number stands after "KW ": characters 4 to 6, blanks dropped
+        week_number_ = int(vb::val(vb::trim(vb::mid(vb::left(item, 6), 4))));
         const int at = week_ ? 9 : 13;
         date_ = QDate(int(vb::val(years.list(list.list_index()))), int(vb::val(vb::mid(item, at + 3, 2))),
                       int(vb::val(vb::mid(item, at, 2))));

@@ -87,7 +87,11 @@ void Form::show(ShowMode mode)
     Runtime& rt = runtime();
     if (!p_.visible) {
         p_.visible = true;
+        // A window shown modally is modal as it appears: the front end need not show it
+        // again to make it so (a window system may lose a window hidden and shown at once).
+        if (mode == modal) ++modal_depth_;
         rt.front_end().form_shown(*this);
+        if (mode == modal) --modal_depth_;
         Form_Resize();
     }
     if (mode != modal) {

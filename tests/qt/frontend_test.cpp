@@ -371,6 +371,40 @@ TEST_F(Modal, ATimerClosesTheWindowAndTheNestedLoopReturns)
     }
 }
 
+TEST_F(Modal, AWindowShownModallyAppearsOnceAndModal)
+{
+    place(f);
+    f.show();
+    settle();
+    // what the dialog's window goes through until it closes: "show modal", "show", "hide"
+    QStringList seen;
+    struct Watch : QObject {
+        QStringList* seen;
+        forms::Form* form;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w != qtfe::QtFrontEnd::instance()->window(*form))
+                return false;
+            if (e->type() == QEvent::Show)
+                *seen << (w->windowModality() == Qt::ApplicationModal ? QStringLiteral("show modal") : QStringLiteral("show"));
+            else if (e->type() == QEvent::Hide)
+                *seen << QStringLiteral("hide");
+            return false;
+        }
+    } watch;
+    watch.seen = &seen;
+    watch.form = &dialog;
+    qApp->installEventFilter(&watch);
+    dialog.load();
+    dialog.Timer1().set_interval(20);
+    dialog.Timer1().on_timer = [&] { dialog.hide(); };
+    dialog.Timer1().set_enabled(true);
+    dialog.show(forms::modal);
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("show modal"), QStringLiteral("hide")}));
+}
+
 TEST_F(Modal, TheCloseButtonAsksTheForm)
 {
     place(f);

@@ -91,6 +91,54 @@ TEST_F(Look, AButtonCaptionWrapsAtBlanksIntoCentredLines)
     }
 }
 
+TEST_F(Look, ACheckBoxCaptionTooTallForItsBoxStaysWhole)
+{
+    place(f);
+    auto& c = f.Check1();
+    c.move(150, 4650, 1800, 300);
+    c.font_name = QStringLiteral("Arial");
+    c.font_size = 9.75;
+    c.back_color = vb::rgb(255, 255, 255);
+    f.show();
+    for (const QString& caption : {QStringLiteral("double appointment"), QStringLiteral("Doppel-Termin")}) {
+        c.caption = caption;
+        fe().refresh();
+        settle();
+        QWidget* w = widget(c);
+        const QImage img = w->grab().toImage();
+        // right of the box: the caption's lines, none cut at the top or bottom edge
+        const auto bands = text_bands(img, QRect(24, 0, w->width() - 24, w->height()));
+        ASSERT_FALSE(bands.empty()) << caption.toStdString();
+        EXPECT_GT(bands.front().top, 0) << caption.toStdString();
+        EXPECT_LT(bands.back().bottom, w->height() - 1) << caption.toStdString();
+        EXPECT_LT(bands.back().right, w->width() - 1) << caption.toStdString();
+    }
+}
+
+TEST_F(Look, APictureButtonWithoutRoomBesideThePictureShowsItsCaptionBelow)
+{
+    place(f);
+    auto& b = f.Command1();
+    b.move(1800, 150, 800, 700);
+    b.style = 1;
+    b.back_color = vb::rgb(255, 255, 255);
+    b.picture = QStringLiteral("lock_confirm");
+    b.caption = QStringLiteral("transfer");
+    f.show();
+    fe().refresh();
+    settle();
+    QWidget* w = widget(b);
+    const QImage img = w->grab().toImage();
+    // the lowest band of dark pixels is the caption: whole, centred, under the picture
+    const auto bands = text_bands(img, w->rect().adjusted(3, 3, -4, -4));
+    ASSERT_GE(bands.size(), 1u);
+    const Band& text = bands.back();
+    const int width = QFontMetrics(w->font()).horizontalAdvance(QStringLiteral("transfer"));
+    EXPECT_GE(text.right - text.left + 3, width);
+    EXPECT_LE(std::abs(text.left - (w->width() - 1 - text.right)), 3);
+    EXPECT_GT(text.top, w->height() / 2);
+}
+
 TEST_F(Look, WrapCountsEachFormOfLineBreakOnce)
 {
     const QFontMetrics fm(qtfe::screen_font(QStringLiteral("Arial"), 9.75, false));

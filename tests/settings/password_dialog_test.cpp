@@ -120,6 +120,10 @@ TEST_F(PasswordDialogTest, ANewPasswordIsAskedAtTheNextStartInAnyCase)
     for (const char* entry : {"GEHEIM", " geheim "}) {
         start([&] {
             EXPECT_EQ(passwoid.Text6().password_char, QStringLiteral("#"));
+            // before the main window is there, the prompt stands in the middle of the screen
+            EXPECT_NEAR(passwoid.left(), (forms::runtime().screen_width - passwoid.width()) / 2, 10);
+            EXPECT_GT(passwoid.top(), 0);
+            EXPECT_LT(passwoid.top() + passwoid.height(), forms::runtime().screen_height);
             type(passwoid.Text6(), QString::fromUtf8(entry));
             ASSERT_TRUE(click(passwoid.Command6()));
             EXPECT_FALSE(passwoid.loaded()) << entry;

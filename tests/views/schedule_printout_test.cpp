@@ -142,6 +142,38 @@ TEST_F(SchedulePrintoutTest, WeekPrintoutsBreakPagesBetweenEntriesOrAfterAWholeD
                                                          "@6:KW 07   Di 11.02.2025 @45:G1", "@6:08:00 @15:15 @20:Dienstag"}));
 }
 
+TEST_F(SchedulePrintoutTest, TwoDigitWeeksPrintTheirOwnWeek)
+{
+    const struct {
+        QDate today;
+        int week;
+        bool whole_week;
+        QString heading;
+    } cases[] = {
+        {QDate(2025, 3, 5), 10, false, "@6:KW 10   Mi  05.03.2025 @45:S1-1"},
+        {QDate(2025, 12, 10), 50, false, "@6:KW 50   Mi  10.12.2025 @45:S1-1"},
+        {QDate(2025, 12, 10), 50, true, "@6:KW 50   Mi 10.12.2025 @45:S1-1"},
+        {QDate(2026, 7, 22), 30, true, "@6:KW 30   Mi 22.07.2026 @45:S1-1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading.toStdString());
+        Drucker.unload();
+        prn::printed_documents().clear();
+        set_today(QDateTime(c.today, QTime(9, 0)));
+        set_week_slot_years(c.today.addDays(-14));
+        year_records(1, c.week, 3, 1) = QStringLiteral("0480-1Woche#15");
+        if (c.whole_week)
+            week_printing();
+        single_column(1);
+        const QStringList lines = print();
+        const int at = int(lines.indexOf(c.heading));
+        ASSERT_GE(at, 0) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(lines.value(at + 1), QStringLiteral("@6:08:00 @15:15 @20:Woche"));
+        year_records(1, c.week, 3, 1) = QString();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SchedulePrintoutTest, AWeekAcrossNewYearPrintsEachDayWithItsOwnYear)
 {
     set_today(QDateTime(QDate(2025, 12, 31), QTime(9, 0)));
