@@ -133,6 +133,37 @@ TEST_F(SavingTogether, AFailedWeekKeepsItsMarkWhileTheOtherWeekAndTheSettingsAre
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
 }
 
+// An appointment moved into a week whose file cannot be written stays in the file of its old
+// week until the new one is written; a deletion elsewhere is saved meanwhile.
+TEST_F(SavingTogether, AMovedAppointmentKeepsItsOldFileWhileTheNewOneCannotBeWritten)
+{
+    sys::write_all_atomic(path(QStringLiteral("daten/2008-49_01.tkx")),
+                          "2008,49,1\r\n49,1,600,\"-1Meier\"\r\n49,2,600,\"-1Huber\"\r\n");
+    sys::write_all_atomic(path(QStringLiteral("daten/2008-49_02.tkx")), "2008,49,2\r\n49,1,480,\"-1Weg\"\r\n");
+    start();
+    choose(main.Label1(monday_1000), 5);
+    show_week(50);
+    choose(main.Label1(monday_1000), 6);
+    show_week(49);
+    answer_message(1); // the delete warning
+    choose(main.Label2(1), 7);
+    ASSERT_EQ(main.Label2(1).caption, "");
+    QDir().mkpath(path(QStringLiteral("daten/2008-50_01.tkx"))); // a folder where the file goes
+
+    ASSERT_TRUE(forms::user::menu(main.mnuspeichern()));
+    EXPECT_EQ(week_file("2008-49_01.tkx"), "2008,49,1\r\n49,1,600,\"-1Meier\"\r\n49,2,600,\"-1Huber\"\r\n");
+    EXPECT_EQ(week_file("2008-49_02.tkx"), "2008,49,2\r\n");
+    EXPECT_TRUE(year_records.is_dirty(1, 49));
+    EXPECT_TRUE(data_changed);
+
+    QDir(path(QStringLiteral("daten/2008-50_01.tkx"))).removeRecursively();
+    errors.clear();
+    quit();
+    EXPECT_EQ(week_file("2008-49_01.tkx"), "2008,49,1\r\n49,2,600,\"-1Huber\"\r\n");
+    EXPECT_EQ(week_file("2008-50_01.tkx"), "2008,50,1\r\n50,1,600,\"-1Meier\"\r\n");
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+}
+
 // Closing the main window while a past week is lent to the past-records view writes the
 // window's weeks and the renamed names, and nothing of the past week.
 TEST_F(SavingTogether, ClosingTheWindowWithAPastWeekShownWritesTheWindowOnly)
