@@ -250,11 +250,57 @@ void write_files(std::vector<PlannedFile>& files, SaveRun& run)
 // dirty slot outside the window, which has no file to go to.
 } // namespace
 
+namespace {
+
+// The network edition's weeks of one save, as this station changed them since it last read
+// or wrote each: those that gained an appointment first; one that lost an appointment a
+// failed week was to gain waits, marked. Each write merges with what other stations wrote
+// and reports itself.
+bool write_network_weeks(const std::vector<PlannedFile>& weeks)
+{
+    if (view_only_mark() == QLatin1String("vis"))
+        return true;
+    auto texts = [](const network::Days& a, const network::Days& b) {
+        QSet<QString> only;
+        for (int d = 1; d <= 7; ++d)
+            for (const QString& s : a[d])
+                if (!b[d].contains(s))
+                    only.insert(s.mid(6)); // without start minute and kind
+        return only;
+    };
+    struct Week {
+        const PlannedFile* f;
+        QSet<QString> added, removed;
+    };
+    std::vector<Week> first, then;
+    for (const PlannedFile& f : weeks) {
+        const network::Days now = network::slot_entries(f.column, f.slot), seen = network::seen(f.column, f.slot);
+        Week week{&f, texts(now, seen), texts(seen, now)};
+        (week.added.isEmpty() ? then : first).push_back(std::move(week));
+    }
+    bool all = true;
+    QSet<QString> not_written;
+    for (const Week& week : first)
+        if (!network::write_week_file(week.f->column, week.f->slot, week.f->year)) {
+            all = false;
+            not_written |= week.added;
+        }
+    for (const Week& week : then) {
+        if (week.removed.intersects(not_written)) {
+            all = false;
+            continue;
+        }
+        all &= network::write_week_file(week.f->column, week.f->slot, week.f->year);
+    }
+    return all;
+}
+
+} // namespace
+
 bool write_dirty_weeks(bool& homeless)
 {
     homeless = false;
     std::vector<PlannedFile> files;
-    bool network_failed = false;
     for (int c = 1; c <= column_count; ++c)
         for (int w = 1; w <= YearRecords::max_week; ++w) {
             if (!year_records.is_dirty(c, w) || w == lent_week_slot)
@@ -262,13 +308,13 @@ bool write_dirty_weeks(bool& homeless)
             const int y = week_slot_year(w);
             if (y == 0)
                 homeless = true;
-            else if (network::edition()) // merges with what other stations wrote; reports itself
-                network_failed |= view_only_mark() != QLatin1String("vis") && !network::write_week_file(c, w, y);
+            else if (network::edition())
+                files.push_back({c, w, y, {}, false});
             else
                 files.push_back(plan_week_file(c, w, y));
         }
     if (network::edition())
-        return !network_failed;
+        return write_network_weeks(files);
     if (files.empty())
         return true;
     SaveRun run = start_run();

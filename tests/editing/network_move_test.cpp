@@ -52,8 +52,8 @@ TEST_F(NetworkMove, AMoveBetweenWeeksKeepsWhatAnotherStationWroteMeanwhile)
     }
 }
 
-// The target week is written first: when it cannot be written, the source file keeps the
-// appointment and the exit writes both once the target can be written.
+// The target week is written first: while it cannot be written, the source file keeps the
+// appointment, also at an exit given up; the exit writes both once the target can be written.
 TEST_F(NetworkMove, ATargetThatCannotBeWrittenLeavesTheSourceFileAlone)
 {
     const QString week11 = QStringLiteral("2026,11,1\r\n11,1,480,\"-1Alpha\"\r\n");
@@ -68,13 +68,28 @@ TEST_F(NetworkMove, ATargetThatCannotBeWrittenLeavesTheSourceFileAlone)
     EXPECT_EQ(data_text(QStringLiteral("2026-11_01.tkx")), week11);
     EXPECT_EQ(main.Label1(cell(1, 11, 0)).caption, "Alpha");
 
+    // still not writable at the exit, and the exit given up: the source file keeps it
+    answer_message(8); // "abbrechen"
+    ASSERT_TRUE(forms::user::menu(main.mnuende()));
+    forms::headless().advance(2000);
+    ASSERT_TRUE(forms::runtime().ended());
+    EXPECT_EQ(data_text(QStringLiteral("2026-11_01.tkx")), week11);
+
+    forms::runtime().clear_ended();
+    start();
+    ASSERT_EQ(main.Label1(cell(1, 8, 0)).caption, "Alpha");
+    choose(cell(1, 8, 0), 5);
+    main.Label6_Click(2612);
+    choose(cell(1, 11, 0), 6);
     QDir(path(QStringLiteral("daten/2026-12_01.tkx"))).removeRecursively();
+    answer_message(1);
     ASSERT_TRUE(forms::user::menu(main.mnuende()));
     forms::headless().advance(2000);
     EXPECT_TRUE(forms::runtime().ended());
     EXPECT_EQ(data_text(QStringLiteral("2026-11_01.tkx")), "2026,11,1\r\n");
     EXPECT_EQ(data_text(QStringLiteral("2026-12_01.tkx")), "2026,12,1\r\n12,1,660,\"-1Alpha\"\r\n");
-    EXPECT_EQ(errors.size(), 1u);
+    for (const QString& e : errors) // the failed target after each move and at the first exit
+        EXPECT_TRUE(e.contains(QStringLiteral("2026-12_01.tkx"))) << e.toStdString();
 }
 
 } // namespace
