@@ -194,6 +194,34 @@ TEST_F(SavingTogether, ClosingTheWindowWithAPastWeekShownWritesTheWindowOnly)
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
 }
 
+// A move taken in a week that is then lent to the past-records view and given back: the view
+// ends the move (its insert is no longer offered) and the appointment stays in its own week's
+// file; the past week's file is untouched.
+TEST_F(SavingTogether, AMoveWhoseSourceWeekWasLentInBetween)
+{
+    const QByteArray past = "2007,50,1\r\n50,1,480,\"-1Alt\"\r\n";
+    sys::write_all_atomic(path(QStringLiteral("daten/2007-50_01.tkx")), past);
+    start();
+    show_week(50);
+    book(monday_1000, QStringLiteral("Meier"));
+    choose(main.Label1(monday_1000), 5);
+    ASSERT_TRUE(forms::user::menu(main.mnualte()));
+    main.List2().set_list_index(main.List2().list_count() - 1);
+    ASSERT_TRUE(forms::user::dbl_click(main.List2()));
+    ASSERT_EQ(lent_week_slot, 50);
+    ASSERT_TRUE(click(main.Command1(3))); // "Schliessen"
+    ASSERT_EQ(int(day_grid(6)), 49);
+
+    EXPECT_FALSE(main.maus(6).enabled);
+    choose(main.Label1(wednesday_1100), 6);
+    EXPECT_EQ(main.Label1(wednesday_1100).caption, "");
+    ASSERT_TRUE(forms::user::menu(main.mnuspeichern()));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("daten/2008-49_01.tkx"))));
+    EXPECT_EQ(week_file("2008-50_01.tkx"), "2008,50,1\r\n50,1,600,\"-1Meier\"\r\n");
+    EXPECT_EQ(read_file(QStringLiteral("daten/2007-50_01.tkx")), past);
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+}
+
 // A slot length changed in the settings dialog while a move is pending: the insert on the new
 // grid either moves the appointment or drops the move; it is never lost nor doubled.
 TEST_F(SavingTogether, AMovePendingOverASlotLengthChangeNeverLosesTheAppointment)
