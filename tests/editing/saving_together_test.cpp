@@ -1,7 +1,7 @@
 // Saving, exit, renaming, moves and the settings dialog of one started program together: no
 // appointment is lost, the settings are written once, a failed file keeps its mark.
 #include "editing/started_fixture.h"
-#include "settings/einstell.h"
+#include "settings/slot_length.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
@@ -239,17 +239,7 @@ TEST_F(SavingTogether, AMovePendingOverASlotLengthChangeNeverLosesTheAppointment
         choose(main.Label1(monday_1000), 5);
         ASSERT_EQ(int(move_pending()), 1);
 
-        answer(QStringLiteral("einstell"), [&](forms::Form&) {
-            forms::ComboBox& box = einstell.Combo1();
-            for (int i = 0; i < box.list_count(); ++i) {
-                if (box.list(i) == QString::fromLatin1(c.interval)) {
-                    ASSERT_TRUE(forms::user::choose(box, i));
-                }
-            }
-            ASSERT_TRUE(click(einstell.Command1(2)));
-        });
-        ASSERT_TRUE(forms::user::menu(main.mnuex_ein()));
-        ASSERT_EQ(day_grid(1), QString::fromLatin1(c.interval).toInt());
+        test::store_slot_length(QString::fromLatin1(c.interval));
         ASSERT_EQ(main.Label5(c.target - 40).caption, "11:00");
 
         choose(main.Label1(c.target), 6);

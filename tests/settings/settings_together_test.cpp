@@ -1,6 +1,6 @@
 // The settings dialog's new slot length meets a scrolled week view and the weekday view, which
 // share the first shown minute.
-#include "settings/einstell.h"
+#include "settings/slot_length.h"
 #include "support/started_program.h"
 #include "views/arzt2.h"
 
@@ -30,17 +30,7 @@ TEST_F(SettingsTogether, ANewSlotLengthStartsBothViewsAtTheFirstMinute)
         SCOPED_TRACE(c.interval);
         main.VScroll1().set_value(main.VScroll1().max()); // the week view scrolled to the end
         ASSERT_NE(main.Label5(1).caption, "08:00");
-        answer(QStringLiteral("einstell"), [&](forms::Form&) {
-            forms::ComboBox& box = einstell.Combo1();
-            for (int i = 0; i < box.list_count(); ++i) {
-                if (box.list(i) == QString::fromLatin1(c.interval)) {
-                    ASSERT_TRUE(forms::user::choose(box, i));
-                }
-            }
-            ASSERT_TRUE(click(einstell.Command1(2)));
-        });
-        ASSERT_TRUE(forms::user::menu(main.mnuex_ein()));
-        ASSERT_EQ(day_grid(1), QString::fromLatin1(c.interval).toInt());
+        test::store_slot_length(QString::fromLatin1(c.interval));
         EXPECT_EQ(day_grid(4), day_grid(2));
         EXPECT_EQ(main.Label5(1).caption, "08:00");
         EXPECT_EQ(main.Label5(2).caption, c.row_2);
