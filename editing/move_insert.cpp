@@ -273,8 +273,11 @@ void MainForm::maus_einsetzen()
 
         end_move();
         if (edition_flag() == u"netzversion") {
-            tksubs.docsave(src.column, src.week, state_flags(16));
+            // The target first, the source only once the target is on disk: a failed write or
+            // a crash between the two leaves the appointment twice at worst, never nowhere.
             tksubs.docsave(at.column, day_grid(6), state_flags(17));
+            if (!year_records.is_dirty(at.column, day_grid(6)))
+                tksubs.docsave(src.column, src.week, state_flags(16));
         }
         state_flags(16) = 0;
         state_flags(17) = 0;

@@ -13,7 +13,10 @@
 #include "store/week_file_io.h"
 #include "store/week_file_state.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace planner {
@@ -82,6 +85,7 @@ struct SaveRun {
     QStringList failed;
     int error = 0;
     bool wrote = false;
+    bool held = false; // a file waits for a failed one
 
     void fail(int number, const QString& name)
     {
@@ -127,27 +131,49 @@ bool write_planned(const PlannedFile& f, SaveRun& run)
     return true;
 }
 
-// True when the new file holds an entry line that the file on disk does not: such a file is
-// written before those that only lost entries, so that an appointment moved between them is
-// on disk at least once at any moment.
-bool gains_entries(const PlannedFile& f, const QString& folder)
+// The entry lines of a week file without its header, sorted.
+QList<QByteArray> entry_lines(const QByteArray& bytes)
 {
-    QByteArray old;
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty())
+        lines.removeFirst(); // the header
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The appointments (the quoted text without its kind) of lines in `a` that `b` lacks.
+QSet<QByteArray> texts_only_in(const QList<QByteArray>& a, const QList<QByteArray>& b)
+{
+    QList<QByteArray> only;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
+    QSet<QByteArray> texts;
+    for (const QByteArray& line : only) {
+        const qsizetype quote = line.indexOf('"');
+        if (quote >= 0)
+            texts.insert(line.mid(quote + 3).trimmed());
+    }
+    return texts;
+}
+
+// The file on disk and the new content compared. A file that gains an entry line is written
+// before those that only lost entries, so that an appointment moved between them is on disk
+// at least once at any moment.
+struct Change {
+    bool gains = false;
+    QSet<QByteArray> added, removed;
+};
+
+Change change_of(const PlannedFile& f, const QString& folder)
+{
+    QList<QByteArray> before; // none when there is no file (or none that can be read)
     try {
         QDateTime unused;
-        old = sys::read_file(folder + f.name(), unused);
+        before = entry_lines(sys::read_file(folder + f.name(), unused));
     } catch (const vb::Error&) {
-        return f.any;
     }
-    auto entry_lines = [](const QByteArray& bytes) {
-        QList<QByteArray> lines = bytes.split('\n');
-        if (!lines.isEmpty())
-            lines.removeFirst(); // the header
-        std::sort(lines.begin(), lines.end());
-        return lines;
-    };
-    const QList<QByteArray> before = entry_lines(old), after = entry_lines(f.bytes);
-    return !std::includes(before.begin(), before.end(), after.begin(), after.end());
+    const QList<QByteArray> after = entry_lines(f.bytes);
+    return {!std::includes(before.begin(), before.end(), after.begin(), after.end()), texts_only_in(after, before),
+            texts_only_in(before, after)};
 }
 
 void sync(SaveRun& run)
@@ -186,7 +212,9 @@ SaveRun start_run()
 }
 
 // Writes the given files, those that gain entries first; the folder is synced once after
-// the renames (and between the two groups when both are there).
+// the renames (and between the two groups when both are there). A file that lost an entry
+// which a failed file was to gain waits, marked, for that file: the appointment stays on
+// disk in its old place.
 void write_files(std::vector<PlannedFile>& files, SaveRun& run)
 {
     if (view_only_mark() == QLatin1String("vis")) {
@@ -194,14 +222,25 @@ void write_files(std::vector<PlannedFile>& files, SaveRun& run)
         return;
     }
     std::vector<PlannedFile*> first, then;
-    for (PlannedFile& f : files)
-        (files.size() == 1 || gains_entries(f, run.folder) ? first : then).push_back(&f);
+    std::vector<Change> changes;
+    changes.reserve(files.size());
+    for (PlannedFile& f : files) {
+        changes.push_back(files.size() == 1 ? Change{true, {}, {}} : change_of(f, run.folder));
+        (changes.back().gains ? first : then).push_back(&f);
+    }
+    QSet<QByteArray> not_written; // what the failed files were to gain
     for (PlannedFile* f : first)
-        write_planned(*f, run);
+        if (!write_planned(*f, run))
+            not_written |= changes[std::size_t(f - files.data())].added;
     if (run.wrote && !then.empty())
         sync(run);
-    for (PlannedFile* f : then)
+    for (PlannedFile* f : then) {
+        if (changes[std::size_t(f - files.data())].removed.intersects(not_written)) {
+            run.held = true;
+            continue;
+        }
         write_planned(*f, run);
+    }
     if (run.wrote)
         sync(run);
 }
@@ -211,11 +250,57 @@ void write_files(std::vector<PlannedFile>& files, SaveRun& run)
 // dirty slot outside the window, which has no file to go to.
 } // namespace
 
+namespace {
+
+// The network edition's weeks of one save, as this station changed them since it last read
+// or wrote each: those that gained an appointment first; one that lost an appointment a
+// failed week was to gain waits, marked. Each write merges with what other stations wrote
+// and reports itself.
+bool write_network_weeks(const std::vector<PlannedFile>& weeks)
+{
+    if (view_only_mark() == QLatin1String("vis"))
+        return true;
+    auto texts = [](const network::Days& a, const network::Days& b) {
+        QSet<QString> only;
+        for (int d = 1; d <= 7; ++d)
+            for (const QString& s : a[d])
+                if (!b[d].contains(s))
+                    only.insert(s.mid(6)); // without start minute and kind
+        return only;
+    };
+    struct Week {
+        const PlannedFile* f;
+        QSet<QString> added, removed;
+    };
+    std::vector<Week> first, then;
+    for (const PlannedFile& f : weeks) {
+        const network::Days now = network::slot_entries(f.column, f.slot), seen = network::seen(f.column, f.slot);
+        Week week{&f, texts(now, seen), texts(seen, now)};
+        (week.added.isEmpty() ? then : first).push_back(std::move(week));
+    }
+    bool all = true;
+    QSet<QString> not_written;
+    for (const Week& week : first)
+        if (!network::write_week_file(week.f->column, week.f->slot, week.f->year)) {
+            all = false;
+            not_written |= week.added;
+        }
+    for (const Week& week : then) {
+        if (week.removed.intersects(not_written)) {
+            all = false;
+            continue;
+        }
+        all &= network::write_week_file(week.f->column, week.f->slot, week.f->year);
+    }
+    return all;
+}
+
+} // namespace
+
 bool write_dirty_weeks(bool& homeless)
 {
     homeless = false;
     std::vector<PlannedFile> files;
-    bool network_failed = false;
     for (int c = 1; c <= column_count; ++c)
         for (int w = 1; w <= YearRecords::max_week; ++w) {
             if (!year_records.is_dirty(c, w) || w == lent_week_slot)
@@ -223,19 +308,19 @@ bool write_dirty_weeks(bool& homeless)
             const int y = week_slot_year(w);
             if (y == 0)
                 homeless = true;
-            else if (network::edition()) // merges with what other stations wrote; reports itself
-                network_failed |= view_only_mark() != QLatin1String("vis") && !network::write_week_file(c, w, y);
+            else if (network::edition())
+                files.push_back({c, w, y, {}, false});
             else
                 files.push_back(plan_week_file(c, w, y));
         }
     if (network::edition())
-        return !network_failed;
+        return write_network_weeks(files);
     if (files.empty())
         return true;
     SaveRun run = start_run();
     write_files(files, run);
     report(run);
-    return run.failed.isEmpty();
+    return run.failed.isEmpty() && !run.held;
 }
 
 bool write_one_week(int column, int slot, int year)

@@ -1,5 +1,6 @@
 // A second planner on the same program folder ends without touching a file; the lock of a
 // planner that was killed is taken over.
+#include "settings/passwoid.h"
 #include "store/dateien.h"
 #include "support/started_program.h"
 
@@ -94,6 +95,52 @@ TEST_F(SecondInstanceTest, EndsWithAMessageAndTouchesNoFileThenTakesOverAKilledO
     EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
     EXPECT_EQ(year_records(1, 3, 3, 1), QStringLiteral("0600-1Meier"));
     EXPECT_TRUE(main.loaded());
+}
+
+} // namespace
+} // namespace planner::test
+
+namespace planner::test {
+namespace {
+
+// The station file is read before the lock is taken: its language tells the second start,
+// and network stations share the folder without the lock. A password prompt never comes
+// before the lock's answer.
+TEST_F(SecondInstanceTest, TheStationFileDecidesBeforeTheLock)
+{
+    struct Case {
+        const char* station_file;
+        bool starts;
+        const char* message; // the system message box, if any
+    } cases[] = {
+        {"", false, "Der Terminplaner läuft bereits"},
+        {"language=eng\r\n", false, "The planner is already running"},
+        {"edition=netzversion\r\n", true, nullptr},
+    };
+    QDir().mkpath(path(QStringLiteral("daten")));
+    passwoid.stored_password = QStringLiteral("geheim");
+    passwoid.pwaschreiben();
+    start_other_planner();
+    bool prompted = false;
+    answer(QStringLiteral("passwoid"), [&](forms::Form&) {
+        prompted = true;
+        forms::user::type(passwoid.Text6(), QStringLiteral("geheim"));
+        forms::user::click(passwoid.Command6());
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station_file);
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station_file);
+        forms::headless().message_boxes.clear();
+        prompted = false;
+        EXPECT_EQ(start(), c.starts);
+        EXPECT_EQ(prompted, c.starts);
+        if (c.message) {
+            ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+            EXPECT_TRUE(forms::headless().message_boxes[0].startsWith(QString::fromUtf8(c.message)));
+        } else {
+            EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
+        }
+    }
 }
 
 } // namespace
