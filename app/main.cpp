@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 int main(int argc, char** argv)
 {
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
     fe.run([] { planner::main.show(); });
     if (fe.ending())
         return forms::runtime().exit_code();
+    // for the start-up benchmark: end once the main window is shown
+    if (qEnvironmentVariableIsSet("KOLVANA_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); // exit, not quit: no window is asked to close
     return app.exec();
 }

@@ -1,104 +1,34 @@
-// A full redisplay of a densely booked week as the week buttons run it (grid built from the
-// year store, cells cleared and marked, appointments written, colours, row highlight):
-// headless, and with the Qt front end bringing the main window's widgets up to date and
-// painting them offscreen.
-#include "platform/calendar/calendar.h"
+// A week switch through the week strip on a full year, as a person clicks it: the planner's
+// logic (anzeigen_kw, docnachpw, the redisplay chain), the front end bringing the main window's
+// widgets up to date, and the painting of the whole window offscreen. Median, 90th and 99th
+// percentile over many switches, beside one frame (16.7 ms).
+// Usage: bench_redisplay [switches]   (default 300)
+#include "generated_year.h"
 #include "platform/forms/runtime.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
-#include "store/cell_string.h"
-#include "store/model.h"
-#include "store/tksubs.h"
 #include "weekview/main_form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
-#include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
 
-using namespace planner;
+
 
 namespace {
 
-constexpr int week = 10;
-
-// Every slot of every column and day booked from 08:00 to 17:00: a 45-minute appointment
-// every fourth slot, double appointments and locks between, an evening lock on Saturdays.
-void book_week()
-{
-    const QString marker = cellstr::marker();
-    for (int c = 1; c <= 18; ++c)
-        for (int d = 1; d <= 7; ++d) {
-            int e = 0;
-            for (int n = 1; n <= 37; ++n) {
-                const int minute = 480 + 15 * (n - 1);
-                QString cell;
-                switch (n % 4) {
-                case 1: cell = cellstr::make_appointment(minute, kind_normal, QStringLiteral("Müller-%1").arg(n),
-                                                         QStringLiteral("Kontrolle nach Befund"), 45); break;
-                case 0: cell = n % 8 == 0 ? cellstr::make_lock(minute)
-                                          : cellstr::make_appointment(minute, kind_double, QStringLiteral("Schulz"));
-                        break;
-                default: continue; // the continuations of the long appointment
-                }
-                year_records(c, week, d, ++e) = cell;
-            }
-        }
-}
-
-void set_up()
-{
-    static QTemporaryDir dir;
-    reset_model();
-    cal::set_now(QDateTime(QDate(2025, 3, 5), QTime(10, 0)));
-    program_folder = dir.path() + QStringLiteral("/");
-    data_folder = program_folder + QStringLiteral("daten/");
-    forms::runtime().screen_width = 19200;
-    forms::runtime().screen_height = 11520;
-    screen_format() = QStringLiteral("180");
-    screen_inches() = QStringLiteral("start");
-    main.check_format();
-    tksubs.farben();
-    tksubs.write_sz();
-    tksubs.zeitbalken(day_grid(2));
-    day_grid(6) = week;
-    book_week();
-}
-
-void redraw()
-{
-    tksubs.docnachpw(week);
-    main.redisplay_chain(MainForm::RedisplayEnd::week_buttons);
-}
-
-void BM_RedisplayHeadless(benchmark::State& state)
-{
-    set_up();
-    for (auto _ : state)
-        redraw();
-}
-BENCHMARK(BM_RedisplayHeadless)->Unit(benchmark::kMillisecond);
-
-void BM_RedisplayQtOffscreen(benchmark::State& state)
-{
-    auto& fe = qtfe::QtFrontEnd::install();
-    set_up();
-    main.show();
-    QCoreApplication::processEvents();
-    qtfe::FormWindow* window = fe.window(main);
-    if (!window) {
-        state.SkipWithError("the main window has no Qt window");
-        return;
+struct Times {
+    std::vector<double> ms;
+    void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
+    double at(double q)
+    {
+        std::sort(ms.begin(), ms.end());
+        return ms[std::min(ms.size() - 1, std::size_t(double(ms.size()) * q))];
     }
-    for (auto _ : state) {
-        redraw();
-        fe.refresh();
-        benchmark::DoNotOptimize(window->grab()); // paints every widget offscreen
-    }
-    main.hide();
-}
-BENCHMARK(BM_RedisplayQtOffscreen)->Unit(benchmark::kMillisecond);
+};
 
 } // namespace
 
@@ -107,9 +37,56 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int switches = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
+
+    bench::Year year{QString()};
+    auto& fe = qtfe::QtFrontEnd::install();
+    forms::runtime().app.path = sys::program_folder();
+    forms::runtime().screen_width = 19200;
+    forms::runtime().screen_height = 11520;
+    planner::main.show(); // the real start-up on the year
+    QCoreApplication::processEvents();
+    qtfe::FormWindow* window = fe.window(planner::main);
+    if (!window) {
+        std::fprintf(stderr, "the main window has no Qt window\n");
+        return 1;
+    }
+    std::vector<int> boxes;
+    for (int i = 1; i <= 60; ++i)
+        if (!planner::main.Label6(i).caption.isEmpty())
+            boxes.push_back(i);
+    std::printf("year: %d entries; %zu boxes of the week strip\n", year.entries, boxes.size());
+
+    Times logic, sync, paint, total;
+    QElapsedTimer t;
+    for (int k = 0; k < switches; ++k) {
+        const int box = boxes[std::size_t(k * 7) % boxes.size()]; // weeks far apart, every box in turn
+        t.start();
+        forms::user::click(planner::main.Label6(box));
+        const qint64 a = t.nsecsElapsed();
+        fe.refresh();
+        const qint64 b = t.nsecsElapsed();
+        const QPixmap shot = window->grab(); // paints every widget
+        const qint64 c = t.nsecsElapsed();
+        logic.add(a);
+        sync.add(b - a);
+        paint.add(c - b);
+        total.add(c);
+        QCoreApplication::processEvents();
+    }
+    std::printf("week switch (%d)   median %6.2f ms  p90 %6.2f ms  p99 %6.2f ms | one frame 16.7 ms | over a frame: %ld\n",
+                switches, total.at(0.5), total.at(0.9), total.at(0.99),
+                long(std::count_if(total.ms.begin(), total.ms.end(), [](double v) { return v > 16.7; })));
+    std::printf("  logic median %6.2f ms  p99 %6.2f | front end %6.2f  p99 %6.2f | paint %6.2f  p99 %6.2f\n",
+                logic.at(0.5), logic.at(0.99), sync.at(0.5), sync.at(0.99), paint.at(0.5), paint.at(0.99));
+    // the grid of the shown week alone, as the switch builds it
+    Times grid;
+    for (int k = 0; k < switches; ++k) {
+        t.start();
+        planner::tksubs.docnachpw(planner::day_grid(6));
+        grid.add(t.nsecsElapsed());
+    }
+    std::printf("  of the logic: the week grid (tksubs.docnachpw) median %6.2f ms  p99 %6.2f\n", grid.at(0.5), grid.at(0.99));
     forms::runtime().reset(); // the windows go while the application still exists
     return 0;
 }
