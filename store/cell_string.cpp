@@ -41,12 +41,28 @@ int kind(const QString& s)
 {
     if (s.size() < 6)
         return 0;
+    const QChar k = s[5];
+    if (k >= u'0' && k <= u'9')
+        return k.unicode() - u'0'; // what Val gives a digit, without the detour
     return int(vb::val(s.mid(5, 1)));
 }
 
 QString kind_code(const QString& s) { return s.mid(4, 2); }
 
-int start_minute(const QString& s) { return int(vb::val(s.left(4))); }
+int start_minute(const QString& s)
+{
+    if (s.size() >= 4) {
+        int v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const QChar c = s[i];
+            if (c < u'0' || c > u'9')
+                return int(vb::val(s.left(4))); // anything else as Val reads it
+            v = v * 10 + (c.unicode() - u'0');
+        }
+        return v;
+    }
+    return int(vb::val(s.left(4)));
+}
 
 QString cell_text(const QString& s) { return s.mid(6); }
 
@@ -112,7 +128,15 @@ int duration(const QString& s)
     return ok ? d : 0;
 }
 
-QString start_text(int minute) { return vb::right(QStringLiteral("000") + QString::number(minute), 4); }
+QString start_text(int minute)
+{
+    if (minute < 0 || minute > 9999)
+        return vb::right(QStringLiteral("000") + QString::number(minute), 4);
+    QString t(4, Qt::Uninitialized);
+    for (int i = 3; i >= 0; --i, minute /= 10)
+        t[i] = QChar(u'0' + minute % 10);
+    return t;
+}
 
 QString make(int minute, int kind, const QString& text)
 {

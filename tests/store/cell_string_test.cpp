@@ -1,6 +1,7 @@
 #include "store/cell_string.h"
 
 #include "platform/vb/error.h"
+#include "platform/vb/vb.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,24 @@ TEST(CellString, AnOffGridEntrysTimeIsThePlannersTimeText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(cs::off_grid_part(2715, QString::fromUtf8(c.entry)), QString::fromUtf8(c.part)) << c.entry;
+}
+
+} // namespace
+
+namespace {
+
+// The start minute and the kind digit read as Val reads them, whatever stands there.
+TEST(CellString, StartAndKindReadAsValReadsThem)
+{
+    for (const char* text : {"0480-1A", "480-1A", " 480-1", "-480-1", "0045-3", "1e2X-1", "&H10-2", "", "12",
+                             "0480-", "0480-x", "0480- ", "9999-7gesperrt"}) {
+        SCOPED_TRACE(text);
+        const QString s = QString::fromLatin1(text);
+        EXPECT_EQ(cs::start_minute(s), int(vb::val(s.left(4))));
+        EXPECT_EQ(cs::kind(s), s.size() < 6 ? 0 : int(vb::val(s.mid(5, 1))));
+    }
+    for (int minute : {0, 5, 45, 480, 1439, 9999, 10000, -5})
+        EXPECT_EQ(cs::start_text(minute), vb::right(QStringLiteral("000") + QString::number(minute), 4)) << minute;
 }
 
 } // namespace
