@@ -72,7 +72,7 @@ int main(int argc, char** argv)
             if (whole)
                 const QPixmap shot = window->grab(); // paints every widget
             else
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); // paints what changed
+                QCoreApplication::sendPostedEvents(); // paints what changed, as the event loop does
             const qint64 c = t.nsecsElapsed();
             logic.add(a);
             sync.add(b - a);

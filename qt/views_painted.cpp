@@ -91,7 +91,7 @@ public:
             if (one_line && lines_.size() > 1)
                 lines_.resize(1);
             laid_out_.clear(); // laid out again at the next paint
-            w_->update();
+            win_.update_later(w_);
         }
     }
     void paint(QPainter& p) override
