@@ -57,36 +57,50 @@ int main(int argc, char** argv)
             boxes.push_back(i);
     std::printf("year: %d entries; %zu boxes of the week strip\n", year.entries, boxes.size());
 
-    Times logic, sync, paint, total;
-    QElapsedTimer t;
-    for (int k = 0; k < switches; ++k) {
-        const int box = boxes[std::size_t(k * 7) % boxes.size()]; // weeks far apart, every box in turn
-        t.start();
-        forms::user::click(planner::main.Label6(box));
-        const qint64 a = t.nsecsElapsed();
-        fe.refresh();
-        const qint64 b = t.nsecsElapsed();
-        const QPixmap shot = window->grab(); // paints every widget
-        const qint64 c = t.nsecsElapsed();
-        logic.add(a);
-        sync.add(b - a);
-        paint.add(c - b);
-        total.add(c);
-        QCoreApplication::processEvents();
+    // Two passes: the paint as the window does it (the widgets that changed, through the
+    // backing store), then the whole window painted into a pixmap.
+    for (const bool whole : {false, true}) {
+        Times logic, sync, paint, total;
+        QElapsedTimer t;
+        for (int k = 0; k < switches; ++k) {
+            const int box = boxes[std::size_t(k * 7) % boxes.size()]; // weeks far apart, every box in turn
+            t.start();
+            forms::user::click(planner::main.Label6(box));
+            const qint64 a = t.nsecsElapsed();
+            fe.refresh();
+            const qint64 b = t.nsecsElapsed();
+            if (whole)
+                const QPixmap shot = window->grab(); // paints every widget
+            else
+                QCoreApplication::sendPostedEvents(); // paints what changed, as the event loop does
+            const qint64 c = t.nsecsElapsed();
+            logic.add(a);
+            sync.add(b - a);
+            paint.add(c - b);
+            total.add(c);
+            QCoreApplication::processEvents();
+        }
+        std::printf("week switch, %s (%d)   median %6.2f ms  p90 %6.2f ms  p99 %6.2f ms | one frame 16.7 ms | over a frame: %ld\n",
+                    whole ? "whole window painted" : "painted as the window does", switches, total.at(0.5),
+                    total.at(0.9), total.at(0.99),
+                    long(std::count_if(total.ms.begin(), total.ms.end(), [](double v) { return v > 16.7; })));
+        std::printf("  logic median %6.2f ms  p99 %6.2f | front end %6.2f  p99 %6.2f | paint %6.2f  p99 %6.2f\n",
+                    logic.at(0.5), logic.at(0.99), sync.at(0.5), sync.at(0.99), paint.at(0.5), paint.at(0.99));
     }
-    std::printf("week switch (%d)   median %6.2f ms  p90 %6.2f ms  p99 %6.2f ms | one frame 16.7 ms | over a frame: %ld\n",
-                switches, total.at(0.5), total.at(0.9), total.at(0.99),
-                long(std::count_if(total.ms.begin(), total.ms.end(), [](double v) { return v > 16.7; })));
-    std::printf("  logic median %6.2f ms  p99 %6.2f | front end %6.2f  p99 %6.2f | paint %6.2f  p99 %6.2f\n",
-                logic.at(0.5), logic.at(0.99), sync.at(0.5), sync.at(0.99), paint.at(0.5), paint.at(0.99));
-    // the grid of the shown week alone, as the switch builds it
-    Times grid;
-    for (int k = 0; k < switches; ++k) {
-        t.start();
-        planner::tksubs.docnachpw(planner::day_grid(6));
-        grid.add(t.nsecsElapsed());
+    // the grid of the shown week alone, as the switch builds it, and with every column built
+    for (const bool every : {false, true}) {
+        Times grid;
+        QElapsedTimer t;
+        for (int k = 0; k < switches; ++k) {
+            t.start();
+            planner::tksubs.docnachpw(planner::day_grid(6));
+            if (every)
+                planner::week_records.settle();
+            grid.add(t.nsecsElapsed());
+        }
+        std::printf("  the week grid (tksubs.docnachpw)%s median %6.2f ms  p99 %6.2f\n",
+                    every ? ", all 18 columns" : ", shown group first", grid.at(0.5), grid.at(0.99));
     }
-    std::printf("  of the logic: the week grid (tksubs.docnachpw) median %6.2f ms  p99 %6.2f\n", grid.at(0.5), grid.at(0.99));
     forms::runtime().reset(); // the windows go while the application still exists
     return 0;
 }

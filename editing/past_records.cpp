@@ -93,6 +93,7 @@ void MainForm::oldview()
     trap(QStringLiteral(" oldview"), [&] {
         const QString line = vb::trim(List2().text());
         const QString year = vb::left(line, 4), week = vb::right(line, 2);
+        week_records.settle(); // the shown grid as it stands, before the store changes under it
         dateien.datladen(year + u'-' + week);
         // the loader refused (the slot's unsaved weeks could not be written): the shown
         // week stays as it is

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -49,6 +50,8 @@ QStringList wrap_lines(const QString& text, const QFontMetrics& fm, int width)
             ++i;
         paras << QString();
     }
+    if (width == INT_MAX)
+        return paras; // every line fits
     // A line breaks after a run of blanks; the blanks stay at the end of the broken line,
     // where they take no room, and the next line starts with the next word.
     const auto fits = [&](const QString& line) {

@@ -19,14 +19,16 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStaticText>
+#include <QTextLayout>
 #include <QStylePainter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace qtfe {
 
@@ -85,11 +87,11 @@ public:
             const QFontMetrics fm(font_);
             const QRect tr = text_rect();
             const bool one_line = tr.height() < 2 * fm.height();
-            QStringList lines = wrap_lines(look_.caption, fm, one_line ? INT_MAX : tr.width());
-            if (one_line && lines.size() > 1)
-                lines.resize(1);
-            lay_out(lines, fm, tr);
-            w_->update();
+            lines_ = wrap_lines(look_.caption, fm, one_line ? INT_MAX : tr.width());
+            if (one_line && lines_.size() > 1)
+                lines_.resize(1);
+            laid_out_.clear(); // laid out again at the next paint
+            win_.update_later(w_);
         }
     }
     void paint(QPainter& p) override
@@ -98,16 +100,37 @@ public:
         if (look_.back_style != 0)
             p.fillRect(r, colour(look_.back));
         if (look_.border != 0) {
-            p.setPen(QColor(0, 0, 0));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            // the one-pixel outline that drawRect draws, filled as four edges (far cheaper)
+            const QColor black(0, 0, 0);
+            p.fillRect(QRect(r.left(), r.top(), r.width(), 1), black);
+            p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), black);
+            p.fillRect(QRect(r.left(), r.top(), 1, r.height()), black);
+            p.fillRect(QRect(r.right(), r.top(), 1, r.height()), black);
         }
         if (look_.caption.isEmpty())
             return;
         p.setFont(font_);
         p.setPen(look_.enabled ? colour(look_.fore) : grey());
-        p.setClipRect(text_rect());
-        for (const Line& line : lines_)
-            p.drawStaticText(line.at, line.text);
+        const QRect tr = text_rect();
+        p.setClipRect(tr);
+        const QFontMetrics fm(font_);
+        int y = tr.top();
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            const Line& laid = laid_out(i, fm);
+            const QTextLine line = laid.layout->lineAt(0);
+            // A line wider than the label shows its start; the others are placed as drawText
+            // places them.
+            const Qt::Alignment align = laid.advance > tr.width() ? Qt::AlignLeft : horizontal(look_.alignment);
+            qreal x = tr.left();
+            if (align & Qt::AlignRight)
+                x += tr.width() - line.horizontalAdvance();
+            else if (align & Qt::AlignHCenter)
+                x += (tr.width() - line.horizontalAdvance()) / 2;
+            line.draw(&p, QPointF(x, y));
+            y += fm.height();
+            if (y > tr.bottom())
+                break;
+        }
     }
 
 private:
@@ -116,37 +139,38 @@ private:
         const int inset = look_.border != 0 ? 1 : 0;
         return w_->rect().adjusted(inset, inset, -inset, -inset);
     }
-    // The lines laid out once, until caption, font or size change: each at its place.
-    void lay_out(const QStringList& lines, const QFontMetrics& fm, const QRect& tr)
-    {
-        lines_.clear();
-        int y = tr.top();
-        for (const QString& text : lines) {
-            if (y > tr.bottom())
-                break;
-            const qreal advance = QFontMetricsF(font_).horizontalAdvance(text);
-            // A line wider than the label shows its start.
-            const Qt::Alignment align = advance > tr.width() ? Qt::AlignLeft : horizontal(look_.alignment);
-            qreal x = tr.left();
-            if (align & Qt::AlignRight)
-                x = tr.left() + tr.width() - advance;
-            else if (align & Qt::AlignHCenter)
-                x = tr.left() + (tr.width() - advance) / 2;
-            Line line{QStaticText(text), QPointF(x, y)};
-            line.text.setTextFormat(Qt::PlainText);
-            line.text.setPerformanceHint(QStaticText::AggressiveCaching);
-            line.text.prepare(QTransform(), font_);
-            lines_.push_back(std::move(line));
-            y += fm.height();
-        }
-    }
+    // A line shaped once, as drawText lays out one line, kept until the caption, the font or
+    // the size changes.
     struct Line {
-        QStaticText text;
-        QPointF at;
+        std::unique_ptr<QTextLayout> layout;
+        int advance = 0; // as the font metrics measure it; 0 where the label aligns left
     };
+    const Line& laid_out(qsizetype i, const QFontMetrics& fm)
+    {
+        while (qsizetype(laid_out_.size()) <= i) {
+            const QString& shown = lines_[qsizetype(laid_out_.size())];
+            QString text = shown;
+            text.replace(u'\t', u' ');
+            auto layout = std::make_unique<QTextLayout>(text, font_, w_);
+            layout->setCacheEnabled(true);
+            QTextOption option;
+            option.setWrapMode(QTextOption::ManualWrap);
+            layout->setTextOption(option);
+            layout->beginLayout();
+            QTextLine line = layout->createLine();
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+            layout->endLayout();
+            const int advance = horizontal(look_.alignment) == Qt::AlignLeft ? 0 : fm.horizontalAdvance(shown);
+            laid_out_.push_back(Line{std::move(layout), advance});
+        }
+        return laid_out_[std::size_t(i)];
+    }
+
     TextLook look_;
     int width_ = -1, height_ = -1;
-    std::vector<Line> lines_;
+    QStringList lines_;
+    std::vector<Line> laid_out_;
 };
 
 class FrameView : public PaintedView {

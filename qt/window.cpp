@@ -168,9 +168,34 @@ void FormWindow::sync_views()
             QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
         build_menus();
     }
+    collecting_ = true;
     for (const auto& c : controls)
         if (View* v = view(c.get()))
             v->sync();
+    collecting_ = false;
+    std::map<QWidget*, std::vector<QWidget*>> by_parent;
+    for (QWidget* w : updates_)
+        by_parent[w->parentWidget()].push_back(w);
+    updates_.clear();
+    for (const auto& [parent, children] : by_parent) {
+        if (!parent || children.size() < 16) {
+            for (QWidget* w : children)
+                w->update();
+            continue;
+        }
+        QRect area;
+        for (QWidget* w : children)
+            area |= w->geometry();
+        parent->update(area);
+    }
+}
+
+void FormWindow::update_later(QWidget* w)
+{
+    if (collecting_)
+        updates_.push_back(w);
+    else
+        w->update();
 }
 
 void FormWindow::build_menus()

@@ -27,6 +27,9 @@ public:
     // Brings the window and every control's widget up to date.
     void sync();
     View* view(const forms::Control* c) const;
+    // Repaints w once the views are brought up to date: many changed widgets of one container
+    // are repainted as one area, which the repaint manager handles far faster than each alone.
+    void update_later(QWidget* w);
     QWidget* client() const;
     QMenuBar* menu_bar() const { return bar_; }
     QAction* menu_action(const forms::Menu* m) const;
@@ -65,6 +68,8 @@ private:
     std::vector<forms::Control*> known_; // the controls last seen, in design order
     std::map<const forms::Control*, View*> views_;
     std::map<const forms::Menu*, QAction*> menus_;
+    std::vector<QWidget*> updates_; // widgets to repaint after the views' sync
+    bool collecting_ = false;
     forms::Control* drawn_focus_ = nullptr;
     bool first_ = true;
     bool applying_ = false;

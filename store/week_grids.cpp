@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace planner {
 
@@ -99,11 +100,34 @@ void write_day(int column, int week, int day, Slot&& slot_at)
 
 void TksubsForm::docnachpw(int week)
 {
+    const auto build = [week](int c) {
+        for (int d = 1; d <= 7; ++d)
+            place_day(c, week, d, [&](int n) -> QString& { return week_records(c, d, n); });
+    };
     trap(QStringLiteral(" tksubs\\docnachpw"), [&] {
         week_records.reset();
-        for (int c = 1; c <= column_count; ++c)
-            for (int d = 1; d <= 7; ++d)
-                place_day(c, week, d, [&](int n) -> QString& { return week_records(c, d, n); });
+        // The shown group's columns are built now; the others the first time anything
+        // reaches them (another group shown, the day overview, a search, a move ...).
+        std::vector<int> later;
+        for (int c = 1; c <= column_count; ++c) {
+            if ((c - 1) / 3 + 1 == current_group)
+                build(c);
+            else
+                later.push_back(c);
+        }
+        // built later on the slot grid of now, as if built now
+        const int length = day_grid(1), start = day_grid(2);
+        week_records.defer(later, [build, length, start](int c) {
+            trap(QStringLiteral(" tksubs\\docnachpw"), [&] {
+                struct Grid {
+                    int length, start;
+                    ~Grid() { day_grid(1) = length, day_grid(2) = start; }
+                } now{day_grid(1), day_grid(2)};
+                day_grid(1) = length;
+                day_grid(2) = start;
+                build(c);
+            });
+        });
     });
 }
 

@@ -206,6 +206,7 @@ void MainForm::reload()
         anzeigen_kw(key);
         Label5(highlight_row).back_style = 0; // the highlight moves to row 1
         highlight_row = 1;
+        week_records.settle(); // the shown grid as it stands, before the store changes under it
         dateien.datladen(QString());
         Timer1_Timer();
         info_mode() = 1;

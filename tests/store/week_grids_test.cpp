@@ -1,8 +1,11 @@
 // Week grids: building the grids from the day lists, writing a day column back, closing gaps
 // and the slot status of the opening hours.
 #include "store/cell_string.h"
+#include "store/day_column.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
+
+#include <map>
 
 namespace planner::test {
 namespace {
@@ -137,6 +140,42 @@ TEST_F(WeekGridsTest, EveryColumnIsBuiltAndEntriesBeyondSlot150AreKeptInTheLastS
     EXPECT_EQ(week_records(18, 7, 150), QStringLiteral("2715-166:39 Nie"));
     tksubs.pwnachdoc(10, 7, 18);
     EXPECT_EQ(year_records(18, 10, 7, 2), QStringLiteral("2715-166:39 Nie"));
+    EXPECT_TRUE(errors.empty());
+}
+
+// The shown group's columns are built at once, the others when first reached; either way each
+// column holds what building every column at once gives, on the slot grid of the build, and
+// whichever group is shown.
+TEST_F(WeekGridsTest, EveryColumnReadsAsBuiltAtOnceWhateverGroupIsShown)
+{
+    for (int c = 1; c <= 18; ++c)
+        for (int d = 1; d <= 7; d += 3) {
+            year_records(c, 10, d, 1) = cellstr::make_appointment(480 + 15 * c, kind_normal, QStringLiteral("Jäger %1").arg(c),
+                                                                  QStringLiteral("Kontrolle"), 45);
+            year_records(c, 10, d, 2) = cellstr::make_appointment(700 + c, kind_double, QStringLiteral("Öz"));
+            year_records(c, 10, d, 3) = cellstr::make_lock(420);
+        }
+    std::map<std::pair<int, int>, DayColumn> expected;
+    for (int c = 1; c <= 18; ++c)
+        for (int d = 1; d <= 7; ++d)
+            day_into_grid(c, 10, d, expected[std::pair(c, d)]);
+    for (int group : {1, 2, 6}) {
+        SCOPED_TRACE(group);
+        current_group = group;
+        tksubs.docnachpw(10);
+        day_grid(1) = 30; // a new slot grid, not yet rebuilt
+        day_grid(2) = 420;
+        for (int c = 18; c >= 1; --c)
+            for (int d = 1; d <= 7; ++d)
+                for (int n = 0; n <= 150; ++n) {
+                    const DayColumn& grid = expected[std::pair(c, d)];
+                    ASSERT_EQ(week_records(c, d, n), grid[std::size_t(n)]) << c << "/" << d << "/" << n;
+                }
+        EXPECT_EQ(day_grid(1), 30);
+        EXPECT_EQ(day_grid(2), 420);
+        day_grid(1) = 15;
+        day_grid(2) = 480;
+    }
     EXPECT_TRUE(errors.empty());
 }
 

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace vb;
 
 TEST(VbArray, KeepsDeclaredBoundsAndRaisesError9Outside)
@@ -66,6 +71,49 @@ TEST(VbArray, FillResetRedim)
     Array<int, 2> unsized;
     EXPECT_EQ(error_of([&] { unsized(0, 0); }), 9);
     EXPECT_EQ(error_of([&] { unsized.ubound(1); }), 9);
+}
+
+// Deferred elements are made once, on the first access of any kind under their first index,
+// before that access sees them; a fill or a reset drops what still waits, a copy and settle()
+// make it.
+TEST(VbArray, DeferredElementsAreMadeOnceOnFirstReach)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Array<int, 2>&)> reach;
+        std::vector<int> made;  // first indexes made by the reach, in order
+        std::vector<int> rows;  // a(i, 1) for i = 1..3 after settle()
+    };
+    const std::vector<Case> cases = {
+        {"read", [](Array<int, 2>& a) { EXPECT_EQ(a(2, 0), 20); }, {2}, {0, 21, 31}},
+        {"write", [](Array<int, 2>& a) { a(3, 1) = 7; }, {3}, {0, 21, 7}},
+        {"const read", [](Array<int, 2>& a) { EXPECT_EQ(std::as_const(a)(2, 1), 21); }, {2}, {0, 21, 31}},
+        {"row not deferred", [](Array<int, 2>& a) { a(1, 1) = 5; }, {}, {5, 21, 31}},
+        {"copy", [](Array<int, 2>& a) { const Array<int, 2> b = a; EXPECT_EQ(b(3, 1), 31); }, {2, 3}, {0, 21, 31}},
+        {"reset", [](Array<int, 2>& a) { a.reset(); }, {}, {0, 0, 0}},
+        {"fill", [](Array<int, 2>& a) { a.fill(4); }, {}, {4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Array<int, 2> a({{1, 3}, {0, 1}});
+        std::vector<int> made;
+        a.defer(std::vector<int>{2, 3}, [&](int i) {
+            made.push_back(i);
+            a(i, 0) = 10 * i;
+            a(i, 1) = 10 * i + 1;
+        });
+        c.reach(a);
+        EXPECT_EQ(made, c.made);
+        a.settle();
+        std::vector<int> rows;
+        for (int i = 1; i <= 3; ++i)
+            rows.push_back(a(i, 1));
+        EXPECT_EQ(rows, c.rows);
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(std::adjacent_find(made.begin(), made.end()), made.end()); // none made twice
+    }
+    Array<int, 1> b({{0, 2}});
+    EXPECT_EQ(error_of([&] { b.defer(std::vector<int>{3}, [](int) {}); }), 9);
 }
 
 TEST(VbArray, AcceptsIntegerIndexes)
