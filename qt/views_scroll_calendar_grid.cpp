@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QStylePainter>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -97,6 +99,38 @@ private:
 
 // ---- month calendar
 
+// The short day names ("Mo.") get a smaller header font where the columns are too narrow for
+// them, instead of being cut to "...".
+void fit_day_names(QCalendarWidget* c)
+{
+    auto* view = c->findChild<QTableView*>();
+    if (!view)
+        return;
+    const int columns = c->verticalHeaderFormat() == QCalendarWidget::NoVerticalHeader ? 7 : 8;
+    const int room = view->viewport()->width() / columns - 6; // the item's text margins
+    const auto widest = [c](const QFont& font) {
+        const QFontMetrics m(font);
+        int w = 0;
+        for (int day = 1; day <= 7; ++day)
+            w = std::max(w, m.horizontalAdvance(c->locale().dayName(day, QLocale::ShortFormat)));
+        return w;
+    };
+    QFont font = c->font();
+    const int full = QFontInfo(font).pixelSize();
+    font.setPixelSize(full);
+    while (widest(font) > room && font.pixelSize() > 8)
+        font.setPixelSize(font.pixelSize() - 1);
+    QTextCharFormat header = c->headerTextFormat();
+    const int now = header.hasProperty(QTextFormat::FontPixelSize) ? header.intProperty(QTextFormat::FontPixelSize) : full;
+    if (now == font.pixelSize())
+        return;
+    if (font.pixelSize() == full)
+        header.clearProperty(QTextFormat::FontPixelSize);
+    else
+        header.setProperty(QTextFormat::FontPixelSize, font.pixelSize());
+    c->setHeaderTextFormat(header);
+}
+
 class CalendarView : public View {
 public:
     using View::View;
@@ -131,6 +165,13 @@ public:
         auto* view = c->findChild<QTableView*>();
         watch(view ? view->viewport() : nullptr, c->focusProxy() ? c->focusProxy() : c);
     }
+    // the viewport is watched: its resizes reach this filter
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && w_)
+            fit_day_names(static_cast<QCalendarWidget*>(w_));
+        return View::eventFilter(o, e);
+    }
     void sync_kind() override
     {
         const auto& m = static_cast<const forms::MonthView&>(*ctl_);
@@ -147,6 +188,7 @@ public:
                                               : QCalendarWidget::NoVerticalHeader);
         if (differs(start_, m.start_of_week))
             c->setFirstDayOfWeek(start_ == 1 ? Qt::Sunday : Qt::DayOfWeek(start_ - 1));
+        fit_day_names(c);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/nachricht.h"
+#include "store/tksubs.h"
 #include "weekview/main_form.h"
 
 #include <QDir>
@@ -195,6 +196,11 @@ void DatensichForm::Check1_Click(int index)
 
 void DatensichForm::Command2_Click()
 {
+    // the changed weeks first: a week not yet saved is listed and copied too
+    if (data_changed) {
+        tksubs.docsave(0, 0, 0);
+        Dir1_Change();
+    }
     auswahl.clear();
     for (int g = 1; g <= 6; ++g)
         if (Check1(g).value() == 1)

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QFontInfo>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace qttest {
@@ -229,6 +230,40 @@ TEST_F(Look, AGridSizedForItsRowsShowsThemAllInItsFontWithCellColours)
     fe().refresh();
     EXPECT_LT(size(t->item(19, 2)->font()), before);
     EXPECT_EQ(size(t->item(19, 2)->font()), size(t->item(5, 1)->font()));
+}
+
+TEST_F(Look, AMonthCalendarShowsEveryDayNameWholeAtAnyWidth)
+{
+    place(f);
+    auto& m = f.MonthView1();
+    const struct {
+        double width, height;
+        bool weeks;
+    } cases[] = {
+        {2595, 2370, true}, // the recall window's calendar
+        {2595, 2370, false},
+        {3150, 2700, true},
+        {6000, 3000, true},
+    };
+    f.show();
+    for (const auto& c : cases) {
+        m.move(150, 150, c.width, c.height);
+        m.show_week_numbers = c.weeks;
+        fe().refresh();
+        settle();
+        auto* view = widget(m)->findChild<QTableView*>();
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel* model = view->model();
+        // row 0 holds the day names; the week numbers take column 0 where shown
+        for (int col = c.weeks ? 1 : 0, last = col + 7; col < last; ++col) {
+            const QModelIndex i = model->index(0, col);
+            const QString name = model->data(i, Qt::DisplayRole).toString();
+            const QFont font = qvariant_cast<QFont>(model->data(i, Qt::FontRole));
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(name) + 6, view->columnWidth(col))
+                << name.toStdString() << " at width " << c.width;
+            EXPECT_GE(QFontInfo(font).pixelSize(), 7) << "still readable";
+        }
+    }
 }
 
 TEST_F(Look, APersonsWindowChangesAreWrittenBack)

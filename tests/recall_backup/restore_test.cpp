@@ -115,6 +115,31 @@ TEST_F(Restore, AFailedSaveRestoresNothing)
     EXPECT_TRUE(data_changed);
 }
 
+TEST_F(Restore, AWeekNotYetSavedIsWrittenFirstAndBackedUp)
+{
+    // a first booking, before any save: the data folder holds no week file yet
+    start_program();
+    year_records(1, 3, 3, 1) = QStringLiteral("0600-1Huber");
+    year_records(1, 3, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+    const QString target = path(QStringLiteral("ziel"));
+    sys::make_dir(target);
+    answer(QStringLiteral("datensich"), [target](forms::Form&) {
+        ASSERT_TRUE(forms::user::click(datensich.Command2()));
+        EXPECT_EQ(datensich.Label1(1).caption, QStringLiteral("1"));
+        datensich.Label6().caption = QStringLiteral(" ") + target;
+        ASSERT_TRUE(forms::user::click(datensich.Command3(1)));
+        forms::headless().advance(500);
+        forms::user::click(datensich.Command1());
+    });
+    ASSERT_TRUE(forms::user::menu(main.mnubackup()));
+    EXPECT_TRUE(read_text(QStringLiteral("ziel/2025-03_01.tkx")).contains(QStringLiteral("Huber")));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().text.endsWith(QStringLiteral("Anzahl  : 1"))) << messages.back().text.toStdString();
+    EXPECT_FALSE(data_changed);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Restore, WeekFilesLandUnderTheirCurrentNames)
 {
     week_file(praxis, QStringLiteral("2024-10_3.tkx"), "stick 10");
