@@ -6,43 +6,26 @@
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "store/model.h"
-#include "support/planner_fixture.h"
+#include "support/started_program.h"
 #include "weekview/main_form.h"
 
 #include <QFile>
 
 namespace planner::test {
 
-class NetworkStation : public PlannerTest {
+class NetworkStation : public StartedProgramTest {
 protected:
     void SetUp() override
     {
-        PlannerTest::SetUp();
-        forms::runtime().screen_width = 22000;
-        forms::runtime().screen_height = 13200;
+        StartedProgramTest::SetUp();
         set_today(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "edition=netzversion\r\n");
         sys::make_dir(path(QStringLiteral("daten")));
-        answer_message(1);
         answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
     }
 
-    void TearDown() override
-    {
-        main.startup_finished = false;
-        forms::runtime().screen_width = 19200;
-        forms::runtime().screen_height = 11520;
-        PlannerTest::TearDown();
-    }
-
     // The program's start: the main window's load and showing, from a clean state.
-    static void start()
-    {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
-        main.show();
-    }
+    static void start() { start_program(); }
 
     // A week file of the data folder as a station's saver writes it: header and entry lines.
     void other_station(const QString& name, const QString& lines)
