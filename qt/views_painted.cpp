@@ -99,20 +99,28 @@ public:
         const QRect r = w_->rect();
         if (look_.back_style != 0)
             p.fillRect(r, colour(look_.back));
+        paint_text(p);
         if (look_.border != 0) {
-            // the one-pixel outline that drawRect draws, filled as four edges (far cheaper)
+            // The one-pixel outline that drawRect draws, filled as four edges (far cheaper).
+            // Drawn over the text: it covers what the text put beyond the inner area, so the
+            // text needs no clip of its own (a painter clip builds a mask the window's height).
             const QColor black(0, 0, 0);
             p.fillRect(QRect(r.left(), r.top(), r.width(), 1), black);
             p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), black);
             p.fillRect(QRect(r.left(), r.top(), 1, r.height()), black);
             p.fillRect(QRect(r.right(), r.top(), 1, r.height()), black);
         }
+    }
+
+private:
+    // The caption in the inner area; the paint is clipped to the label already.
+    void paint_text(QPainter& p)
+    {
         if (look_.caption.isEmpty())
             return;
         p.setFont(font_);
         p.setPen(look_.enabled ? colour(look_.fore) : grey());
         const QRect tr = text_rect();
-        p.setClipRect(tr);
         const QFontMetrics fm(font_);
         int y = tr.top();
         for (qsizetype i = 0; i < lines_.size(); ++i) {
@@ -133,7 +141,6 @@ public:
         }
     }
 
-private:
     QRect text_rect() const
     {
         const int inset = look_.border != 0 ? 1 : 0;
