@@ -179,12 +179,13 @@ private:
                 shelves = nullptr;
             });
         }
+        const int dpi_x = w_->logicalDpiX(), dpi_y = w_->logicalDpiY();
         Shelf* shelf = nullptr;
         for (Shelf& s : *shelves)
-            if (s.dpi_x == w_->logicalDpiX() && s.dpi_y == w_->logicalDpiY() && s.font == font_)
+            if (s.dpi_x == dpi_x && s.dpi_y == dpi_y && s.font == font_)
                 shelf = &s;
         if (!shelf) {
-            shelves->push_back(Shelf{font_, w_->logicalDpiX(), w_->logicalDpiY(), {}});
+            shelves->push_back(Shelf{font_, dpi_x, dpi_y, {}});
             shelf = &shelves->back();
         }
         if (shelf->lines.size() > 8192) // bounded; labels keep the lines they show
