@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -99,25 +100,33 @@ public:
         const QRect r = w_->rect();
         if (look_.back_style != 0)
             p.fillRect(r, colour(look_.back));
+        paint_text(p);
         if (look_.border != 0) {
-            // the one-pixel outline that drawRect draws, filled as four edges (far cheaper)
+            // The one-pixel outline that drawRect draws, filled as four edges (far cheaper).
+            // Drawn over the text: it covers what the text put beyond the inner area, so the
+            // text needs no clip of its own (a painter clip builds a mask the window's height).
             const QColor black(0, 0, 0);
             p.fillRect(QRect(r.left(), r.top(), r.width(), 1), black);
             p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), black);
             p.fillRect(QRect(r.left(), r.top(), 1, r.height()), black);
             p.fillRect(QRect(r.right(), r.top(), 1, r.height()), black);
         }
+    }
+
+private:
+    // The caption in the inner area; the paint is clipped to the label already.
+    void paint_text(QPainter& p)
+    {
         if (look_.caption.isEmpty())
             return;
         p.setFont(font_);
         p.setPen(look_.enabled ? colour(look_.fore) : grey());
         const QRect tr = text_rect();
-        p.setClipRect(tr);
         const QFontMetrics fm(font_);
         int y = tr.top();
         for (qsizetype i = 0; i < lines_.size(); ++i) {
             const Line& laid = laid_out(i, fm);
-            const QTextLine line = laid.layout->lineAt(0);
+            const QTextLine line = laid.layout.lineAt(0);
             // A line wider than the label shows its start; the others are placed as drawText
             // places them.
             const Qt::Alignment align = laid.advance > tr.width() ? Qt::AlignLeft : horizontal(look_.alignment);
@@ -133,44 +142,77 @@ public:
         }
     }
 
-private:
     QRect text_rect() const
     {
         const int inset = look_.border != 0 ? 1 : 0;
         return w_->rect().adjusted(inset, inset, -inset, -inset);
     }
-    // A line shaped once, as drawText lays out one line, kept until the caption, the font or
-    // the size changes.
+    // A line shaped as drawText lays out one line, shared by every label that shows the same
+    // text in the same font: the names and times of the grid come back week after week.
     struct Line {
-        std::unique_ptr<QTextLayout> layout;
-        int advance = 0; // as the font metrics measure it; 0 where the label aligns left
+        QTextLayout layout;
+        int advance = -1; // as the font metrics measure it; measured where a label centres it
+        Line(const QString& text, const QFont& font, const QPaintDevice* device) : layout(text, font, device) {}
     };
     const Line& laid_out(qsizetype i, const QFontMetrics& fm)
     {
-        while (qsizetype(laid_out_.size()) <= i) {
-            const QString& shown = lines_[qsizetype(laid_out_.size())];
+        while (qsizetype(laid_out_.size()) <= i)
+            laid_out_.push_back(shaped(lines_[qsizetype(laid_out_.size())]));
+        Line& line = *laid_out_[std::size_t(i)];
+        if (line.advance < 0 && horizontal(look_.alignment) != Qt::AlignLeft)
+            line.advance = fm.horizontalAdvance(lines_[i]);
+        return line;
+    }
+    std::shared_ptr<Line> shaped(const QString& shown)
+    {
+        struct Shelf {
+            QFont font;
+            int dpi_x, dpi_y;
+            QHash<QString, std::shared_ptr<Line>> lines;
+        };
+        static std::vector<Shelf>* shelves = nullptr; // one a font and resolution
+        if (!shelves) {
+            shelves = new std::vector<Shelf>;
+            // the fonts go with the application
+            QObject::connect(qApp, &QObject::destroyed, [] {
+                delete shelves;
+                shelves = nullptr;
+            });
+        }
+        const int dpi_x = w_->logicalDpiX(), dpi_y = w_->logicalDpiY();
+        Shelf* shelf = nullptr;
+        for (Shelf& s : *shelves)
+            if (s.dpi_x == dpi_x && s.dpi_y == dpi_y && s.font == font_)
+                shelf = &s;
+        if (!shelf) {
+            shelves->push_back(Shelf{font_, dpi_x, dpi_y, {}});
+            shelf = &shelves->back();
+        }
+        if (shelf->lines.size() > 8192) // bounded; labels keep the lines they show
+            shelf->lines.clear();
+        std::shared_ptr<Line>& line = shelf->lines[shown];
+        if (!line) {
             QString text = shown;
             text.replace(u'\t', u' ');
-            auto layout = std::make_unique<QTextLayout>(text, font_, w_);
-            layout->setCacheEnabled(true);
+            line = std::make_shared<Line>(text, font_, w_);
+            QTextLayout& layout = line->layout;
+            layout.setCacheEnabled(true);
             QTextOption option;
             option.setWrapMode(QTextOption::ManualWrap);
-            layout->setTextOption(option);
-            layout->beginLayout();
-            QTextLine line = layout->createLine();
-            line.setLineWidth(0x01000000);
-            line.setPosition(QPointF(0, 0));
-            layout->endLayout();
-            const int advance = horizontal(look_.alignment) == Qt::AlignLeft ? 0 : fm.horizontalAdvance(shown);
-            laid_out_.push_back(Line{std::move(layout), advance});
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine first = layout.createLine();
+            first.setLineWidth(0x01000000);
+            first.setPosition(QPointF(0, 0));
+            layout.endLayout();
         }
-        return laid_out_[std::size_t(i)];
+        return line;
     }
 
     TextLook look_;
     int width_ = -1, height_ = -1;
     QStringList lines_;
-    std::vector<Line> laid_out_;
+    std::vector<std::shared_ptr<Line>> laid_out_;
 };
 
 class FrameView : public PaintedView {

@@ -304,5 +304,41 @@ TEST_F(Look, APersonsWindowChangesAreWrittenBack)
     EXPECT_TRUE(f.log.contains(QStringLiteral("Form_Resize")));
 }
 
+TEST_F(Look, ALabelsOutlineStaysWholeUnderTextTooLongForIt)
+{
+    place(f);
+    auto& l = f.Label1();
+    l.fore_color = vb::rgb(255, 255, 255); // light text on red, so text on the outline shows
+    f.show();
+    const struct {
+        QString caption;
+        int alignment;
+    } cases[] = {
+        {QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), 0},
+        {QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), 2}, // same line, centred label
+        {QStringLiteral("Wg Wg Wg Wg Wg Wg Wg Wg Wg Wg Wg Wg Wg Wg Wg Wg"), 1},
+    };
+    for (const auto& c : cases) {
+        l.caption = c.caption;
+        l.alignment = c.alignment;
+        fe().refresh();
+        settle();
+        QWidget* w = widget(l);
+        const QImage img = w->grab().toImage();
+        const int right = w->width() - 1, bottom = w->height() - 1;
+        for (int x = 0; x <= right; ++x)
+            for (int y : {0, bottom})
+                ASSERT_EQ(img.pixel(x, y), qRgb(0, 0, 0)) << c.caption.toStdString() << " x " << x << " y " << y;
+        for (int y = 0; y <= bottom; ++y)
+            for (int x : {0, right})
+                ASSERT_EQ(img.pixel(x, y), qRgb(0, 0, 0)) << c.caption.toStdString() << " x " << x << " y " << y;
+        // the text does reach the inner edge it is cut at
+        bool lit = false;
+        for (int y = 1; y < bottom; ++y)
+            lit |= qGreen(img.pixel(right - 1, y)) > 60;
+        EXPECT_TRUE(lit) << c.caption.toStdString();
+    }
+}
+
 } // namespace
 } // namespace qttest
