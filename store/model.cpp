@@ -94,6 +94,14 @@ QChar* YearRecords::add(int c, int w, int d, int e, qsizetype size)
     return list.text.data() + from;
 }
 
+void YearRecords::reserve(int c, int w, int d, int entries, qsizetype more)
+{
+    check(c, w, d, 0);
+    List& list = lists_[slot(c, w, d)];
+    list.ends.reserve(std::size_t(std::clamp(entries, 0, int(max_entry))) + 1);
+    list.text.reserve(list.text.size() + more);
+}
+
 int YearRecords::lbound(int dim) const
 {
     dim_ubound(dim);

@@ -94,6 +94,8 @@ public:
     // loader writes an entry in place. Error 9 outside the bounds; nullptr (nothing added) when
     // e is not past the last element.
     QChar* add(int c, int w, int d, int e, qsizetype size);
+    // Room for `entries` entries of (c, w, d) in all and `more` characters beyond those there.
+    void reserve(int c, int w, int d, int entries, qsizetype more);
 
 private:
     static void check(int c, int w, int d, int e);

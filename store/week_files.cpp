@@ -141,18 +141,32 @@ FileRead load_week_bytes(const QByteArray& bytes, int column, int slot, SlotFill
 {
     weekfile::Reader in(bytes);
     FileRead read;
-    weekfile::Record r;
-    if (in.next(r)) {
+    // the records first, so that each day list is sized once for what the file adds to it
+    static thread_local std::vector<weekfile::Record> records;
+    records.clear();
+    std::array<int, 8> entries{};
+    std::array<qsizetype, 8> chars{};
+    for (weekfile::Record r; in.next(r);) {
+        if (r.plain && r.values[1] >= 1 && r.values[1] <= 7) {
+            ++entries[std::size_t(r.values[1])];
+            chars[std::size_t(r.values[1])] += 4 + r.items[3].size;
+        }
+        records.push_back(r);
+    }
+    for (int d = 1; d <= 7; ++d)
+        if (entries[std::size_t(d)] > 0)
+            year_records.reserve(column, slot, d, fill.count[std::size_t(d)] + entries[std::size_t(d)], chars[std::size_t(d)]);
+    if (!records.empty()) {
+        const weekfile::Record& r = records.front();
         read.header = !r.malformed && r.count == 3 && plain_number(r.items[0]) && plain_number(r.items[1])
                       && plain_number(r.items[2]);
         if (!read.header) {
             read.whole = false;
             add_entry(r, column, slot, fill, read);
         }
-        while (in.next(r)) {
-            read.more = true;
-            add_entry(r, column, slot, fill, read);
-        }
+        read.more = records.size() > 1;
+        for (std::size_t i = 1; i < records.size(); ++i)
+            add_entry(records[i], column, slot, fill, read);
     } else if (bytes.isEmpty()) {
         read.whole = false; // nothing to take, nothing to lose: kept as it is
     }
