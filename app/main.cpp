@@ -3,6 +3,7 @@
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "qt/frontend.h"
+#include "qt/shown_probe.h"
 #include "store/model.h"
 #include "settings/station_file.h"
 #include "weekview/main_form.h"
@@ -10,7 +11,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -42,8 +42,7 @@ int main(int argc, char** argv)
     fe.run([] { planner::main.show(); });
     if (fe.ending())
         return forms::runtime().exit_code();
-    // for the start-up benchmark: end once the main window is shown
     if (qEnvironmentVariableIsSet("KOLVANA_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); }); // exit, not quit: no window is asked to close
+        qtfe::ShownProbe::install();
     return app.exec();
 }

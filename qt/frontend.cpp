@@ -131,7 +131,7 @@ FormWindow* QtFrontEnd::window(const forms::Form& form) const
 QWidget* QtFrontEnd::widget(const forms::Control& control) const
 {
     FormWindow* w = window(control.form());
-    View* v = w ? w->view(&control) : nullptr;
+    View* v = w ? w->built_view(&control) : nullptr;
     return v ? v->widget() : nullptr;
 }
 

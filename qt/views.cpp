@@ -188,6 +188,11 @@ View* View::make(QtFrontEnd& fe, FormWindow& win, forms::Control& c)
     return nullptr;
 }
 
+bool View::has_view(Kind kind)
+{
+    return kind != Kind::Timer && kind != Kind::Menu && kind != Kind::CommonDialog;
+}
+
 bool View::lies_low() const
 {
     switch (ctl_->kind()) {

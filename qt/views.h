@@ -33,6 +33,8 @@ public:
     ~View() override;
 
     static View* make(QtFrontEnd& fe, FormWindow& win, forms::Control& c);
+    // Controls of this kind have a view (timers, menus and common dialogs have none).
+    static bool has_view(forms::Kind kind);
 
     forms::Control* control() const { return ctl_; }
     QWidget* widget() const { return w_; }

@@ -72,6 +72,7 @@ void FormWindow::detach()
     for (auto& [c, v] : views_)
         v->detach();
     views_.clear();
+    pending_.clear();
     known_.clear();
     menus_.clear();
 }
@@ -136,37 +137,24 @@ void FormWindow::sync_views()
             it->second->widget()->deleteLater();
             it = views_.erase(it);
         }
-        for (const auto& c : controls) {
-            if (views_.count(c.get()))
-                continue;
-            View* v = View::make(fe_, *this, *c);
-            if (!v)
-                continue;
-            QWidget* parent = client_;
-            if (c->container && c->container->kind() == Kind::Frame)
-                if (View* pv = view(c->container))
-                    parent = pv->widget();
-            v->build(parent);
-            views_[c.get()] = v;
-        }
+        // A control gets its widget once it is shown: many never are in a session.
+        pending_.clear();
+        for (const auto& c : controls)
+            if (!views_.count(c.get()) && View::has_view(c->kind()))
+                pending_.push_back(c.get());
         known_.clear();
         for (const auto& c : controls)
             known_.push_back(c.get());
-        // Labels, images, shapes and lines under the rest, each group in design order.
-        for (bool low : {true, false})
-            for (const auto& c : controls)
-                if (View* v = view(c.get()); v && v->lies_low() == low)
-                    v->widget()->raise();
-        // Tab order by tab_index.
-        std::vector<std::pair<int, QWidget*>> chain;
-        for (const auto& c : controls)
-            if (View* v = view(c.get()); v && v->focusable())
-                chain.emplace_back(c->tab_index, v->widget());
-        std::stable_sort(chain.begin(), chain.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (size_t i = 1; i < chain.size(); ++i)
-            QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
         build_menus();
+    }
+    std::set<QWidget*> parents;
+    for (forms::Control* c : pending_)
+        if (!view(c) && shown(*c))
+            parents.insert(build_view(*c)->widget()->parentWidget());
+    if (!parents.empty()) {
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [this](forms::Control* c) { return view(c); }),
+                       pending_.end());
+        order_views(parents);
     }
     collecting_ = true;
     for (const auto& c : controls)
@@ -188,6 +176,67 @@ void FormWindow::sync_views()
             area |= w->geometry();
         parent->update(area);
     }
+}
+
+bool FormWindow::shown(const forms::Control& c) const
+{
+    if (!c.visible)
+        return false;
+    return !c.container || c.container->kind() != Kind::Frame || shown(*c.container);
+}
+
+View* FormWindow::build_view(forms::Control& c)
+{
+    View* v = View::make(fe_, *this, c);
+    QWidget* parent = client_;
+    if (c.container && c.container->kind() == Kind::Frame) {
+        View* pv = view(c.container);
+        if (!pv) // a frame's widget before those of its controls
+            pv = build_view(*c.container);
+        parent = pv->widget();
+    }
+    v->build(parent);
+    views_[&c] = v;
+    if (&c == form_->focused())
+        drawn_focus_ = nullptr; // focus it once it exists
+    return v;
+}
+
+void FormWindow::order_views(const std::set<QWidget*>& parents)
+{
+    // Labels, images, shapes and lines under the rest, each group in design order.
+    for (bool low : {true, false})
+        for (forms::Control* c : known_)
+            if (View* v = view(c); v && v->lies_low() == low && parents.count(v->widget()->parentWidget()))
+                v->widget()->raise();
+    // Tab order by tab_index.
+    std::vector<std::pair<int, QWidget*>> chain;
+    for (forms::Control* c : known_)
+        if (View* v = view(c); v && v->focusable())
+            chain.emplace_back(c->tab_index, v->widget());
+    std::stable_sort(chain.begin(), chain.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
+}
+
+View* FormWindow::built_view(const forms::Control* c)
+{
+    if (View* v = view(c))
+        return v;
+    auto it = std::find(pending_.begin(), pending_.end(), c);
+    if (it == pending_.end())
+        return nullptr;
+    View* v = build_view(**it);
+    std::set<QWidget*> parents;
+    for (forms::Control* p : pending_)
+        if (View* built = view(p)) {
+            parents.insert(built->widget()->parentWidget());
+            built->sync(); // a frame built for it, then the control
+        }
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [this](forms::Control* p) { return view(p); }),
+                   pending_.end());
+    order_views(parents);
+    return v;
 }
 
 void FormWindow::update_later(QWidget* w)

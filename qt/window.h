@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <map>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -27,6 +28,8 @@ public:
     // Brings the window and every control's widget up to date.
     void sync();
     View* view(const forms::Control* c) const;
+    // The control's view, built now if the control has not been shown yet.
+    View* built_view(const forms::Control* c);
     // Repaints w once the views are brought up to date: many changed widgets of one container
     // are repainted as one area, which the repaint manager handles far faster than each alone.
     void update_later(QWidget* w);
@@ -54,6 +57,11 @@ protected:
 
 private:
     void sync_views();
+    // Shown: visible, and so is the frame it sits in.
+    bool shown(const forms::Control& c) const;
+    View* build_view(forms::Control& c);
+    // Stacking and tab order again after views were built under `parents`.
+    void order_views(const std::set<QWidget*>& parents);
     void sync_window();
     void build_menus();
     QAction* menu_item(forms::Menu& m, QWidget* parent);
@@ -67,6 +75,7 @@ private:
     QMenuBar* bar_ = nullptr;
     std::vector<forms::Control*> known_; // the controls last seen, in design order
     std::map<const forms::Control*, View*> views_;
+    std::vector<forms::Control*> pending_; // controls without a view yet, in design order
     std::map<const forms::Menu*, QAction*> menus_;
     std::vector<QWidget*> updates_; // widgets to repaint after the views' sync
     bool collecting_ = false;

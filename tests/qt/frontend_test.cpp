@@ -143,6 +143,36 @@ TEST_F(Render, PixelsShowColoursBordersAndStacking)
     EXPECT_EQ(pixel(after, 105, 27), QColor(0, 128, 0));
 }
 
+// Controls hidden when the window first shows get their widgets later, stacked and placed as
+// if they had been there from the start.
+TEST_F(Render, ControlsHiddenAtTheStartShowInTheirPlaceWhenMadeVisible)
+{
+    place(f);
+    f.Frame1().visible = false;
+    f.Shape1().visible = false;
+    f.Command2().visible = false;
+    f.show();
+    settle();
+    const QImage before = fe().window(f)->client()->grab().toImage();
+    EXPECT_NE(pixel(before, 250, 20), QColor(255, 255, 0));
+
+    f.Shape1().visible = true;
+    f.Frame1().visible = true;
+    fe().refresh();
+    settle();
+    const QImage after = fe().window(f)->client()->grab().toImage();
+    EXPECT_EQ(pixel(after, 250, 20), QColor(255, 255, 0)); // the shape beside the button
+    EXPECT_NE(pixel(after, 160, 20), QColor(255, 255, 0)); // and under it
+    EXPECT_EQ(widget(f.Text1())->mapTo(fe().window(f)->client(), QPoint(0, 0)), QPoint(20, 120));
+    EXPECT_TRUE(widget(f.Text1())->isVisible());
+    EXPECT_EQ(widget(f.Text1())->parentWidget(), widget(f.Frame1()));
+
+    // a control never shown still has its widget, hidden, for whoever asks
+    ASSERT_NE(widget(f.Command2()), nullptr);
+    EXPECT_FALSE(widget(f.Command2())->isVisibleTo(fe().window(f)));
+    EXPECT_EQ(widget(f.Command2())->geometry(), QRect(120, 50, 80, 30));
+}
+
 TEST_F(Render, WidgetsFollowTheirControls)
 {
     place(f);

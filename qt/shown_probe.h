@@ -1,0 +1,43 @@
+#pragma once
+// For the start-up benchmark (KOLVANA_QUIT_WHEN_SHOWN): once the first window has been
+// painted, prints "shown <CLOCK_MONOTONIC nanoseconds>" on stdout and ends the event loop.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace qtfe {
+
+class ShownProbe : public QObject {
+public:
+    // Watches every event of the program; ends it after its first paint.
+    static void install()
+    {
+        qApp->installEventFilter(new ShownProbe(qApp));
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // the timer runs after the whole paint, flush included
+        if (e->type() == QEvent::Paint && !armed_) {
+            armed_ = true;
+            QTimer::singleShot(0, this, [] {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                std::printf("shown %lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+                std::fflush(stdout);
+                QCoreApplication::exit(0); // exit, not quit: no window is asked to close
+            });
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    bool armed_ = false;
+};
+
+} // namespace qtfe
