@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace planner::weekfile {
 
 namespace {
@@ -26,18 +30,38 @@ const std::array<char16_t, 256>& decode_table()
 
 void decode_into(QChar* out, const char* data, qsizetype size)
 {
-    // code page 1252 is Latin-1 but for 0x80..0x9F: widen every byte, then mend those
+    // code page 1252 is Latin-1 but for 0x80..0x9F: every byte widened, and those mended after
     char16_t* o = reinterpret_cast<char16_t*>(out);
     const uchar* in = reinterpret_cast<const uchar*>(data);
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+    bool mend = false;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), x80 = _mm_set1_epi8(char(0x80)), x1f = _mm_set1_epi8(0x1f);
+    __m128i hit = zero; // bytes 0x80..0x9F: 0x00..0x1F once 0x80 is taken off
+    for (; i + 16 <= size; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
+        const __m128i t = _mm_sub_epi8(v, x80);
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(t, x1f), t));
+    }
+    if (i + 8 <= size) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i)); // the upper half 0: no hit
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
+        const __m128i t = _mm_sub_epi8(v, x80);
+        hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(t, x1f), t));
+        i += 8;
+    }
+    mend = _mm_movemask_epi8(hit) != 0;
+#endif
+    for (; i < size; ++i) {
         o[i] = in[i];
-    unsigned mend = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        mend |= unsigned(uchar(in[i] - 0x80) < 0x20);
+        mend |= uchar(in[i] - 0x80) < 0x20;
+    }
     if (!mend)
         return;
     const auto& table = decode_table();
-    for (qsizetype i = 0; i < size; ++i)
+    for (i = 0; i < size; ++i)
         if (uchar(in[i] - 0x80) < 0x20)
             o[i] = table[in[i]];
 }

@@ -135,12 +135,75 @@ void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, 
         year_records(column, slot, int(day), e) = weekfile::cell(minute, r.items[3]);
 }
 
+bool is_header(const weekfile::Record& r)
+{
+    return !r.malformed && r.count == 3 && plain_number(r.items[0]) && plain_number(r.items[1]) && plain_number(r.items[2]);
+}
+
+// The usual file after its header: entry lines of plain numbers only, each of a day 1..7,
+// and room for all of them in their days. Then they are stored, each day's room taken once,
+// and true; otherwise nothing is stored and false.
+bool load_plain_entries(weekfile::Reader& in, int column, int slot, SlotFill& fill, bool& more)
+{
+    struct Entry {
+        const char* text;
+        qsizetype size;
+        int minute;
+        int day;
+    };
+    static thread_local std::vector<Entry> entries;
+    entries.clear();
+    std::array<int, 8> count{};
+    std::array<qsizetype, 8> chars{};
+    for (weekfile::Record r; !in.at_end();) {
+        if (!in.next_plain(r))
+            return false;
+        const int day = r.values[1];
+        if (day < 1 || day > 7)
+            return false;
+        entries.push_back({r.items[3].data, r.items[3].size, std::min(r.values[2], 9999), day});
+        ++count[std::size_t(day)];
+        chars[std::size_t(day)] += 4 + r.items[3].size;
+    }
+    // the day lists hold just what this load put there
+    for (std::size_t d = 1; d <= 7; ++d)
+        if (count[d] > 0
+            && (fill.count[d] + count[d] > YearRecords::max_entry
+                || year_records.held(column, slot, int(d)) != (fill.count[d] > 0 ? fill.count[d] + 1 : 0)))
+            return false;
+    std::array<YearRecords::Room, 8> room{};
+    std::array<qsizetype, 8> at{};
+    for (std::size_t d = 1; d <= 7; ++d)
+        if (count[d] > 0) {
+            room[d] = year_records.append(column, slot, int(d), count[d], chars[d]);
+            fill.count[d] += count[d];
+        }
+    for (const Entry& e : entries) {
+        YearRecords::Room& r = room[std::size_t(e.day)];
+        qsizetype& a = at[std::size_t(e.day)];
+        weekfile::write_cell(r.text + a, e.minute, weekfile::Item{e.text, e.size, true});
+        a += 4 + e.size;
+        *r.ends++ = r.base + quint32(a);
+    }
+    more = !entries.empty();
+    return true;
+}
+
 // Loads the bytes of one week file into year_records(column, slot, ...) after the entries
 // already there. A first line that is no header is read as an entry line.
 FileRead load_week_bytes(const QByteArray& bytes, int column, int slot, SlotFill& fill)
 {
-    weekfile::Reader in(bytes);
     FileRead read;
+    {
+        weekfile::Reader in(bytes);
+        weekfile::Record r;
+        if (in.next(r) && is_header(r) && !in.saw_lone_cr() && load_plain_entries(in, column, slot, fill, read.more)) {
+            read.header = true;
+            ++fill.files;
+            return read;
+        }
+    }
+    weekfile::Reader in(bytes);
     // the records first, so that each day list is sized once for what the file adds to it
     static thread_local std::vector<weekfile::Record> records;
     records.clear();
@@ -158,8 +221,7 @@ FileRead load_week_bytes(const QByteArray& bytes, int column, int slot, SlotFill
             year_records.reserve(column, slot, d, fill.count[std::size_t(d)] + entries[std::size_t(d)], chars[std::size_t(d)]);
     if (!records.empty()) {
         const weekfile::Record& r = records.front();
-        read.header = !r.malformed && r.count == 3 && plain_number(r.items[0]) && plain_number(r.items[1])
-                      && plain_number(r.items[2]);
+        read.header = is_header(r);
         if (!read.header) {
             read.whole = false;
             add_entry(r, column, slot, fill, read);
@@ -194,31 +256,37 @@ void sort_by_start(int column, int slot)
     }
 }
 
+// The folder a load reads its files from.
+struct Source {
+    explicit Source(const QString& f) : folder(f), files(f) {}
+    QString folder;
+    sys::FolderReader files;
+    QByteArray bytes; // the file being loaded, its room used again
+};
+
 // Loads a file of the listing. For a file of the data folder (`own`): a file the loader could
 // not take whole is copied aside first, one that cannot be read at all is noted and never
 // written over, another name form of the week is noted for removal once the week is written
 // under its own name, and a file that held a header and nothing else is deleted.
-// `modified` receives the file's time (invalid when it could not be read).
-void load_listed_file(const QString& folder, const QString& name, const WeekName& n, bool own, SlotFill& fill,
-                      QDateTime& modified)
+// False when the file could not be read; `modified_ms` receives the file's time otherwise.
+bool load_listed_file(Source& source, const QString& name, const WeekName& n, bool own, SlotFill& fill,
+                      qint64& modified_ms)
 {
-    const QString path = folder + name;
-    QByteArray bytes;
-    modified = QDateTime();
-    const network::Stamp before = own && network::edition() ? network::stamp(path) : network::Stamp{};
-    try {
-        bytes = sys::read_file(path, modified);
-    } catch (const vb::Error&) {
-        modified = QDateTime();
+    const QString& folder = source.folder;
+    const bool network_memo = own && network::edition();
+    const network::Stamp before = network_memo ? network::stamp(folder + name) : network::Stamp{};
+    if (!source.files.read(name, source.bytes, modified_ms)) {
         if (own)
-            week_file_state().unread.insert(path);
-        return;
+            week_file_state().unread.insert(folder + name);
+        return false;
     }
+    const QByteArray& bytes = source.bytes;
     const FileRead read = load_week_bytes(bytes, n.column, n.week, fill);
     if (!own)
-        return;
+        return true;
     WeekFileState& state = week_file_state();
-    state.unread.remove(path);
+    if (!state.unread.isEmpty())
+        state.unread.remove(folder + name);
     // a name of 14 characters ending in ".tkx" is the week's own name form
     if (name.size() != 14 || !name.endsWith(QLatin1String(".tkx")))
         state.other_names[week_file_name(n.year, n.week, n.column)] << name;
@@ -226,20 +294,21 @@ void load_listed_file(const QString& folder, const QString& name, const WeekName
         state.damaged << name;
         if (!keep_damaged_copy(folder, name, bytes)) {
             state.uncopied << name;
-            state.unread.insert(path); // no copy: the file must not be written over
+            state.unread.insert(folder + name); // no copy: the file must not be written over
         }
     }
     // network edition: memo of the file; a header-only file may be another station's rewrite
-    if (network::edition()) {
-        network::loaded(path, before, n.column, n.week);
-        return;
+    if (network_memo) {
+        network::loaded(folder + name, before, n.column, n.week);
+        return true;
     }
     if (read.header && !read.more) {
         try {
-            sys::remove_file(path);
+            sys::remove_file(folder + name);
         } catch (const vb::Error&) {
         }
     }
+    return true;
 }
 
 bool same_folder(const QString& a, const QString& b)
@@ -289,19 +358,24 @@ void DateienForm::datladen(const QString& key)
         network::forget_all(); // network edition
         set_week_slot_years(last_week);
         last_sync_time() = QStringLiteral("01.01.2000");
-        QDateTime newest(QDate(2000, 1, 1), QTime(0, 0));
+        // the newest file's time, compared as it is on disk and made a text once
+        qint64 newest = QDateTime(QDate(2000, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+        bool newer = false;
         std::vector<SlotFill> fills(std::size_t(YearRecords::max_column + 1) * (YearRecords::max_week + 1));
+        Source source(folder);
         for (const QString& name : names) {
             WeekName n;
             if (!parse_week_name(name, n) || week_slot_year(n.week) != n.year)
                 continue;
-            QDateTime modified;
-            load_listed_file(folder, name, n, true, fills[std::size_t(n.column) * (YearRecords::max_week + 1) + n.week], modified);
-            if (modified.isValid() && modified > newest) {
+            qint64 modified = 0;
+            if (load_listed_file(source, name, n, true, fills[std::size_t(n.column) * (YearRecords::max_week + 1) + n.week], modified)
+                && modified > newest) {
                 newest = modified;
-                last_sync_time() = modified.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+                newer = true;
             }
         }
+        if (newer)
+            last_sync_time() = QDateTime::fromMSecsSinceEpoch(newest).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         // a week of one column in two files (two name forms): one list per day
         for (int c = 1; c <= YearRecords::max_column; ++c)
             for (int w = 1; w <= YearRecords::max_week; ++w)
@@ -333,12 +407,13 @@ void DateienForm::datladen(const QString& key)
     const QString from = with_slash(file1.path());
     const bool own_folder = same_folder(from, folder);
     std::vector<SlotFill> fills(YearRecords::max_column + 1);
+    Source source(from);
     for (int i = 0; i < file1.list_count(); ++i) {
         const QString name = file1.list(i);
         WeekName n;
-        QDateTime modified;
+        qint64 modified = 0;
         if (name.left(7) == key && parse_week_name(name, n))
-            load_listed_file(from, name, n, own_folder, fills[n.column], modified);
+            load_listed_file(source, name, n, own_folder, fills[n.column], modified);
     }
     for (int c = 1; c <= YearRecords::max_column; ++c)
         if (fills[c].files > 1)
@@ -372,11 +447,12 @@ void DateienForm::give_back_lent_slot()
     } catch (const vb::Error&) {
     }
     std::vector<SlotFill> fills(YearRecords::max_column + 1);
+    Source source(folder);
     for (const QString& name : names) {
         WeekName n;
-        QDateTime modified;
+        qint64 modified = 0;
         if (parse_week_name(name, n) && n.week == w && n.year == year)
-            load_listed_file(folder, name, n, true, fills[n.column], modified);
+            load_listed_file(source, name, n, true, fills[n.column], modified);
     }
     for (int c = 1; c <= YearRecords::max_column; ++c)
         if (fills[c].files > 1)

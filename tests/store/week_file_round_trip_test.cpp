@@ -1,5 +1,6 @@
 // The loader's own number reading and byte splitting against the general path: a generated
 // year loads and saves back byte for byte, and number texts read as Val reads them.
+#include "platform/vb/cp1252.h"
 #include "store/cell_string.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
@@ -22,6 +23,23 @@ TEST(WeekFileNumbers, ReadAsValReadsThem)
         const weekfile::Item item{bytes.constData(), bytes.size(), false};
         EXPECT_EQ(weekfile::number(item), vb::val(QString::fromLatin1(bytes)));
     }
+}
+
+TEST(WeekFileText, EveryByteDecodesAsCodePage1252AtEveryLength)
+{
+    // lengths around the 8 and 16 bytes decoded at once, each byte value at every position
+    QByteArray all(256 + 40, Qt::Uninitialized);
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all[i] = char((i * 7 + 0x80) & 0xff);
+    for (qsizetype size : {0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 40})
+        for (qsizetype from = 0; from + size <= all.size(); ++from) {
+            const weekfile::Item item{all.constData() + from, size, true};
+            QString expected;
+            for (qsizetype i = 0; i < size; ++i)
+                expected += vb::cp1252_to_unicode(uchar(all[from + i]));
+            ASSERT_EQ(weekfile::text(item), expected) << "size " << size << " from " << from;
+            ASSERT_EQ(weekfile::cell(495, item), QStringLiteral("0495") + expected);
+        }
 }
 
 class WeekFileRoundTrip : public PlannerTest {};
