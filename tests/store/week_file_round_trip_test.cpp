@@ -25,6 +25,48 @@ TEST(WeekFileNumbers, ReadAsValReadsThem)
     }
 }
 
+TEST(WeekFileLines, TheUsualEntryLineIsToldApartWhereverItStands)
+{
+    struct Case {
+        const char* line;
+        bool plain;
+        std::array<int, 3> values;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"10,1,480,\"-1A\"\r\n", true, {10, 1, 480}, "-1A"},
+        {"012,7,0,\"\"\r\n", true, {12, 7, 0}, ""},
+        {"5,3,99,\"a,b\"\n", true, {5, 3, 99}, "a,b"},
+        {"999999,999999,999999,\"x\"\r\n", true, {999999, 999999, 999999}, "x"},
+        {"1,22,333333,\"x\"\r\n", true, {1, 22, 333333}, "x"},
+        {"1234567,1,480,\"x\"\r\n", false, {}, ""},
+        {"12,1,1234567,\"x\"\r\n", false, {}, ""},
+        {",1,480,\"x\"\r\n", false, {}, ""},
+        {"12,,480,\"x\"\r\n", false, {}, ""},
+        {"12,1,480,x\r\n", false, {}, ""},
+        {"12,1, 480,\"x\"\r\n", false, {}, ""},
+        {"12,1,480,\"x\" \r\n", false, {}, ""},
+        {"12,1,480,\"x\"\r", false, {}, ""},
+        {"12,1,4a0,\"x\"\r\n", false, {}, ""},
+        {"12,1,480,\"open\r\n", false, {}, ""},
+        {"2024,10,1\r\n", false, {}, ""},
+    };
+    for (const Case& c : cases)
+        for (const bool alone : {true, false}) { // the last line, or one with more lines after it
+            SCOPED_TRACE(std::string(c.line) + (alone ? " alone" : " with more"));
+            const QByteArray bytes = QByteArray(c.line) + (alone ? "" : "10,1,480,\"-1Meier|Kontrolle\"\r\n");
+            weekfile::Reader in(bytes);
+            weekfile::Record r;
+            ASSERT_EQ(in.next_plain(r), c.plain);
+            if (!c.plain)
+                continue;
+            EXPECT_EQ(r.values, c.values);
+            EXPECT_EQ(QByteArray(r.items[3].data, r.items[3].size), QByteArray(c.text));
+            EXPECT_EQ(r.items[1].data + r.items[1].size + 1, r.items[2].data);
+            EXPECT_EQ(in.at_end(), alone);
+        }
+}
+
 TEST(WeekFileText, EveryByteDecodesAsCodePage1252AtEveryLength)
 {
     // lengths around the 8 and 16 bytes decoded at once, each byte value at every position
