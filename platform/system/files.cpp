@@ -127,9 +127,32 @@ QStringList list_files(const QString& folder, const QString& pattern)
 
 void sort_names(QStringList& names)
 {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const auto before = [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
+    };
+    // names of plain ASCII compared directly, A-Z as a-z; the same order as `before`
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+        const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t cx = x[i], cy = y[i];
+            if (cx == cy)
+                continue;
+            if (cx >= 0x80 || cy >= 0x80)
+                return before(a, b);
+            cx = cx >= u'A' && cx <= u'Z' ? cx + 32 : cx;
+            cy = cy >= u'A' && cy <= u'Z' ? cy + 32 : cy;
+            if (cx != cy)
+                return cx < cy;
+        }
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        for (qsizetype i = 0; i < n; ++i) // equal but for case: in code order
+            if (x[i] != y[i])
+                return before(a, b);
+        return false;
     });
 }
 
