@@ -1,6 +1,7 @@
 // The week files of a full year against the machine's floor, side by side in one run:
-//   load   dateien.datladen("") as the start-up calls it, beside a raw reader in plain C++
-//          (open, read each file whole, split lines at CR LF and items at commas; no decoding)
+//   load   dateien.datladen("") as the start-up calls it (on its threads), and on one thread,
+//          beside a raw reader in plain C++ on one thread (open, read each file whole, split
+//          lines at CR LF and items at commas; no decoding); with the processor time of a load
 //   save   tksubs.docsave after one edit of one week, beside a raw durable write of the same
 //          bytes (temporary file, write, fdatasync, rename, and the folder's fsync)
 //   memory the store's heap bytes beside the bytes on disk
@@ -15,6 +16,7 @@
 #include "store/dateien.h"
 #include "store/model.h"
 #include "store/tksubs.h"
+#include "store/week_file_load.h"
 #include "generated_year.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -76,6 +79,14 @@ void raw_durable_write(const std::string& folder, const std::string& path, const
     ::close(dir);
 }
 
+// Processor time of the process so far, every thread's, user and system.
+double cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
     double median = 0, p90 = 0;
 };
@@ -122,20 +133,32 @@ int main(int argc, char** argv)
     }
 
     long sink = 0;
-    // alternately, so that both meet the same state of the machine
-    std::vector<double> raw_ms, load_ms;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        timer.start();
-        sink += raw_load(year.paths);
-        raw_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.start();
+    // The raw reader and the load alternately, so that both meet the same state of the machine:
+    // the load on one thread, then as the start-up runs it (on its threads); wall and processor
+    // time. Each in its own block: memory that threads took stays in their heaps, and a load on
+    // one thread after them would meet fresh memory.
+    auto block = [&](int threads, const char* what) {
+        weekload::load_threads() = threads;
         dateien.datladen(QString());
-        load_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    const Figures raw = figures(raw_ms), load = figures(load_ms);
-    std::printf("load of the year    median %8.2f ms  p90 %8.2f ms | raw floor median %7.2f ms  p90 %7.2f ms | ratio %.2f\n",
-                load.median, load.p90, raw.median, raw.p90, load.median / raw.median);
+        std::vector<double> raw_ms, load_ms, load_cpu;
+        QElapsedTimer timer;
+        for (int i = 0; i < runs; ++i) {
+            timer.start();
+            sink += raw_load(year.paths);
+            raw_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            const double before = cpu_ms();
+            timer.start();
+            dateien.datladen(QString());
+            load_ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            load_cpu.push_back(cpu_ms() - before);
+        }
+        const Figures raw = figures(raw_ms), load = figures(load_ms);
+        std::printf("%-19s median %8.2f ms  p90 %8.2f ms | raw floor median %7.2f ms  p90 %7.2f ms | ratio %.2f | processor %.2f ms\n",
+                    what, load.median, load.p90, raw.median, raw.p90, load.median / raw.median, figures(load_cpu).median);
+    };
+    block(1, "load on one thread");
+    block(0, "load of the year");
+    weekload::load_threads() = 0;
 
     const double store = double(year_records.memory_bytes());
     std::printf("store memory        %.0f bytes (%.1f an entry) | on disk %lld bytes (%.1f an entry) | ratio %.2f\n",

@@ -102,6 +102,25 @@ void YearRecords::reserve(int c, int w, int d, int entries, qsizetype more)
     list.text.reserve(list.text.size() + more);
 }
 
+int YearRecords::held(int c, int w, int d) const
+{
+    check(c, w, d, 0);
+    return int(lists_[slot(c, w, d)].ends.size());
+}
+
+YearRecords::Room YearRecords::append(int c, int w, int d, int entries, qsizetype chars)
+{
+    check(c, w, d, 0);
+    List& list = lists_[slot(c, w, d)];
+    const qsizetype from = list.text.size();
+    const std::size_t first = std::max<std::size_t>(list.ends.size(), 1);
+    list.ends.reserve(first + std::size_t(entries));
+    list.ends.resize(first + std::size_t(entries), quint32(from)); // element 0 of an empty list: empty
+    list.text.reserve(from + chars);
+    list.text.resize(from + chars);
+    return {list.text.data() + from, list.ends.data() + first, quint32(from)};
+}
+
 int YearRecords::lbound(int dim) const
 {
     dim_ubound(dim);

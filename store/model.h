@@ -96,6 +96,18 @@ public:
     QChar* add(int c, int w, int d, int e, qsizetype size);
     // Room for `entries` entries of (c, w, d) in all and `more` characters beyond those there.
     void reserve(int c, int w, int d, int entries, qsizetype more);
+    // Elements of (c, w, d) held, the empty ones before the last included (0 when none).
+    int held(int c, int w, int d) const;
+    // `entries` new elements of (c, w, d) after its last one (after an empty element 0 when it
+    // holds none), `chars` characters in all, taken in one go. The loader writes them in
+    // place: their characters one after the other from `text`, and the end of each, counted
+    // from the start of the list's text (`base` is where `text` begins), into ends[0..entries-1].
+    struct Room {
+        QChar* text = nullptr;
+        quint32* ends = nullptr;
+        quint32 base = 0;
+    };
+    Room append(int c, int w, int d, int entries, qsizetype chars);
 
 private:
     static void check(int c, int w, int d, int e);

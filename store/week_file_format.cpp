@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace planner::weekfile {
 
 namespace {
@@ -24,22 +28,55 @@ const std::array<char16_t, 256>& decode_table()
     return table;
 }
 
+#if defined(__SSE2__)
+// Widens the 16 (or, `half`, 8) bytes at `in` into `out`; bytes 0x80..0x9F are noted in `hit`.
+template <bool half>
+inline void widen(char16_t* out, const uchar* in, __m128i& hit)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v = half ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in)) // the upper half 0: no hit
+                           : _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+    if (!half)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+    // 0x80..0x9F are 0x00..0x1F once 0x80 is taken off
+    const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(char(0x80)));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0x1f)), t));
+}
+#endif
+
 void decode_into(QChar* out, const char* data, qsizetype size)
 {
-    // code page 1252 is Latin-1 but for 0x80..0x9F: widen every byte, then mend those
+    // code page 1252 is Latin-1 but for 0x80..0x9F: every byte widened, and those mended after
     char16_t* o = reinterpret_cast<char16_t*>(out);
     const uchar* in = reinterpret_cast<const uchar*>(data);
-    for (qsizetype i = 0; i < size; ++i)
+    bool mend = false;
+#if defined(__SSE2__)
+    if (size >= 8) {
+        // whole blocks, then the last block again where it overlaps the one before
+        __m128i hit = _mm_setzero_si128();
+        if (size >= 16) {
+            for (qsizetype i = 0; i + 16 <= size; i += 16)
+                widen<false>(o + i, in + i, hit);
+            if (size % 16)
+                widen<false>(o + size - 16, in + size - 16, hit);
+        } else {
+            widen<true>(o, in, hit);
+            widen<true>(o + size - 8, in + size - 8, hit);
+        }
+        mend = _mm_movemask_epi8(hit) != 0;
+        size = mend ? size : 0;
+    }
+#endif
+    for (qsizetype i = 0; i < size && !mend; ++i) {
         o[i] = in[i];
-    unsigned mend = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        mend |= unsigned(uchar(in[i] - 0x80) < 0x20);
+        mend |= uchar(in[i] - 0x80) < 0x20;
+    }
     if (!mend)
         return;
     const auto& table = decode_table();
     for (qsizetype i = 0; i < size; ++i)
-        if (uchar(in[i] - 0x80) < 0x20)
-            o[i] = table[in[i]];
+        o[i] = table[in[i]];
 }
 
 bool digit(char c) { return c >= '0' && c <= '9'; }

@@ -34,11 +34,14 @@ public:
 
     // The next record; false at the end of the bytes.
     bool next(Record& r);
+    // The next record when it is the usual entry line (three numbers of at most six plain
+    // digits, a quoted text, CR LF, LF or the end of the bytes); false, nothing read, otherwise.
+    bool next_plain(Record& r);
+    bool at_end() const { return p_ >= end_; }
     // A lone CR served as a line end somewhere so far.
     bool saw_lone_cr() const { return lone_cr_; }
 
 private:
-    bool next_plain(Record& r);
     bool at_line_end() const { return p_ < end_ && (*p_ == '\n' || *p_ == '\r'); }
     void skip_line_end();
 

@@ -127,9 +127,32 @@ QStringList list_files(const QString& folder, const QString& pattern)
 
 void sort_names(QStringList& names)
 {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const auto before = [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
+    };
+    // names of plain ASCII compared directly, A-Z as a-z; the same order as `before`
+    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
+        const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+        const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t cx = x[i], cy = y[i];
+            if (cx == cy)
+                continue;
+            if (cx >= 0x80 || cy >= 0x80)
+                return before(a, b);
+            cx = cx >= u'A' && cx <= u'Z' ? cx + 32 : cx;
+            cy = cy >= u'A' && cy <= u'Z' ? cy + 32 : cy;
+            if (cx != cy)
+                return cx < cy;
+        }
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        for (qsizetype i = 0; i < n; ++i) // equal but for case: in code order
+            if (x[i] != y[i])
+                return before(a, b);
+        return false;
     });
 }
 
@@ -169,13 +192,11 @@ QByteArray read_all(const QString& path)
     return bytes;
 }
 
-QByteArray read_file(const QString& path, QDateTime& modified)
+namespace {
+
+// Reads the open file `fd` whole into `bytes` and closes it; 0 or the errno of the failure.
+int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
 {
-    check_name(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
-    QByteArray bytes;
     struct stat st;
     int e = 0;
     if (::fstat(fd, &st) != 0) {
@@ -183,7 +204,7 @@ QByteArray read_file(const QString& path, QDateTime& modified)
     } else if (S_ISDIR(st.st_mode)) {
         e = EISDIR;
     } else {
-        modified = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+        modified_ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
         // the size is a hint: files of /proc and pipes tell 0 and still have bytes
         bytes.resize(st.st_size > 0 ? qsizetype(st.st_size) : 4096);
         qsizetype done = 0;
@@ -206,9 +227,54 @@ QByteArray read_file(const QString& path, QDateTime& modified)
         bytes.truncate(done);
     }
     ::close(fd);
-    if (e != 0)
+    return e;
+}
+
+} // namespace
+
+QByteArray read_file(const QString& path, QDateTime& modified)
+{
+    check_name(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
+    QByteArray bytes;
+    qint64 ms = 0;
+    if (const int e = read_whole(fd, bytes, ms))
         raise_errno(e);
+    modified = QDateTime::fromMSecsSinceEpoch(ms);
     return bytes;
+}
+
+FolderReader::FolderReader(const QString& folder)
+    : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+FolderReader::~FolderReader()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified_ms)
+{
+    if (fd_ < 0 || name.isEmpty())
+        return false;
+    // names of plain ASCII are their own bytes; others go through the file system's encoding
+    name_.resize(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c == 0 || c >= 0x80) {
+            name_ = QFile::encodeName(name);
+            break;
+        }
+        name_[i] = char(c);
+    }
+    if (name_.contains('\0'))
+        return false;
+    const int fd = ::openat(fd_, name_.constData(), O_RDONLY | O_CLOEXEC);
+    return fd >= 0 && read_whole(fd, bytes, modified_ms) == 0;
 }
 
 void replace_file(const QString& path, const QByteArray& bytes)

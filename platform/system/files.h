@@ -41,6 +41,24 @@ QByteArray read_all(const QString& path);
 // Whole file contents and its modification time, from one open, fstat and read. Error 53
 // when missing, 75 for a folder or a file that cannot be read, 70 without permission.
 QByteArray read_file(const QString& path, QDateTime& modified);
+// Reads many files of one folder by name: each with one open relative to the folder (its path
+// is not walked again), one fstat and one read.
+class FolderReader {
+public:
+    explicit FolderReader(const QString& folder);
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    // Whole contents of the file `name` of the folder into `bytes` (its room is used again) and
+    // its modification time in milliseconds since the epoch. False when the file cannot be read
+    // (missing, a folder, no permission, a read error, or the folder could not be opened).
+    bool read(const QString& name, QByteArray& bytes, qint64& modified_ms);
+
+private:
+    int fd_ = -1;
+    QByteArray name_; // the encoded name, room used again
+};
 // Replaces the file through a temporary file in the same folder: afterwards the file holds
 // either its old bytes or all of `bytes`, never a part. The data and the folder entry are
 // on disk when it returns.

@@ -1,5 +1,6 @@
 // The loader's own number reading and byte splitting against the general path: a generated
 // year loads and saves back byte for byte, and number texts read as Val reads them.
+#include "platform/vb/cp1252.h"
 #include "store/cell_string.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
@@ -22,6 +23,65 @@ TEST(WeekFileNumbers, ReadAsValReadsThem)
         const weekfile::Item item{bytes.constData(), bytes.size(), false};
         EXPECT_EQ(weekfile::number(item), vb::val(QString::fromLatin1(bytes)));
     }
+}
+
+TEST(WeekFileLines, TheUsualEntryLineIsToldApartWhereverItStands)
+{
+    struct Case {
+        const char* line;
+        bool plain;
+        std::array<int, 3> values;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"10,1,480,\"-1A\"\r\n", true, {10, 1, 480}, "-1A"},
+        {"012,7,0,\"\"\r\n", true, {12, 7, 0}, ""},
+        {"5,3,99,\"a,b\"\n", true, {5, 3, 99}, "a,b"},
+        {"999999,999999,999999,\"x\"\r\n", true, {999999, 999999, 999999}, "x"},
+        {"1,22,333333,\"x\"\r\n", true, {1, 22, 333333}, "x"},
+        {"1234567,1,480,\"x\"\r\n", false, {}, ""},
+        {"12,1,1234567,\"x\"\r\n", false, {}, ""},
+        {",1,480,\"x\"\r\n", false, {}, ""},
+        {"12,,480,\"x\"\r\n", false, {}, ""},
+        {"12,1,480,x\r\n", false, {}, ""},
+        {"12,1, 480,\"x\"\r\n", false, {}, ""},
+        {"12,1,480,\"x\" \r\n", false, {}, ""},
+        {"12,1,480,\"x\"\r", false, {}, ""},
+        {"12,1,4a0,\"x\"\r\n", false, {}, ""},
+        {"12,1,480,\"open\r\n", false, {}, ""},
+        {"2024,10,1\r\n", false, {}, ""},
+    };
+    for (const Case& c : cases)
+        for (const bool alone : {true, false}) { // the last line, or one with more lines after it
+            SCOPED_TRACE(std::string(c.line) + (alone ? " alone" : " with more"));
+            const QByteArray bytes = QByteArray(c.line) + (alone ? "" : "10,1,480,\"-1Meier|Kontrolle\"\r\n");
+            weekfile::Reader in(bytes);
+            weekfile::Record r;
+            ASSERT_EQ(in.next_plain(r), c.plain);
+            if (!c.plain)
+                continue;
+            EXPECT_EQ(r.values, c.values);
+            EXPECT_EQ(QByteArray(r.items[3].data, r.items[3].size), QByteArray(c.text));
+            EXPECT_EQ(r.items[1].data + r.items[1].size + 1, r.items[2].data);
+            EXPECT_EQ(in.at_end(), alone);
+        }
+}
+
+TEST(WeekFileText, EveryByteDecodesAsCodePage1252AtEveryLength)
+{
+    // lengths around the 8 and 16 bytes decoded at once, each byte value at every position
+    QByteArray all(256 + 40, Qt::Uninitialized);
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all[i] = char((i * 7 + 0x80) & 0xff);
+    for (qsizetype size : {0, 1, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 40})
+        for (qsizetype from = 0; from + size <= all.size(); ++from) {
+            const weekfile::Item item{all.constData() + from, size, true};
+            QString expected;
+            for (qsizetype i = 0; i < size; ++i)
+                expected += vb::cp1252_to_unicode(uchar(all[from + i]));
+            ASSERT_EQ(weekfile::text(item), expected) << "size " << size << " from " << from;
+            ASSERT_EQ(weekfile::cell(495, item), QStringLiteral("0495") + expected);
+        }
 }
 
 class WeekFileRoundTrip : public PlannerTest {};

@@ -85,6 +85,25 @@ TEST_F(Files, ListByCaseInsensitivePatternSortedByName)
     EXPECT_EQ(error_of([&] { sys::list_files(path("nofolder"), "*.tkx"); }), 76);
 }
 
+TEST(SortNames, CaseInsensitiveThenInCodeOrderWhateverTheCharacters)
+{
+    QStringList names = {"2025-01_02.tkx", "2025-01_02.TKX", "2025-01_02.Tkx", "2025-01_2.tkx", "2025-01_02.tkx.bak",
+                         "B.tkx", "a.tkx", "A.tkx", "[x].tkx", "_x.tkx", "Äpfel.tkx", "äpfel.tkx", "Apfel.tkx",
+                         "apfel", "2025-01_02.t\u212Ax", "2025-01_02.tKx", "Zoo", "zoo", "zo", "", "ß.tkx", "ss.tkx"};
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    for (int turn = 0; turn < 20; ++turn) {
+        std::rotate(names.begin(), names.begin() + 7, names.end());
+        std::swap(names[turn % names.size()], names[(turn * 5) % names.size()]);
+        QStringList sorted = names;
+        sys::sort_names(sorted);
+        ASSERT_EQ(sorted, expected);
+    }
+}
+
 TEST_F(Files, ModificationTime)
 {
     put("tk.ini", "x");
