@@ -93,7 +93,7 @@ QtFrontEnd& QtFrontEnd::install()
 {
     if (!the_front_end) {
         the_front_end = new QtFrontEnd;
-        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setStyle(planner_style());
         QApplication::setQuitOnLastWindowClosed(false);
         // Whatever changed outside an event is drawn before the loop waits.
         if (auto* d = QAbstractEventDispatcher::instance())

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+
+class QStyle;
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,9 @@ QFont screen_font(const QString& name, double points, bool bold, bool italic = f
 QPixmap picture(const QString& name, QSize size = {});
 bool known_picture(const QString& name);
 void register_picture(const QString& name, const QPixmap& pixmap);
+
+// The widget style of the program (Fusion), made anew.
+QStyle* planner_style();
 
 // Platform key code (virtual key) of a Qt key; 0 when it has none.
 int key_code(int qt_key, Qt::KeyboardModifiers mods);

@@ -9,6 +9,9 @@
 #include <QFontInfo>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStyleFactory>
+
+#include <memory>
 
 namespace qttest {
 namespace {
@@ -264,6 +267,23 @@ TEST_F(Look, AMonthCalendarShowsEveryDayNameWholeAtAnyWidth)
             EXPECT_GE(QFontInfo(font).pixelSize(), 7) << "still readable";
         }
     }
+}
+
+// The calendar's arrows come from the program's style, which reads their pictures late:
+// every size and state draws as Fusion draws it.
+TEST_F(Look, ArrowIconsDrawAsFusionDrawsThem)
+{
+    std::unique_ptr<QStyle> ours(qtfe::planner_style());
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QStyle::StandardPixmap sp : {QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight})
+        for (int size : {16, 12, 20, 32, 100, 128, 200})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                const QIcon a = ours->standardIcon(sp), b = fusion->standardIcon(sp);
+                EXPECT_EQ(a.actualSize(QSize(size, size), mode), b.actualSize(QSize(size, size), mode)) << size;
+                EXPECT_EQ(a.pixmap(size, mode).toImage(), b.pixmap(size, mode).toImage()) << sp << " " << size << " " << mode;
+                EXPECT_EQ(a.pixmap(QSize(size, size), 2.0, mode).toImage(), b.pixmap(QSize(size, size), 2.0, mode).toImage())
+                    << sp << " " << size << " at twice the pixels";
+            }
 }
 
 TEST_F(Look, APersonsWindowChangesAreWrittenBack)

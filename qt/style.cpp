@@ -1,0 +1,108 @@
+// The program's widget style: Fusion, whose arrow icons (the month calendar's buttons) read
+// only the picture of the size they are drawn at, when first drawn. Fusion reads all three
+// sizes of each arrow as the calendar is made.
+#include "qt/frontend.h"
+
+#include <QFile>
+#include <QIconEngine>
+#include <QPainter>
+#include <QProxyStyle>
+
+#include <array>
+#include <memory>
+
+namespace qtfe {
+
+namespace {
+
+// The pictures of one icon in their sizes, each read when a size needs it; what it draws is
+// what an icon of all of them draws.
+class SizedFilesIcon : public QIconEngine {
+public:
+    struct File {
+        QString path;
+        int size;
+    };
+    explicit SizedFilesIcon(std::array<File, 3> files) : files_(std::move(files)), icon_(std::make_shared<Read>()) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        icon(rect.size() * dpr).paint(p, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon(size).pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon(size).actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const File& f : files_)
+            sizes << QSize(f.size, f.size);
+        return sizes;
+    }
+    QString key() const override { return QStringLiteral("SizedFilesIcon"); }
+    QIconEngine* clone() const override { return new SizedFilesIcon(*this); }
+    bool isNull() override { return false; }
+
+private:
+    struct Read {
+        QIcon icon;
+        std::array<bool, 3> added{};
+    };
+    // The icon holding the picture a request of `size` draws from: the smallest at least that
+    // big, else the biggest; the one an icon of all the sizes would pick.
+    const QIcon& icon(QSize size)
+    {
+        const int want = std::max(size.width(), size.height());
+        std::size_t k = files_.size() - 1;
+        for (std::size_t i = 0; i < files_.size(); ++i)
+            if (files_[i].size >= want) {
+                k = i;
+                break;
+            }
+        if (!icon_->added[k]) {
+            icon_->added[k] = true;
+            icon_->icon.addFile(files_[k].path, QSize(files_[k].size, files_[k].size));
+        }
+        return icon_->icon;
+    }
+
+    std::array<File, 3> files_; // smallest first
+    std::shared_ptr<Read> icon_;
+};
+
+class PlannerStyle : public QProxyStyle {
+public:
+    PlannerStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+    QIcon standardIcon(StandardPixmap sp, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (sp == SP_ArrowLeft || sp == SP_ArrowRight) {
+            const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/")
+                                 + (sp == SP_ArrowLeft ? QStringLiteral("left-") : QStringLiteral("right-"));
+            std::array<SizedFilesIcon::File, 3> files{{{base + QStringLiteral("16.png"), 16},
+                                                      {base + QStringLiteral("32.png"), 32},
+                                                      {base + QStringLiteral("128.png"), 128}}};
+            bool all = true;
+            for (const auto& f : files)
+                all = all && QFile::exists(f.path);
+            if (all)
+                return QIcon(new SizedFilesIcon(files));
+        }
+        return QProxyStyle::standardIcon(sp, option, widget);
+    }
+};
+
+} // namespace
+
+QStyle* planner_style()
+{
+    return new PlannerStyle;
+}
+
+} // namespace qtfe
