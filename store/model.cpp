@@ -1,6 +1,7 @@
 #include "store/model.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/vb/error.h"
 #include "store/cell_string.h"
@@ -43,7 +44,10 @@ QString YearRecords::get(int c, int w, int d, int e) const
     if (std::size_t(e) >= list.ends.size())
         return QString();
     const qsizetype from = list.begin(std::size_t(e));
-    return list.text.mid(from, qsizetype(list.ends[std::size_t(e)]) - from);
+    const qsizetype size = qsizetype(list.ends[std::size_t(e)]) - from;
+    if (list.wide)
+        return QString(reinterpret_cast<const QChar*>(list.text.constData()) + from, size);
+    return QString::fromLatin1(list.text.constData() + from, size);
 }
 
 void YearRecords::set(int c, int w, int d, int e, const QString& s)
@@ -51,47 +55,81 @@ void YearRecords::set(int c, int w, int d, int e, const QString& s)
     check(c, w, d, e);
     List& list = lists_[slot(c, w, d)];
     const std::size_t i = std::size_t(e);
-    if (i >= list.ends.size()) {
-        if (s.isEmpty())
-            return;
-        list.ends.resize(i, quint32(list.text.size())); // empty elements up to e
-        list.text += s;
-        list.ends.push_back(quint32(list.text.size()));
+    if (i >= list.ends.size() && s.isEmpty())
         return;
+    if (!list.wide && !QtPrivate::isLatin1(QStringView(s)))
+        list.widen();
+    const qsizetype size = list.size();
+    if (i >= list.ends.size()) {
+        list.ends.resize(i, quint32(size)); // empty elements up to e
+        list.ends.push_back(quint32(size));
     }
+    // the element's characters replaced by those of s, the ones after it moved
     const qsizetype from = list.begin(i);
     const qsizetype old_size = qsizetype(list.ends[i]) - from;
-    list.text.replace(from, old_size, s);
     const qsizetype delta = s.size() - old_size;
+    const qsizetype u = list.unit();
+    if (delta > 0)
+        list.text.resize((size + delta) * u);
+    char* text = list.text.data();
+    std::memmove(text + (from + s.size()) * u, text + (from + old_size) * u, std::size_t((size - from - old_size) * u));
+    if (list.wide) {
+        std::memcpy(text + from * u, s.utf16(), std::size_t(s.size()) * sizeof(char16_t));
+    } else {
+        const ushort* in = s.utf16();
+        for (qsizetype k = 0; k < s.size(); ++k)
+            text[from + k] = char(in[k]);
+    }
+    if (delta < 0)
+        list.text.resize((size + delta) * u);
     if (delta != 0)
         for (std::size_t k = i; k < list.ends.size(); ++k)
             list.ends[k] = quint32(qsizetype(list.ends[k]) + delta);
     // keep only up to the last non-empty element
     while (!list.ends.empty() && list.begin(list.ends.size() - 1) == qsizetype(list.ends.back()))
         list.ends.pop_back();
-    if (list.ends.empty()) {
-        list.text = QString();
-        std::vector<quint32>().swap(list.ends);
-    }
+    if (list.ends.empty())
+        list = List();
 }
 
-QChar* YearRecords::add(int c, int w, int d, int e, qsizetype size)
+void YearRecords::List::widen()
+{
+    QByteArray wider(text.size() * 2, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(wider.data());
+    const uchar* in = reinterpret_cast<const uchar*>(text.constData());
+    for (qsizetype k = 0; k < text.size(); ++k)
+        out[k] = in[k];
+    text = std::move(wider);
+    wide = true;
+}
+
+YearRecords::Place YearRecords::List::grow(qsizetype chars)
+{
+    const qsizetype from = size();
+    text.resize((from + chars) * unit());
+    if (wide)
+        return {nullptr, reinterpret_cast<QChar*>(text.data()) + from};
+    return {text.data() + from, nullptr};
+}
+
+YearRecords::Place YearRecords::add(int c, int w, int d, int e, qsizetype size, bool latin1)
 {
     check(c, w, d, e);
     List& list = lists_[slot(c, w, d)];
     const std::size_t i = std::size_t(e);
     if (i < list.ends.size() || size <= 0)
-        return nullptr;
-    const qsizetype from = list.text.size();
+        return {};
+    if (!latin1 && !list.wide)
+        list.widen();
+    const qsizetype from = list.size();
     if (list.ends.capacity() == 0)
         list.ends.reserve(32);
     if (i > list.ends.size())
         list.ends.resize(i, quint32(from));
-    if (list.text.capacity() < from + size)
-        list.text.reserve(std::max<qsizetype>(2 * (from + size), 1024)); // a day of a load in one go
-    list.text.resize(from + size);
+    if (list.text.capacity() < (from + size) * list.unit())
+        list.text.reserve(std::max<qsizetype>(2 * (from + size), 1024) * list.unit()); // a day of a load in one go
     list.ends.push_back(quint32(from + size));
-    return list.text.data() + from;
+    return list.grow(size);
 }
 
 void YearRecords::reserve(int c, int w, int d, int entries, qsizetype more)
@@ -99,7 +137,7 @@ void YearRecords::reserve(int c, int w, int d, int entries, qsizetype more)
     check(c, w, d, 0);
     List& list = lists_[slot(c, w, d)];
     list.ends.reserve(std::size_t(std::clamp(entries, 0, int(max_entry))) + 1);
-    list.text.reserve(list.text.size() + more);
+    list.text.reserve(list.text.size() + more * list.unit());
 }
 
 int YearRecords::held(int c, int w, int d) const
@@ -108,17 +146,18 @@ int YearRecords::held(int c, int w, int d) const
     return int(lists_[slot(c, w, d)].ends.size());
 }
 
-YearRecords::Room YearRecords::append(int c, int w, int d, int entries, qsizetype chars)
+YearRecords::Room YearRecords::append(int c, int w, int d, int entries, qsizetype chars, bool latin1)
 {
     check(c, w, d, 0);
     List& list = lists_[slot(c, w, d)];
-    const qsizetype from = list.text.size();
+    if (!latin1 && !list.wide)
+        list.widen();
+    const qsizetype from = list.size();
     const std::size_t first = std::max<std::size_t>(list.ends.size(), 1);
     list.ends.reserve(first + std::size_t(entries));
     list.ends.resize(first + std::size_t(entries), quint32(from)); // element 0 of an empty list: empty
-    list.text.reserve(from + chars);
-    list.text.resize(from + chars);
-    return {list.text.data() + from, list.ends.data() + first, quint32(from)};
+    list.text.reserve((from + chars) * list.unit());
+    return {list.grow(chars), list.ends.data() + first, quint32(from)};
 }
 
 int YearRecords::lbound(int dim) const
@@ -138,7 +177,7 @@ void YearRecords::reset()
 void YearRecords::squeeze()
 {
     for (List& list : lists_) {
-        if (list.text.capacity() > list.text.size() + 64)
+        if (list.text.capacity() > list.text.size() + 64 * list.unit())
             list.text.squeeze();
         if (list.ends.capacity() > list.ends.size() + 8)
             list.ends.shrink_to_fit();
@@ -205,7 +244,7 @@ std::size_t YearRecords::memory_bytes() const
     for (const List& list : lists_) {
         bytes += list.ends.capacity() * sizeof(quint32);
         if (!list.text.isNull())
-            bytes += 16 + std::size_t(list.text.capacity() + 1) * sizeof(QChar); // header, text, terminator
+            bytes += 16 + std::size_t(list.text.capacity()) + 1; // header, text, terminator
     }
     return bytes;
 }

@@ -5,6 +5,7 @@
 // accessor of that name returning a reference to the element.
 #include "platform/vb/vb.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -89,34 +90,51 @@ public:
     std::size_t memory_bytes() const;
     // Gives back the spare room that growing lists keep (after a load).
     void squeeze();
+    // Where the loader writes an element's characters in place: as Latin-1 bytes into `bytes`
+    // while the day list is kept one byte a character, otherwise as UTF-16 into `chars`.
+    struct Place {
+        char* bytes = nullptr;
+        QChar* chars = nullptr;
+        explicit operator bool() const { return bytes || chars; }
+    };
     // Adds element e of (c, w, d), `size` characters long, after the last one there (e past the
     // last element; the elements between stay empty) and returns where its characters go: the
-    // loader writes an entry in place. Error 9 outside the bounds; nullptr (nothing added) when
-    // e is not past the last element.
-    QChar* add(int c, int w, int d, int e, qsizetype size);
+    // loader writes an entry in place. `latin1`: every character of the element is below
+    // U+0100 (else the list turns wide). Error 9 outside the bounds; nothing (nothing added)
+    // when e is not past the last element.
+    Place add(int c, int w, int d, int e, qsizetype size, bool latin1);
     // Room for `entries` entries of (c, w, d) in all and `more` characters beyond those there.
     void reserve(int c, int w, int d, int entries, qsizetype more);
     // Elements of (c, w, d) held, the empty ones before the last included (0 when none).
     int held(int c, int w, int d) const;
     // `entries` new elements of (c, w, d) after its last one (after an empty element 0 when it
-    // holds none), `chars` characters in all, taken in one go. The loader writes them in
-    // place: their characters one after the other from `text`, and the end of each, counted
-    // from the start of the list's text (`base` is where `text` begins), into ends[0..entries-1].
+    // holds none), `chars` characters in all, taken in one go; `latin1` as for add(). The
+    // loader writes them in place: their characters one after the other from `text`, and the
+    // end of each, counted in characters from the start of the list's text (`base` is where
+    // `text` begins), into ends[0..entries-1].
     struct Room {
-        QChar* text = nullptr;
+        Place text;
         quint32* ends = nullptr;
         quint32 base = 0;
     };
-    Room append(int c, int w, int d, int entries, qsizetype chars);
+    Room append(int c, int w, int d, int entries, qsizetype chars, bool latin1);
 
 private:
     static void check(int c, int w, int d, int e);
     static std::size_t slot(int c, int w, int d);
-    // The elements of one (c, w, d): their texts one after the other, and where each ends.
+    // The elements of one (c, w, d): their texts one after the other, and where each ends (in
+    // characters). The text is Latin-1, one byte a character, until a character at or above
+    // U+0100 reaches the list; from then on (until the list is emptied) UTF-16.
     struct List {
-        QString text;
+        QByteArray text;
         std::vector<quint32> ends;
+        bool wide = false;
+        qsizetype unit() const { return wide ? 2 : 1; }
+        qsizetype size() const { return text.size() / unit(); }
         qsizetype begin(std::size_t e) const { return e == 0 ? 0 : qsizetype(ends[e - 1]); }
+        // `chars` more characters at the end (not yet written): where they go.
+        Place grow(qsizetype chars);
+        void widen();
     };
     std::vector<List> lists_;
     std::array<int, max_week + 1> slot_years_{};

@@ -81,6 +81,13 @@ void decode_into(QChar* out, const char* data, qsizetype size)
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+template <class Char>
+void write_start(Char* out, int start)
+{
+    for (int i = 3; i >= 0; --i, start /= 10)
+        out[i] = Char(u'0' + start % 10);
+}
+
 } // namespace
 
 void Reader::skip_line_end()
@@ -230,9 +237,34 @@ QString cell(int start, const Item& text_item)
 
 void write_cell(QChar* out, int start, const Item& text_item)
 {
-    for (int i = 3; i >= 0; --i, start /= 10)
-        out[i] = QChar(u'0' + start % 10);
+    write_start(out, start);
     decode_into(out + 4, text_item.data, text_item.size);
+}
+
+void write_cell(char* out, int start, const Item& text_item)
+{
+    write_start(out, start);
+    if (text_item.size > 0)
+        std::memcpy(out + 4, text_item.data, std::size_t(text_item.size));
+}
+
+bool latin1(const char* data, qsizetype size)
+{
+    const uchar* in = reinterpret_cast<const uchar*>(data);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // blocks without a byte 0x80..0x9F skipped at once
+    for (; i + 16 <= size; i += 16) {
+        const __m128i t = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), _mm_set1_epi8(char(0x80)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0x1f)), t)) != 0)
+            break;
+    }
+#endif
+    const auto& table = decode_table();
+    for (; i < size; ++i)
+        if (table[in[i]] > 0xff)
+            return false;
+    return true;
 }
 
 } // namespace planner::weekfile

@@ -58,9 +58,16 @@ QString text(const Item& item);
 // Plain digits only (at most nine): the value; -1 otherwise.
 int plain_digits(const char* data, qsizetype size);
 
+// The bytes decode to characters below U+0100 only (then each byte is its own character):
+// no byte 0x80..0x9F but the five that code page 1252 leaves undefined.
+bool latin1(const char* data, qsizetype size);
+inline bool latin1(const Item& item) { return latin1(item.data, item.size); }
+
 // The stored cell: the last four characters of "0000" and the start, then the item's text.
 QString cell(int start, const Item& text_item);
 // The same written into `out` (4 + the item's size characters); start within 0..9999.
 void write_cell(QChar* out, int start, const Item& text_item);
+// The same as Latin-1 bytes, for an item whose bytes are latin1().
+void write_cell(char* out, int start, const Item& text_item);
 
 } // namespace planner::weekfile

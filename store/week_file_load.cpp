@@ -44,6 +44,19 @@ bool plain_number(const weekfile::Item& item)
     return !item.quoted && weekfile::plain_digits(item.data, item.size) >= 0 && item.size <= 6;
 }
 
+// Stores entry e of a day, its start minute (0..9999) and text, in place where it can.
+void store_entry(int column, int slot, int day, int e, int minute, const weekfile::Item& text)
+{
+    const bool latin1 = weekfile::latin1(text);
+    const YearRecords::Place out = year_records.add(column, slot, day, e, 4 + text.size, latin1);
+    if (out.bytes)
+        weekfile::write_cell(out.bytes, minute, text);
+    else if (out.chars)
+        weekfile::write_cell(out.chars, minute, text);
+    else
+        year_records(column, slot, day, e) = weekfile::cell(minute, text);
+}
+
 // Stores an entry line (week, day, start, text) as the next entry of its day. The numbers
 // are read as Input # reads them, by their leading value. A line that cannot be read (too
 // few items, a number Val cannot hold, a day outside 1..7, a full day) is dropped by itself.
@@ -55,12 +68,7 @@ void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, 
             read.whole = false;
             return;
         }
-        const int e = ++fill.count[day];
-        const int minute = std::min(r.values[2], 9999);
-        if (QChar* out = year_records.add(column, slot, day, e, 4 + r.items[3].size))
-            weekfile::write_cell(out, minute, r.items[3]);
-        else
-            year_records(column, slot, day, e) = weekfile::cell(minute, r.items[3]);
+        store_entry(column, slot, day, ++fill.count[day], std::min(r.values[2], 9999), r.items[3]);
         return;
     }
     if (r.count < 4) {
@@ -85,12 +93,7 @@ void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, 
         read.whole = false;
         return;
     }
-    const int e = ++fill.count[int(day)];
-    const int minute = int(std::clamp(start, 0.0, 9999.0));
-    if (QChar* out = year_records.add(column, slot, int(day), e, 4 + r.items[3].size))
-        weekfile::write_cell(out, minute, r.items[3]);
-    else
-        year_records(column, slot, int(day), e) = weekfile::cell(minute, r.items[3]);
+    store_entry(column, slot, int(day), ++fill.count[int(day)], int(std::clamp(start, 0.0, 9999.0)), r.items[3]);
 }
 
 bool is_header(const weekfile::Record& r)
@@ -99,9 +102,10 @@ bool is_header(const weekfile::Record& r)
 }
 
 // The usual file after its header: entry lines of plain numbers only, each of a day 1..7,
-// and room for all of them in their days. Then they are stored, each day's room taken once,
-// and true; otherwise nothing is stored and false.
-bool load_plain_entries(weekfile::Reader& in, int column, int slot, SlotFill& fill, bool& more)
+// and room for all of them in their days. Then they are stored, each day's room taken once
+// (one byte a character where the day's texts allow it), and true; otherwise nothing is
+// stored and false. `latin1`: every byte of the file is weekfile::latin1.
+bool load_plain_entries(weekfile::Reader& in, bool latin1, int column, int slot, SlotFill& fill, bool& more)
 {
     struct Entry {
         const char* text;
@@ -113,6 +117,8 @@ bool load_plain_entries(weekfile::Reader& in, int column, int slot, SlotFill& fi
     entries.clear();
     std::array<int, 8> count{};
     std::array<qsizetype, 8> chars{};
+    std::array<bool, 8> narrow;
+    narrow.fill(true);
     for (weekfile::Record r; !in.at_end();) {
         if (!in.next_plain(r))
             return false;
@@ -122,6 +128,8 @@ bool load_plain_entries(weekfile::Reader& in, int column, int slot, SlotFill& fi
         entries.push_back({r.items[3].data, r.items[3].size, std::min(r.values[2], 9999), day});
         ++count[std::size_t(day)];
         chars[std::size_t(day)] += 4 + r.items[3].size;
+        if (!latin1 && !weekfile::latin1(r.items[3]))
+            narrow[std::size_t(day)] = false;
     }
     // the day lists hold just what this load put there
     for (std::size_t d = 1; d <= 7; ++d)
@@ -133,13 +141,17 @@ bool load_plain_entries(weekfile::Reader& in, int column, int slot, SlotFill& fi
     std::array<qsizetype, 8> at{};
     for (std::size_t d = 1; d <= 7; ++d)
         if (count[d] > 0) {
-            room[d] = year_records.append(column, slot, int(d), count[d], chars[d]);
+            room[d] = year_records.append(column, slot, int(d), count[d], chars[d], narrow[d]);
             fill.count[d] += count[d];
         }
     for (const Entry& e : entries) {
         YearRecords::Room& r = room[std::size_t(e.day)];
         qsizetype& a = at[std::size_t(e.day)];
-        weekfile::write_cell(r.text + a, e.minute, weekfile::Item{e.text, e.size, true});
+        const weekfile::Item text{e.text, e.size, true};
+        if (r.text.bytes)
+            weekfile::write_cell(r.text.bytes + a, e.minute, text);
+        else
+            weekfile::write_cell(r.text.chars + a, e.minute, text);
         a += 4 + e.size;
         *r.ends++ = r.base + quint32(a);
     }
@@ -153,7 +165,8 @@ bool load_plain_file(const QByteArray& bytes, int column, int slot, SlotFill& fi
 {
     weekfile::Reader in(bytes);
     weekfile::Record r;
-    if (!in.next(r) || !is_header(r) || in.saw_lone_cr() || !load_plain_entries(in, column, slot, fill, read.more))
+    if (!in.next(r) || !is_header(r) || in.saw_lone_cr()
+        || !load_plain_entries(in, weekfile::latin1(bytes.constData(), bytes.size()), column, slot, fill, read.more))
         return false;
     read.header = true;
     ++fill.files;

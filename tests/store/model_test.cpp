@@ -104,6 +104,74 @@ TEST_F(Model, YearRecordsEraseAndReset)
     EXPECT_FALSE(year_records.is_dirty(1, 1));
 }
 
+// A day list holds every text as it was set, whether kept one byte a character (Latin-1) or
+// turned wide by a character at or above U+0100; emptied, it is narrow again.
+TEST_F(Model, YearRecordsGiveBackEveryTextAsSet)
+{
+    struct Step {
+        int e;
+        QString text;
+    };
+    const Step steps[] = {
+        {1, QStringLiteral("0480-1Meier")},
+        {3, QStringLiteral("0495-2Müller|Größe")}, // element 2 empty between
+        {2, QStringLiteral("0500-1Jäger")},
+        {9, QString()},                            // past the end: nothing
+        {2, QString()},                            // empty between again
+        {4, QStringLiteral("0510-1Öztürk ÿ\u0081")},
+        {6, QStringLiteral("0520-1Preis 5 €")}, // turns the list wide after narrow elements
+        {7, QStringLiteral("0530-1\U0001F600 Gesicht")},
+        {1, QStringLiteral("0480-1Meier neu")},
+        {6, QString()},
+        {150, QStringLiteral("x")},
+        {5, QStringLiteral("€")},
+        {150, QString()},
+        {3, QStringLiteral("0495-2")},
+    };
+    std::vector<QString> expected(YearRecords::max_entry + 1);
+    auto check_list = [&](int c, int w, int d) {
+        int held = 0, count = 0;
+        for (int e = 0; e <= YearRecords::max_entry; ++e) {
+            ASSERT_EQ(year_records.get(c, w, d, e), expected[std::size_t(e)]) << "element " << e;
+            held = expected[std::size_t(e)].isEmpty() ? held : e + 1;
+        }
+        while (count < YearRecords::max_entry && !expected[std::size_t(count + 1)].isEmpty())
+            ++count;
+        EXPECT_EQ(year_records.held(c, w, d), held);
+        EXPECT_EQ(year_records.count(c, w, d), count);
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.e);
+        year_records(2, 7, 3, step.e) = step.text;
+        expected[std::size_t(step.e)] = step.text;
+        check_list(2, 7, 3);
+    }
+    EXPECT_TRUE(year_records(2, 7, 4, 1).isEmpty()); // the neighbour untouched
+
+    // cleared, the list takes Latin-1 texts one byte a character again: it holds what a list
+    // that never held a wide text holds
+    auto fill = [](int c, int w) {
+        for (int e = 1; e <= 40; ++e)
+            year_records(c, w, 3, e) = QStringLiteral("0%1-1Schröder|Überweisung").arg(480 + e);
+    };
+    year_records.clear_week(2, 7);
+    EXPECT_EQ(year_records.held(2, 7, 3), 0);
+    const std::size_t empty = year_records.memory_bytes();
+    fill(2, 7);
+    const std::size_t narrow = year_records.memory_bytes() - empty;
+    year_records.clear_week(2, 7);
+    EXPECT_EQ(year_records.memory_bytes(), empty);
+    fill(5, 9);
+    EXPECT_EQ(year_records.memory_bytes() - empty, narrow);
+    year_records(5, 9, 3, 41) = QStringLiteral("0999-1€");
+    EXPECT_GT(year_records.memory_bytes() - empty, narrow + 40 * 25); // wide: two bytes a character
+    std::fill(expected.begin(), expected.end(), QString());
+    for (int e = 1; e <= 40; ++e)
+        expected[std::size_t(e)] = QStringLiteral("0%1-1Schröder|Überweisung").arg(480 + e);
+    expected[41] = QStringLiteral("0999-1€");
+    check_list(5, 9, 3);
+}
+
 // ---- week slot years ---------------------------------------------------------------------------
 
 struct SlotYears {

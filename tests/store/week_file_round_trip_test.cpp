@@ -9,6 +9,7 @@
 #include "support/planner_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace planner::test {
@@ -86,6 +87,54 @@ TEST(WeekFileText, EveryByteDecodesAsCodePage1252AtEveryLength)
 
 class WeekFileRoundTrip : public PlannerTest {};
 
+// Entry texts reach the store as code page 1252 reads them, whether their day list is kept one
+// byte a character or turned wide by a character at or above U+0100 (a plain file's day at
+// once; an odd file's or a second file's after Latin-1 entries; Latin-1 entries after it).
+TEST_F(WeekFileRoundTrip, EntryTextsLoadAsCodePage1252InEveryDay)
+{
+    set_today(QDateTime(QDate(2027, 1, 8), QTime(10, 0)));
+    QDir().mkpath(data_folder);
+    auto put = [](const char* name, const QByteArray& bytes) {
+        QFile f(data_folder + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    // plain
+    put("2027-05_01.tkx", "2027,5,1\r\n5,1,480,\"-1Meier\"\r\n5,1,495,\"-1\x80uro\"\r\n5,2,480,\"-1M\xfcller\"\r\n"
+                          "5,3,480,\"-1\x81\x8d\x8f\x90\x9d\"\r\n5,4,480,\"\"\r\n");
+    // odd (a blank before a number): entry by entry
+    put("2027-05_02.tkx", "2027,5,2\r\n5,1, 480,\"-1J\xe4ger\"\r\n5,1,495,\"-1\x9c\"\r\n5,1,510,\"-1Wei\xdf\"\r\n"
+                          "5,2,480,\"-1\x84\x93\"\r\n5,2,495,\"-1plain\"\r\n");
+    // two name forms of one week, both plain
+    put("2027-05_03.tkx", "2027,5,3\r\n5,1,480,\"-1\xd6zt\xfcrk\"\r\n");
+    put("2027-05_3.tkx", "2027,5,3\r\n5,1,470,\"-1\x8a\"\r\n5,1,490,\"-1Gr\xf6\xdf" "e\"\r\n");
+    dateien.datladen(QString());
+    struct Entry {
+        int column, day, e;
+        QString text;
+    };
+    const Entry entries[] = {
+        {1, 1, 1, QStringLiteral("0480-1Meier")},
+        {1, 1, 2, QStringLiteral("0495-1€uro")},
+        {1, 2, 1, QStringLiteral("0480-1Müller")},
+        {1, 3, 1, QStringLiteral("0480-1\u0081\u008d\u008f\u0090\u009d")},
+        {1, 4, 1, QStringLiteral("0480")},
+        {2, 1, 1, QStringLiteral("0480-1Jäger")},
+        {2, 1, 2, QStringLiteral("0495-1œ")},
+        {2, 1, 3, QStringLiteral("0510-1Weiß")},
+        {2, 2, 1, QStringLiteral("0480-1„“")},
+        {2, 2, 2, QStringLiteral("0495-1plain")},
+        {3, 1, 1, QStringLiteral("0470-1Š")},
+        {3, 1, 2, QStringLiteral("0480-1Öztürk")},
+        {3, 1, 3, QStringLiteral("0490-1Größe")},
+    };
+    for (const Entry& x : entries)
+        EXPECT_EQ(year_records(x.column, 5, x.day, x.e).value(), x.text) << x.column << " " << x.day << " " << x.e;
+    EXPECT_EQ(year_records.count(1, 5, 1), 2);
+    EXPECT_EQ(year_records.count(2, 5, 1), 3);
+    EXPECT_EQ(year_records.count(3, 5, 1), 3);
+}
+
 TEST_F(WeekFileRoundTrip, AGeneratedYearSavesBackByteForByte)
 {
     set_today(QDateTime(QDate(2027, 1, 8), QTime(10, 0))); // the window crosses the turn of the year
@@ -94,7 +143,7 @@ TEST_F(WeekFileRoundTrip, AGeneratedYearSavesBackByteForByte)
     if (shm.isValid())
         data_folder = shm.path() + QStringLiteral("/daten/");
     QDir().mkpath(data_folder);
-    const QStringList names = {QStringLiteral("Müller"), QStringLiteral("Weiß|Überweisung"), QStringLiteral("Öz, Jäger|Kontrolle, neu")};
+    const QStringList names = {QStringLiteral("Müller"), QStringLiteral("Weiß|Überweisung 5 €"), QStringLiteral("Öz, Jäger|Kontrolle, neu")};
     std::map<QString, QByteArray> written;
     QDate monday = cal::monday_of(cal::today().addDays(-7));
     int seed = 0;
