@@ -244,8 +244,37 @@ void write_cell(QChar* out, int start, const Item& text_item)
 void write_cell(char* out, int start, const Item& text_item)
 {
     write_start(out, start);
-    if (text_item.size > 0)
-        std::memcpy(out + 4, text_item.data, std::size_t(text_item.size));
+    // the text copied here, not through memcpy: for the short texts of entries, a call into
+    // the library's wide-register copy between these SSE stores costs more than the copy
+    char* o = out + 4;
+    const char* in = text_item.data;
+    qsizetype size = text_item.size;
+#if defined(__SSE2__)
+    if (size >= 16) {
+        for (qsizetype i = 0; i + 16 <= size; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+        if (size % 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + size - 16),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + size - 16)));
+        return;
+    }
+#endif
+    // pieces of fixed size, the second overlapping the first
+    if (size >= 8) {
+        for (qsizetype i = 0; i + 8 <= size; i += 8)
+            std::memcpy(o + i, in + i, 8);
+        std::memcpy(o + size - 8, in + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(o, in, 4);
+        std::memcpy(o + size - 4, in + size - 4, 4);
+    } else {
+        if (size > 0)
+            o[0] = in[0];
+        if (size > 1)
+            o[1] = in[1];
+        if (size > 2)
+            o[2] = in[2];
+    }
 }
 
 bool latin1(const char* data, qsizetype size)

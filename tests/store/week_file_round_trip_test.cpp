@@ -85,6 +85,21 @@ TEST(WeekFileText, EveryByteDecodesAsCodePage1252AtEveryLength)
         }
 }
 
+TEST(WeekFileText, ACellWrittenAsBytesIsTheStartAndTheTextAndNothingMore)
+{
+    // lengths around the pieces copied at once; the bytes after the cell stay untouched
+    QByteArray all(64, Qt::Uninitialized);
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all[i] = char('a' + i % 26);
+    for (qsizetype size = 0; size <= 40; ++size)
+        for (qsizetype from : {0, 1, 5}) {
+            QByteArray out(4 + size + 16, '#');
+            weekfile::write_cell(out.data(), 495, weekfile::Item{all.constData() + from, size, true});
+            ASSERT_EQ(out.left(4 + size), "0495" + all.mid(from, size)) << "size " << size << " from " << from;
+            ASSERT_EQ(out.mid(4 + size), QByteArray(16, '#')) << "size " << size;
+        }
+}
+
 class WeekFileRoundTrip : public PlannerTest {};
 
 // Entry texts reach the store as code page 1252 reads them, whether their day list is kept one
