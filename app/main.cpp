@@ -10,14 +10,19 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("kolvana"));
+    // The system's font list is read while the start-up loads the week files, not when the
+    // main window first measures a text (the font database is safe to use from any thread).
+    std::jthread fonts([] { QFontDatabase::families(); });
     // kolvana [--role NAME]: the station's role on a shared program folder (default "master")
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
