@@ -12,13 +12,12 @@
 #include <QPointer>
 #include <functional>
 #include <map>
-
-class QStyle;
 #include <memory>
 #include <vector>
 
 class QEventLoop;
 class QPrinter;
+class QStyle;
 class QTimer;
 class QTranslator;
 class QWidget;

@@ -147,15 +147,7 @@ void FormWindow::sync_views()
             known_.push_back(c.get());
         build_menus();
     }
-    std::set<QWidget*> parents;
-    for (forms::Control* c : pending_)
-        if (!view(c) && shown(*c))
-            parents.insert(build_view(*c)->widget()->parentWidget());
-    if (!parents.empty()) {
-        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [this](forms::Control* c) { return view(c); }),
-                       pending_.end());
-        order_views(parents);
-    }
+    build_pending([this](const forms::Control& c) { return shown(c); });
     collecting_ = true;
     for (const auto& c : controls)
         if (View* v = view(c.get()))
@@ -219,24 +211,34 @@ void FormWindow::order_views(const std::set<QWidget*>& parents)
         QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
 }
 
+std::vector<View*> FormWindow::build_pending(const std::function<bool(const forms::Control&)>& wanted)
+{
+    for (forms::Control* c : pending_)
+        if (!view(c) && wanted(*c))
+            build_view(*c);
+    // those built, the frames built for them among them, leave the pending list
+    std::vector<View*> made;
+    std::set<QWidget*> parents;
+    std::erase_if(pending_, [&](forms::Control* c) {
+        View* v = view(c);
+        if (v) {
+            made.push_back(v);
+            parents.insert(v->widget()->parentWidget());
+        }
+        return v != nullptr;
+    });
+    if (!parents.empty())
+        order_views(parents);
+    return made;
+}
+
 View* FormWindow::built_view(const forms::Control* c)
 {
     if (View* v = view(c))
         return v;
-    auto it = std::find(pending_.begin(), pending_.end(), c);
-    if (it == pending_.end())
-        return nullptr;
-    View* v = build_view(**it);
-    std::set<QWidget*> parents;
-    for (forms::Control* p : pending_)
-        if (View* built = view(p)) {
-            parents.insert(built->widget()->parentWidget());
-            built->sync(); // a frame built for it, then the control
-        }
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [this](forms::Control* p) { return view(p); }),
-                   pending_.end());
-    order_views(parents);
-    return v;
+    for (View* v : build_pending([c](const forms::Control& p) { return &p == c; }))
+        v->sync(); // a frame built for it, then the control
+    return view(c);
 }
 
 void FormWindow::update_later(QWidget* w)

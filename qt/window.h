@@ -4,6 +4,7 @@
 #include "qt/frontend.h"
 
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -60,6 +61,9 @@ private:
     // Shown: visible, and so is the frame it sits in.
     bool shown(const forms::Control& c) const;
     View* build_view(forms::Control& c);
+    // Builds the pending controls `wanted` picks (and the frames they sit in), sets stacking
+    // and tab order again where widgets came, and gives the new views in design order.
+    std::vector<View*> build_pending(const std::function<bool(const forms::Control&)>& wanted);
     // Stacking and tab order again after views were built under `parents`.
     void order_views(const std::set<QWidget*>& parents);
     void sync_window();

@@ -29,6 +29,13 @@ const std::array<char16_t, 256>& decode_table()
 }
 
 #if defined(__SSE2__)
+// The lanes of v that hold a byte 0x80..0x9F (0x00..0x1F once 0x80 is taken off).
+inline __m128i c1_bytes(__m128i v)
+{
+    const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(char(0x80)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0x1f)), t);
+}
+
 // Widens the 16 (or, `half`, 8) bytes at `in` into `out`; bytes 0x80..0x9F are noted in `hit`.
 template <bool half>
 inline void widen(char16_t* out, const uchar* in, __m128i& hit)
@@ -39,9 +46,7 @@ inline void widen(char16_t* out, const uchar* in, __m128i& hit)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
     if (!half)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
-    // 0x80..0x9F are 0x00..0x1F once 0x80 is taken off
-    const __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(char(0x80)));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0x1f)), t));
+    hit = _mm_or_si128(hit, c1_bytes(v));
 }
 #endif
 
@@ -283,11 +288,9 @@ bool latin1(const char* data, qsizetype size)
     qsizetype i = 0;
 #if defined(__SSE2__)
     // blocks without a byte 0x80..0x9F skipped at once
-    for (; i + 16 <= size; i += 16) {
-        const __m128i t = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), _mm_set1_epi8(char(0x80)));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(0x1f)), t)) != 0)
+    for (; i + 16 <= size; i += 16)
+        if (_mm_movemask_epi8(c1_bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)))) != 0)
             break;
-    }
 #endif
     const auto& table = decode_table();
     for (; i < size; ++i)
