@@ -124,7 +124,7 @@ void MainForm::patfind()
             const QDate date = slot_date(w, d);
             QString line = vb::left(name, 35).leftJustified(37) + QStringLiteral("G %1,%2  ").arg(group).arg(column)
                            + cal::date_yy(date) + QLatin1Char(' ') + time_text(start) + QLatin1Char(' ')
-                           + hit_key(c, w, d, start, date.year());
+                           + hit_key(c, w, d, start, year_records.slot_year(w));
             step = 42;
             list.add_item(line);
         });

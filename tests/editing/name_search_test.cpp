@@ -81,6 +81,39 @@ TEST_F(NameSearchTest, AHitTakesTheWeekYearOfItsSlot)
     EXPECT_TRUE(errors.empty());
 }
 
+// A day whose calendar year is not its week's year: the key names the week's year, so the
+// jump finds the week.
+TEST_F(NameSearchTest, AHitAcrossNewYearOpensItsWeekAndBlinks)
+{
+    const struct {
+        QDate today;
+        int week, day;
+        const char* tail;
+        const char* caption;
+    } cases[] = {
+        {QDate(2025, 12, 10), 1, 1, "29.12.25 10:00 01101060026",
+         "1.  Kalenderwoche  vom  29. Dezember 2025  bis   04. Januar 2026"},
+        {QDate(2026, 12, 9), 53, 5, "01.01.27 10:00 01553060026",
+         "53.  Kalenderwoche  vom  28. Dezember 2026  bis   03. Januar 2027"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        start_on(c.today);
+        year_records(1, c.week, c.day, 1) = QStringLiteral("0600-1Meier");
+        search(1, QStringLiteral("mei"));
+        ASSERT_EQ(hits().size(), 1);
+        EXPECT_TRUE(hits()[0].endsWith(QString::fromLatin1(c.tail))) << hits()[0].toStdString();
+        ASSERT_TRUE(choose_hit(0));
+        EXPECT_EQ(int(day_grid(6)), c.week);
+        EXPECT_EQ(main.Label8().caption, QString::fromUtf8(c.caption));
+        EXPECT_EQ(main.Text20(1).text(), QStringLiteral("Meier"));
+        EXPECT_TRUE(main.Timer2().is_enabled());
+        EXPECT_EQ(int(selected_cell), (c.day - 1) * 20 + 9);
+        ASSERT_TRUE(forms::user::click(main.Command8()));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NameSearchTest, TheHitRowIsScrolledIntoViewAndItsCellBlinks)
 {
     store(1, 49, 1, QStringLiteral("0600-1Meier"));  // 10:00, slot 9
