@@ -171,7 +171,7 @@ void ErinnerForm::load_steps()
         sp_erinner();
     recoload();
     const int n = entry_count();
-    if (n > 99 && recall_add_mode() != 0) {
+    if (n > 99) {
         int m = 21;
         tksubs.message(m, QString());
         recall_add_mode() = 0;

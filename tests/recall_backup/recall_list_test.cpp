@@ -95,6 +95,50 @@ TEST_F(RecallList, AnAppointmentOfTodayIsRefusedAndOneAlreadyListedIsSelected)
     EXPECT_TRUE(lines[1].contains(QStringLiteral("Morgen")));
 }
 
+TEST_F(RecallList, AFullListSaysSoWhenOpenedFromTheMenuAndWhenAdding)
+{
+    QList<QStringList> hundred;
+    for (int i = 1; i <= 100; ++i)
+        hundred.append({"2510", "10.03.25", "09:00", "G11", QStringLiteral("N%1").arg(i), ""});
+    const QString full = QStringLiteral(" Es sind bereits  100 Elemente in der Erinnerungsliste !!");
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "adding" : "menu");
+        write_recall_file(hundred);
+        const QByteArray before = read_file(QStringLiteral("reco.tkz"));
+        messages.clear();
+        if (adding) {
+            open_appointment(QDate(2025, 3, 5), QTime(10, 15), 1, 1, QStringLiteral("Neu"));
+            ASSERT_TRUE(forms::user::click(main.Command10()));
+        } else {
+            open_from_menu([] {});
+        }
+        EXPECT_TRUE(shown(full));
+        EXPECT_EQ(lines.size(), 100);
+        EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("Neu")));
+        EXPECT_EQ(int(recall_add_mode()), 0);
+        EXPECT_EQ(read_file(QStringLiteral("reco.tkz")), before);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RecallList, AnsweringAbbrechenKeepsTheEntryPanelWithItsTyping)
+{
+    open_appointment(QDate(2025, 3, 5), QTime(10, 15), 1, 1, QStringLiteral("Meier"));
+    ASSERT_TRUE(forms::user::type(name(), QStringLiteral("hofer")));
+    const QString typed = name().text();
+    ASSERT_TRUE(typed.contains(QStringLiteral("hofer")));
+    answer_message(btn_abbrechen);
+    ASSERT_TRUE(forms::user::click(main.Command10()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Erinnerungs-Liste aufnehmen ?")));
+    EXPECT_FALSE(erinner.loaded());
+    EXPECT_EQ(name().text(), typed);
+    EXPECT_TRUE(main.entry_changed);
+    EXPECT_TRUE(main.Command10().enabled);
+    EXPECT_NE(int(form_call_mode), 0); // the entry panel is still open
+    EXPECT_FALSE(sys::exists(path(QStringLiteral("reco.tkz"))));
+}
+
 TEST_F(RecallList, TheStartUpReportsEntriesOfThisWeekAndEarlier)
 {
     const struct {
