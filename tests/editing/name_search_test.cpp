@@ -61,6 +61,19 @@ TEST_F(NameSearchTest, TheListShowsTheMatchingNames)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(NameSearchTest, OpeningTheSearchFromAnotherWeekShowsTheCurrentWeek)
+{
+    const QString current = main.Label8().caption;
+    ASSERT_TRUE(forms::user::click(main.Command5(2)));
+    ASSERT_TRUE(forms::user::click(main.Command5(2)));
+    ASSERT_EQ(int(day_grid(6)), 51);
+    ASSERT_TRUE(forms::user::click(main.Command5(3)));
+    EXPECT_TRUE(main.Frame8().visible);
+    EXPECT_EQ(int(day_grid(6)), int(day_grid(5)));
+    EXPECT_EQ(main.Label8().caption, current);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(NameSearchTest, AHitLineHoldsGroupColumnDateTimeAndItsKey)
 {
     store(5, 49, 4, QStringLiteral("0600-1Dr.\u00A0Müller|Kontrolle"));
