@@ -41,9 +41,9 @@ void DateienForm::patdruck()
         const int slot = int(vb::cint((day_grid(4) - day_grid(2)) / day_grid(1))) + row;
         const int pc = planner_column(current_group, selected_column);
 
-        QString name = without_time_prefix(stored_name(week_records(pc, day, slot)));
-        Label3().caption = name;
-        name = vb::lcase(name);
+        const QString clicked = stored_name(week_records(pc, day, slot));
+        Label3().caption = clicked;
+        const QString name = vb::lcase(without_time_prefix(clicked));
         if (name.isEmpty())
             return;
 

@@ -59,21 +59,29 @@ TEST_F(PersonListTest, TheNameColumnIsTwentyFiveCharactersWide)
     const struct {
         QString stored;
         QString line;
+        QString heading;
     } cases[] = {
         {QStringLiteral("0600-1Müller-Lüdenscheidt-Hohenstein"),
-         QStringLiteral("  müller-lüdenscheidt-") + vb::space(5) + QStringLiteral("04.12.08     10:00")},
-        // an appointment off the slot grid is searched by its name
-        {QStringLiteral("0600-106:07 Huber"), QStringLiteral("  06:07 huber") + vb::space(14) + QStringLiteral("04.12.08     10:00")},
+         QStringLiteral("  müller-lüdenscheidt-") + vb::space(5) + QStringLiteral("04.12.08     10:00"),
+         QStringLiteral("Müller-Lüdenscheidt-Hohenstein")},
+        // an appointment off the slot grid is searched by its name; the heading shows the
+        // name as the cell holds it
+        {QStringLiteral("0600-106:07 Huber"), QStringLiteral("  06:07 huber") + vb::space(14) + QStringLiteral("04.12.08     10:00"),
+         QStringLiteral("06:07 Huber")},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading.toStdString());
         year_records.reset();
         store(1, 49, 4, c.stored);
         QStringList listed;
+        QString heading;
         list_from(1, thursday_1000, [&] {
             listed = lines(dateien.List1());
+            heading = dateien.Label3().caption;
             forms::user::click(dateien.Command1(1));
         });
         EXPECT_EQ(listed, QStringList{c.line});
+        EXPECT_EQ(heading, c.heading);
     }
     EXPECT_TRUE(errors.empty());
 }
