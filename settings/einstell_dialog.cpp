@@ -6,6 +6,8 @@
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
+#include <algorithm>
+
 namespace planner {
 
 namespace {
@@ -17,6 +19,9 @@ const QString closed = QStringLiteral("x x x");
 bool english() { return ui_language == QStringLiteral("eng"); }
 QString on_word() { return english() ? QStringLiteral("On") : QStringLiteral("An"); }
 QString off_word() { return english() ? QStringLiteral("Off") : QStringLiteral("Aus"); }
+
+// The last hour the time picker offers; its lists end with its full hour.
+constexpr int last_picker_hour = 23;
 
 bool is_begin(int label) { return (label >= 1 && label <= 7) || (label >= 15 && label <= 21); }
 
@@ -169,7 +174,7 @@ void EinstellForm::c4x()
     switch (row) {
     case 1:
         picker.add_item(closed);
-        add_hours(picker, 1, 23, interval);
+        add_hours(picker, 1, last_picker_hour, interval);
         break;
     case 2:
     case 4:
@@ -178,19 +183,19 @@ void EinstellForm::c4x()
             picker.set_list_index(0);
             return;
         }
-        add_hours(picker, hour_of(e - 7), 23, interval);
+        add_hours(picker, hour_of(e - 7), last_picker_hour, interval);
         break;
     case 3: {
         picker.add_item(closed);
         const int from = hour_of(e - 7);
-        add_hours(picker, from == 0 ? 1 : from, 23, interval);
+        add_hours(picker, from == 0 ? 1 : from, last_picker_hour, interval);
         break;
     }
     case 5:
         add_hours(picker, 1, 22, interval);
         break;
     case 6:
-        add_hours(picker, hour_of(35) + 1, 23, interval);
+        add_hours(picker, hour_of(35) + 1, last_picker_hour, interval);
         break;
     default:
         break;
@@ -228,8 +233,9 @@ void EinstellForm::Combo4_Click()
         Label10(e + 7).caption = closed;
     if (e == 35 && minutes_of(Label10(36).caption) < minutes_of(picked) + 1)
         Label10(36).caption = QString::number(int(vb::val(picked)) + 1) + QStringLiteral(":00");
+    // one hour, but no later than the end list's last time
     if (is_begin(e) && picked != closed && Label10(e + 7).caption == closed)
-        Label10(e + 7).caption = time_of(minutes_of(picked) + 60);
+        Label10(e + 7).caption = time_of(std::min(minutes_of(picked) + 60, last_picker_hour * 60));
 }
 
 void EinstellForm::Command2_Click()

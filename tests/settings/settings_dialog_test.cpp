@@ -167,6 +167,34 @@ TEST_F(SettingsDialogTest, PickedTimesMoveTheirPartnerLabel)
     });
 }
 
+TEST_F(SettingsDialogTest, OpeningALatePeriodProposesNoEndTheEndListLacks)
+{
+    const struct {
+        int begin_label;
+        const char* begin;
+        const char* end;
+    } cases[] = {
+        {1, "22:00", "23:00"},
+        {1, "22:30", "23:00"},
+        {1, "23:00", "23:00"},
+        {15, "23:00", "23:00"},
+    };
+    in_dialog([&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.begin_label) + " " + c.begin);
+            const int end_label = c.begin_label + 7;
+            einstell.Label10(8).caption = QStringLiteral("12:00"); // the morning end
+            einstell.Label10(c.begin_label).caption = closed;
+            einstell.Label10(end_label).caption = closed;
+            pick(c.begin_label, QString::fromLatin1(c.begin));
+            EXPECT_EQ(einstell.Label10(end_label).caption, QString::fromLatin1(c.end));
+            // the end list offers the proposal
+            ASSERT_TRUE(forms::user::mouse_move(einstell.Label10(end_label)));
+            EXPECT_EQ(einstell.Combo4().text(), QString::fromLatin1(c.end));
+        }
+    });
+}
+
 TEST_F(SettingsDialogTest, RejectedTimeStoresNothing)
 {
     struct Case {
