@@ -11,6 +11,7 @@
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace planner {
@@ -23,7 +24,8 @@ constexpr forms::Colour white = 0xFFFFFF;
 
 // The times of the time column of weekday d, row 1 first; `break_row` receives the row of
 // the midday break (0 without one). A closed morning has no break: the day runs through. A
-// morning close off the slot grid puts the break at the first slot time after it.
+// morning close off the slot grid puts the break at the first slot time after it; the
+// afternoon rows start at the first slot time at or after the opening.
 std::vector<int> time_rows(int d, int& break_row)
 {
     const int start = day_grid(2), end = day_grid(3), slot = day_grid(1);
@@ -41,7 +43,7 @@ std::vector<int> time_rows(int d, int& break_row)
         }
     }
     if (break_row > 0 && pm_open >= 1)
-        for (int t = pm_open; t <= end; t += slot)
+        for (int t = start + std::max(0, (pm_open - start + slot - 1) / slot) * slot; t <= end; t += slot)
             times.push_back(t);
     return times;
 }

@@ -105,6 +105,43 @@ TEST_F(OverviewTest, TheTimeColumnFollowsTheOpeningHoursWithItsBreakRow)
     EXPECT_EQ(overview.width(), 15300);
 }
 
+// An afternoon opening off the day's slot grid: the afternoon rows stay on the grid, so an
+// appointment the week view shows has its row.
+TEST_F(OverviewTest, AnAfternoonOpeningOffTheSlotGridKeepsTheRowsOnTheGrid)
+{
+    const struct {
+        int slot, pm_open;
+        const char* first_pm;
+        int appointment;
+        const char* at;
+    } cases[] = {
+        {15, 850, "14:15", 855, "14:15"},
+        {20, 870, "14:40", 880, "14:40"},
+        {20, 870, "14:40", 1020, "17:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.slot) + " " + c.at);
+        day_grid(1) = c.slot;
+        hours(1, 720, c.pm_open);
+        week_records.reset();
+        week_records(1, 1, (c.appointment - 480) / c.slot + 1) =
+            QStringLiteral("%1-1Nachmittag").arg(c.appointment, 4, 10, QLatin1Char('0'));
+        rebuild();
+        EXPECT_TRUE(errors.empty());
+        const int first_pm = overview.first_pm_row;
+        ASSERT_GT(first_pm, 0);
+        EXPECT_EQ(at(first_pm, 0), QString::fromLatin1(c.first_pm));
+        EXPECT_EQ(at(overview.rows - 1, 0), QStringLiteral("17:00"));
+        int shown = 0;
+        for (int r = 1; r < overview.rows; ++r)
+            if (at(r, 1) == QStringLiteral("Nachmittag")) {
+                ++shown;
+                EXPECT_EQ(at(r, 0), QString::fromLatin1(c.at));
+            }
+        EXPECT_EQ(shown, 1);
+    }
+}
+
 TEST_F(OverviewTest, EveryColumnShowsItsOwnNamesUnderItsOwnHeader)
 {
     hours(1, 720, 840);
