@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <map>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace qtfe {
 
@@ -29,6 +31,11 @@ const QFontMetricsF& twips_metrics(const prn::Font& font)
     }
     return it->second;
 }
+
+struct PrinterFont {
+    QFont font;
+    QFontMetricsF metrics;
+};
 
 } // namespace
 
@@ -77,6 +84,15 @@ bool print_on(QPrinter& printer, const prn::Document& doc)
     if (!p.begin(&printer))
         return false;
     const double k = printer.resolution() / 1440.0; // device pixels per twip
+    // each font of the document and its metrics on this printer, built once
+    std::vector<std::pair<prn::Font, PrinterFont>> fonts;
+    const auto font_for = [&](const prn::Font& font) -> const PrinterFont& {
+        for (const auto& [key, f] : fonts)
+            if (key == font)
+                return f;
+        const QFont f = print_font(font);
+        return fonts.emplace_back(font, PrinterFont{f, QFontMetricsF(f, &printer)}).second;
+    };
     bool first = true;
     for (const prn::Page& page : doc.pages) {
         if (!first)
@@ -84,11 +100,10 @@ bool print_on(QPrinter& printer, const prn::Document& doc)
         first = false;
         for (const prn::Op& op : page.ops) {
             if (const auto* t = std::get_if<prn::TextOp>(&op)) {
-                const QFont f = print_font(t->font);
-                p.setFont(f);
+                const PrinterFont& f = font_for(t->font);
+                p.setFont(f.font);
                 p.setPen(colour(t->color));
-                const QFontMetricsF fm(f, &printer);
-                p.drawText(QPointF(t->x * k, t->y * k + fm.ascent()), t->text);
+                p.drawText(QPointF(t->x * k, t->y * k + f.metrics.ascent()), t->text);
             } else if (const auto* l = std::get_if<prn::LineOp>(&op)) {
                 p.setPen(QPen(colour(l->color), std::max(1, l->width)));
                 p.drawLine(QPointF(l->x1 * k, l->y1 * k), QPointF(l->x2 * k, l->y2 * k));
