@@ -326,35 +326,40 @@ void QtFrontEnd::message_box(const QString& text, const QString& title)
     refresh();
 }
 
-bool QtFrontEnd::printer_dialog(forms::CommonDialog& d)
+QPrinter& QtFrontEnd::printer()
 {
-    if (!qEnvironmentVariableIsEmpty("KOLVANA_PRINT_PDF"))
-        return true;
     if (!printer_)
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setCopyCount(std::max(1, d.copies));
-    QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
-    if (d.flags & 0x100000) // the print-to-file box hidden
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    const bool ok = dialog.exec() == QDialog::Accepted;
-    if (ok)
-        d.copies = printer_->copyCount();
-    refresh();
-    return ok;
+    const QString pdf = qEnvironmentVariable("KOLVANA_PRINT_PDF");
+    if (!pdf.isEmpty()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setOutputFileName(pdf);
+    }
+    return *printer_;
+}
+
+bool QtFrontEnd::printer_dialog(forms::CommonDialog& d)
+{
+    QPrinter& chosen = printer();
+    if (qEnvironmentVariableIsEmpty("KOLVANA_PRINT_PDF")) {
+        chosen.setCopyCount(std::max(1, d.copies));
+        QPrintDialog dialog(&chosen, QApplication::activeWindow());
+        if (d.flags & 0x100000) // the print-to-file box hidden
+            dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        const bool ok = dialog.exec() == QDialog::Accepted;
+        refresh();
+        if (!ok)
+            return false;
+        d.copies = chosen.copyCount();
+    }
+    // the printout is laid out on the paper as the user set it up
+    set_paper_of(chosen);
+    return true;
 }
 
 void QtFrontEnd::print_document(const prn::Document& doc)
 {
-    const QString pdf = qEnvironmentVariable("KOLVANA_PRINT_PDF");
-    bool ok;
-    if (!pdf.isEmpty()) {
-        ok = print_pdf(doc, pdf);
-    } else {
-        if (!printer_)
-            printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        ok = print_on(*printer_, doc);
-    }
-    if (!ok)
+    if (!print_on(printer(), doc))
         vb::raise(482); // printer error
 }
 

@@ -90,8 +90,10 @@ public:
     FormWindow* window(const forms::Form& form) const;
     QWidget* widget(const forms::Control& control) const;
 
-    // Prints a document: into the PDF named by KOLVANA_PRINT_PDF when set, else on the
-    // printer chosen in the last printer dialog (the default printer before that).
+    // The printer of the next printout: the one chosen in the last printer dialog (the default
+    // printer before that), writing into the PDF named by KOLVANA_PRINT_PDF when that is set.
+    QPrinter& printer();
+    // Prints a document on printer().
     void print_document(const prn::Document& doc);
 
     // The native window of a shown form was destroyed from outside (not by Qt): the form is

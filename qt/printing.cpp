@@ -73,13 +73,18 @@ QFont print_font(const prn::Font& font)
     return f;
 }
 
+void set_paper_of(const QPrinter& printer)
+{
+    const QRectF area = printer.pageRect(QPrinter::Point); // one point is 20 twips
+    prn::printer().set_paper(area.width() * 20, area.height() * 20,
+                             printer.pageLayout().orientation() == QPageLayout::Landscape ? prn::landscape
+                                                                                           : prn::portrait);
+}
+
 bool print_on(QPrinter& printer, const prn::Document& doc)
 {
-    printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(doc.orientation == prn::landscape ? QPageLayout::Landscape
                                                                  : QPageLayout::Portrait);
-    printer.setFullPage(false);
-    printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
     QPainter p;
     if (!p.begin(&printer))
         return false;
@@ -111,14 +116,6 @@ bool print_on(QPrinter& printer, const prn::Document& doc)
         }
     }
     return p.end();
-}
-
-bool print_pdf(const prn::Document& doc, const QString& file)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-    return print_on(printer, doc);
 }
 
 } // namespace qtfe

@@ -21,10 +21,11 @@ public:
 // The QFont a printer font stands for.
 QFont print_font(const prn::Font& font);
 
-// Prints every page of `doc` on `printer` (A4, quarter-inch margins, the document's
-// orientation); false when the printer could not be opened.
+// Hands the paper `printer` is set up with (printable area and orientation) to the printer
+// object, which lays out the next document on it.
+void set_paper_of(const QPrinter& printer);
+// Prints every page of `doc` on `printer` with its paper and margins as set up, in the
+// document's orientation; false when the printer could not be opened.
 bool print_on(QPrinter& printer, const prn::Document& doc);
-// Writes `doc` as a PDF file.
-bool print_pdf(const prn::Document& doc, const QString& file);
 
 } // namespace qtfe

@@ -32,6 +32,13 @@ void Printer::set_orientation(int orientation)
     orientation_ = orientation;
 }
 
+void Printer::set_paper(double width, double height, int orientation)
+{
+    scale_width = width;
+    scale_height = height;
+    orientation_ = orientation;
+}
+
 void Printer::set_metrics(std::shared_ptr<const Metrics> metrics)
 {
     metrics_ = metrics ? std::move(metrics) : std::make_shared<HeadlessMetrics>();

@@ -97,13 +97,16 @@ public:
     double current_x = 0;
     double current_y = 0;
     // Printable area in twips: A4 portrait (11 906 x 16 838) less the usual unprintable margin
-    // of 240 twips (about 4.2 mm) all round. The front end sets the real printer's area.
+    // of 240 twips (about 4.2 mm) all round, until the front end sets the real printer's area
+    // with set_paper. Text that would pass its bottom goes to a new page.
     double scale_width = 11426;
     double scale_height = 16358;
 
     int orientation() const { return orientation_; }
     // Portrait or landscape; a change swaps scale_width and scale_height.
     void set_orientation(int orientation);
+    // The paper the printer is set up with: its printable area in twips and its orientation.
+    void set_paper(double width, double height, int orientation);
 
     // The language's Print: texts, numbers (a leading blank when >= 0, a trailing blank),
     // tab(n) (print column n; past it, column n of the next line) and spc(n). Without items it

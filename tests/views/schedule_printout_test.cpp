@@ -4,6 +4,7 @@
 #include "store/dateien.h"
 #include "support/planner_fixture.h"
 #include "views/drucker.h"
+#include "views/overview.h"
 
 using namespace planner;
 
@@ -238,6 +239,32 @@ TEST_F(SchedulePrintoutTest, TheCardListsTheRemainingAppointmentsUnderTodaysDate
     EXPECT_TRUE(prn::printed_documents().empty());
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(messages.empty());
+}
+
+// A printer that fails when the document goes to it (as the front end raises for a printer it
+// cannot open): the card and the overview printout report it, and the next printout starts
+// afresh.
+TEST_F(SchedulePrintoutTest, APrinterErrorIsReportedByTheCardAndTheOverview)
+{
+    dateien.Label3().caption = QStringLiteral("Muster");
+    dateien.List2().add_item(QStringLiteral("Muster").leftJustified(25) + QStringLiteral("Mo 08.12.25  08:00"));
+    overview.MSFlexGrid1().set_rows(3);
+    overview.MSFlexGrid1().set_cols(4);
+    const std::function<void()> printouts[] = {[] { Drucker.druckterminliste(); }, [] { Drucker.druck_ovw(); }};
+    for (const auto& printout : printouts) {
+        errors.clear();
+        prn::set_document_sink([](const prn::Document&) { vb::raise(482); });
+        printout();
+        prn::set_document_sink(nullptr);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].contains(QStringLiteral("482"))) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(QStringLiteral(" Drucker_druck"))) << errors[0].toStdString();
+        // nothing of the failed document is left over
+        printout();
+        ASSERT_EQ(prn::printed_documents().size(), 1u);
+        EXPECT_EQ(prn::printed_documents().back().pages.size(), 1u);
+        prn::printed_documents().clear();
+    }
 }
 
 } // namespace

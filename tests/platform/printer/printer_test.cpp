@@ -373,6 +373,22 @@ TEST_F(PrinterTest, LandscapeSwapsThePrintableArea)
     EXPECT_EQ(finish().orientation, landscape);
 }
 
+TEST_F(PrinterTest, ThePaperSetUpGivesTheAreaThatTextBreaksAt)
+{
+    p.set_paper(15840 - 720, 4 * lh(), landscape); // a strip of Letter paper, landscape
+    EXPECT_EQ(p.orientation(), landscape);
+    EXPECT_DOUBLE_EQ(p.scale_width, 15120);
+    for (const char* s : {"1", "2", "3", "4", "5"})
+        p.print({s});
+    const Document doc = finish();
+    EXPECT_EQ(doc.orientation, landscape);
+    EXPECT_DOUBLE_EQ(doc.width, 15120);
+    EXPECT_DOUBLE_EQ(doc.height, 4 * lh());
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(doc.pages[0].ops.size(), 4u);
+    EXPECT_EQ(text(doc.pages[1], 0).text, "5");
+}
+
 // The default area holds the program's fullest page: a page header, an empty line and 65 lines
 // of Arial 10, with the header's right-hand text at column 130 of Arial 8.
 TEST_F(PrinterTest, DefaultPageHoldsAFullOverviewPage)
