@@ -3,6 +3,7 @@
 // controls.
 #include "qt/frontend.h"
 #include "qt/views.h"
+#include "qt_application.h"
 #include "weekview/day_layout_fixture.h"
 
 #include <QApplication>
@@ -18,14 +19,7 @@ class MainLook : public DayLayoutTest, public ::testing::WithParamInterface<int>
 protected:
     static void SetUpTestSuite()
     {
-        if (!qApp) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "test_qt_main";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        ensure_qt_application();
     }
     void SetUp() override
     {

@@ -5,6 +5,7 @@
 #include "qt/printing.h"
 #include "store/dateien.h"
 #include "support/planner_fixture.h"
+#include "qt_application.h"
 #include "views/drucker.h"
 #include "views/overview.h"
 
@@ -60,12 +61,7 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        if (!qApp) {
-            static int argc = 1;
-            static char name[] = "test_qt_main";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        ensure_qt_application();
         fe_ = &qtfe::QtFrontEnd::install();
         // windows stay headless; the printer set-up and the printout are the front end's
         forms::runtime().set_front_end(nullptr);

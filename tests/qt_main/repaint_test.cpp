@@ -8,6 +8,7 @@
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
+#include "qt_application.h"
 
 #include <QApplication>
 #include <QImage>
@@ -25,12 +26,7 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        if (!qApp) {
-            static int argc = 1;
-            static char name[] = "test_qt_main";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        ensure_qt_application();
         fe_ = &qtfe::QtFrontEnd::install();
         tksubs.init_basic();
         dateien.inispeichern(); // no message about a missing settings file at start-up
