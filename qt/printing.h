@@ -1,6 +1,6 @@
 #pragma once
-// Printing recorded documents with Qt: real font metrics for the printer object, and the
-// replay of a document's pages on a QPrinter or into a PDF file.
+// Printing recorded documents with Qt: real font metrics and the paper set up for the printer
+// object, and the replay of a document's pages on a QPrinter (a printer or a PDF file).
 #include "platform/printer/printer.h"
 
 #include <QFont>
