@@ -320,4 +320,49 @@ TEST_F(ClickedCell, TheSearchJumpBlinksTheCellThatShowsTheHit)
     EXPECT_TRUE(errors.empty());
 }
 
+// ---- slots off the grid -----------------------------------------------------------------------------
+
+// A day list still holds an entry off the slot grid (08:10 after the slot length changed
+// from 10 to 15 minutes): the grid shows it in the slot it falls in, 08:00, and the jump to
+// its hit blinks that cell and shows it in the panel.
+TEST_F(ClickedCell, TheSearchJumpToAnEntryOffTheGridBlinksTheSlotItFallsIn)
+{
+    reset_week(false);
+    year_records(1, week, 2, 1) = QStringLiteral("0490-1Huber");
+    tksubs.docnachpw(week);
+    main.redisplay_chain(MainForm::RedisplayEnd::week_buttons);
+    ASSERT_EQ(main.Label1(cell(2, 1)).caption, "08:10 Huber");
+
+    ASSERT_TRUE(forms::user::click(main.Command5(3)));
+    ASSERT_TRUE(forms::user::type(main.Text1(), QStringLiteral("hu")));
+    ASSERT_TRUE(forms::user::choose(main.List3(), 0));
+    EXPECT_EQ(int(selected_cell), cell(2, 1));
+    EXPECT_EQ(main.Text20(1).text(), "08:10 Huber");
+    EXPECT_TRUE(main.hit_cell_blinking);
+    EXPECT_TRUE(errors.empty());
+}
+
+// The time axis may start off the slot grid (08:10 after the slot length changed from 10 to
+// 15 minutes): each row shows the slot its time rounds to, and a name typed into a row is
+// stored in that slot, with the row's own time.
+TEST_F(ClickedCell, AnEntryTypedOnAnAxisOffTheGridGoesIntoTheSlotItsRowShows)
+{
+    tksubs.zeitbalken(490);
+    for (int r = 1; r <= 17; ++r) {
+        SCOPED_TRACE(testing::Message() << "row " << r);
+        reset_week(false);
+        ASSERT_EQ(main.Label5(1).caption, "08:10");
+        const Grid before = grid();
+        const int shown = r + 1; // 08:10 lies 0.67 slots after 08:00: rounded, slot 2
+        ASSERT_TRUE(click(1, cell(3, r)));
+        ASSERT_TRUE(forms::user::type(name(), QStringLiteral("Neu")));
+        ASSERT_TRUE(forms::user::click(main.Command4(2)));
+        const QString stored = QStringLiteral("%1-1Neu").arg(490 + (r - 1) * 15, 4, 10, QChar(u'0'));
+        EXPECT_EQ(changes(before), change(1, 3, shown, QString(), stored));
+        main.redisplay_chain(MainForm::RedisplayEnd::week_buttons);
+        EXPECT_EQ(main.Label1(cell(3, r)).caption, "Neu");
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
