@@ -91,10 +91,8 @@ void MainForm::maus_abbrechen()
 
 void MainForm::tool_zeit(int column, int cell, double x)
 {
-    const int day = cell / 20 + 1;
-    int row = cell;
-    while (row > visible_rows)
-        row -= 20;
+    const int day = cell_day(cell);
+    const int row = cell_row(cell);
     Label15(0).caption = Label5(row).caption;
     const double frame_left = Frame1(day).left;
     double left = frame_left + (column - 1) * Label1(cell).width + x + 400;

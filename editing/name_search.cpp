@@ -150,7 +150,7 @@ void MainForm::List3_Click()
         const int d = int(vb::val(vb::mid(key, 3, 1)));
         const int w = int(vb::val(vb::mid(key, 4, 2)));
         const int start = int(vb::val(vb::mid(key, 6, 4)));
-        const int slot = std::max(0, int(vb::cint((start - day_grid(2)) / day_grid(1)))) + 1;
+        const int slot = std::max(0, vb::int_div(start - day_grid(2), day_grid(1))) + 1;
         const int group = (c - 1) / 3 + 1;
         const int column = c % 3 == 0 ? 3 : c % 3;
 

@@ -74,7 +74,7 @@ void MainForm::open_past_week()
         return;
     frm_sperren(1);
     frm_sperren(10);
-    for (int g = 1; g <= int(vb::int_(column_count / 3.0)); ++g)
+    for (int g = 1; g <= vb::int_div(column_count, 3); ++g)
         Command2(g).enabled = true;
     Frame6().enabled = true;
     for (int i = 1; i <= 7; ++i)

@@ -16,7 +16,7 @@ void MainForm::frm_sperren(int mode)
     mnuextras().enabled = enable;
     for (int i = 1; i <= 7; ++i)
         maus(i).enabled = enable;
-    for (int g = 1; g <= int(vb::int_(column_count / 3.0)); ++g)
+    for (int g = 1; g <= vb::int_div(column_count, 3); ++g)
         Command2(g).enabled = enable;
     maus(6).enabled = false;
     if (mode == 10)

@@ -232,6 +232,18 @@ extern vb::Integer current_group;   // 1..6
 extern vb::Integer selected_cell;   // cell_index of the last clicked cell
 extern vb::Integer selected_column; // 1..3
 
+// The week view's cell_index: (day - 1) * 20 + row, day 1..7, row 1..visible_rows.
+inline int cell_index(int day, int row) { return (day - 1) * 20 + row; }
+// Day 1..7 of a cell_index: Int(index / 20) + 1.
+inline int cell_day(int index) { return vb::int_div(index, 20) + 1; }
+// Row of a cell_index (or of a row): reduced by 20 while above visible_rows.
+inline int cell_row(int index)
+{
+    while (index > visible_rows)
+        index -= 20;
+    return index;
+}
+
 // ---- colours ---------------------------------------------------------------------------------------
 
 extern vb::Array<Long, 1> cell_palette;    // 0..15, by kind digit

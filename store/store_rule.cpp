@@ -66,8 +66,10 @@ void TksubsForm::termsave(QVariant& result)
         const int length = day_grid(1);
         e.column = planner_column(current_group, open_cell(1));
         e.day = open_cell(2);
-        e.slot = (open_cell(3) - day_grid(2)) / length + 1;
-        e.last_day_slot = (day_grid(3) - day_grid(2)) / length + 1;
+        // the slot the entry panel loaded and the delete rule deletes
+        e.slot = vb::cint(double(open_cell(3) - day_grid(2)) / length + 1);
+        // the last slot that starts by the day end, as the slot status counts the day
+        e.last_day_slot = vb::int_div(day_grid(3) - day_grid(2), length) + 1;
         const QString cell = week_records(e.column, e.day, e.slot);
         int k = state_flags(9);
 

@@ -75,7 +75,7 @@ void Arzt2Form::tooltip2(int column, int index)
     if (sub_station())
         return;
     const int c = planner_column(weekday_view_group, column);
-    const int w = index / 20 + 1;
+    const int w = vb::int_div(index, 20) + 1; // week frame
     const int row = row_of(index);
     const QString t = Label5(row).caption;
     // The slot the cell was drawn from; a row below the day's end has no time and no slot.

@@ -132,7 +132,7 @@ void Arzt2Form::labelanz(int weekday)
 
 void Arzt2Form::t2_ein(int /*column*/, int index)
 {
-    const int w = index / 20 + 1;
+    const int w = vb::int_div(index, 20) + 1; // week frame
     QString key = Label4(w).tag;
     main.Frame5(0).visible = false;
     main.anzeigen_kw(key);

@@ -13,14 +13,6 @@ namespace planner {
 
 namespace {
 
-// A cell_index (or a row) reduced to its row.
-int row_of(int index)
-{
-    while (index > visible_rows)
-        index -= 20;
-    return index;
-}
-
 bool english() { return ui_language == u"eng"; }
 
 } // namespace
@@ -53,7 +45,7 @@ void MainForm::querbalken(int& index)
     trap(QStringLiteral(" querba"), [&] {
         if (form_call_mode > 0)
             return;
-        index = row_of(index);
+        index = cell_row(index);
         const bool sub = station_role() == u"sub";
         int k = 1;
         for (int i = highlight_row; i <= highlight_row + 120; i += 20)
@@ -79,8 +71,8 @@ void MainForm::querbalken(int& index)
 void MainForm::tooltip(int column, int index, double x)
 {
     trap(QStringLiteral(" tooltip"), [&] {
-        const int day = int(vb::int_(index / 20.0)) + 1;
-        const int row = row_of(index);
+        const int day = cell_day(index);
+        const int row = cell_row(index);
         QString time = Label5(row).caption;
         int minutes = 0;
         tksubs.timechange(time, minutes);
@@ -127,7 +119,7 @@ void MainForm::tooltip(int column, int index, double x)
 
 bool MainForm::row_has_time(int index)
 {
-    const int row = row_of(index);
+    const int row = cell_row(index);
     return row >= 1 && !vb::trim(Label5(row).caption).isEmpty();
 }
 

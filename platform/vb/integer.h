@@ -72,4 +72,22 @@ private:
     qint16 value_ = 0;
 };
 
+template <class T>
+concept WholeNumber = (std::integral<T> && !std::same_as<T, bool>) || std::same_as<T, Integer>;
+
+// Int(a / b) on whole numbers: the quotient rounded down, as the language's Int of a
+// division gives it (55 / 20 gives 2, -7 / 2 gives -4). Storing `a / b` in an Integer would
+// round half to even instead (2.75 becomes 3). Dividing by zero raises error 11.
+template <WholeNumber A, WholeNumber B>
+int int_div(A a, B b)
+{
+    const long long n = static_cast<long long>(a), d = static_cast<long long>(b);
+    if (d == 0)
+        raise(11);
+    long long q = n / d;
+    if ((n % d != 0) && ((n < 0) != (d < 0)))
+        --q;
+    return static_cast<int>(q);
+}
+
 } // namespace vb

@@ -175,6 +175,27 @@ TEST(VbInteger, ArithmeticAndComparison)
     EXPECT_EQ(wide, -7);
 }
 
+// Int(a / b) floors where storing a / b in an Integer rounds: a cell index 55 is day 3.
+TEST(VbInteger, IntDivFloorsWhereStoringTheQuotientRounds)
+{
+    struct Case {
+        int a, b, floored, stored;
+    } cases[] = {
+        {55, 20, 2, 3},  {50, 20, 2, 2},  {57, 20, 2, 3}, {137, 20, 6, 7},
+        {17, 20, 0, 1},  {20, 20, 1, 1},  {-7, 2, -4, -4}, {-6, 4, -2, -2},
+        {7, -2, -4, -4}, {-7, -2, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " / " << c.b);
+        EXPECT_EQ(int_div(Integer(c.a), c.b), c.floored);
+        EXPECT_EQ(int_div(c.a, Integer(c.b)), c.floored);
+        EXPECT_EQ(int_div(c.a, c.b), c.floored);
+        const Integer stored = Integer(c.a) / c.b;
+        EXPECT_EQ(int(stored), c.stored);
+    }
+    EXPECT_EQ(error_of([] { (void)int_div(Integer(5), 0); }), 11);
+}
+
 TEST(VbColour, PartsAndConstants)
 {
     EXPECT_EQ(rgb(255, 0, 0), vb_red);
