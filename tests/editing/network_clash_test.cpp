@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using namespace planner;
 
@@ -52,8 +53,10 @@ TEST_F(NetworkClash, AStationStalledBeforeItsRenameKeepsTheOtherStationsBooking)
     const QString file = path(QStringLiteral("daten/") + week11);
     std::atomic<bool> other_done{false};
     std::thread other;
+    bool stalled = false;
     network::before_rename_hook() = [&] {
-        network::before_rename_hook() = nullptr;
+        if (std::exchange(stalled, true))
+            return;
         other = std::thread([&] {
             // the other station's save of "XB", as its writer does it
             network::WeekFileLock lock(file);
