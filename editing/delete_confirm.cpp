@@ -14,7 +14,7 @@ void MainForm::maus_löschen()
     lieszeit(column, cell);
     Frame6().enabled = true;
     state_flags(1) = selected_column;
-    state_flags(2) = selected_cell / 20 + 1;
+    state_flags(2) = int(selected_cell) / 20 + 1; // Int(selected_cell / 20) + 1
     QVariant result;
     tksubs2.termkill(result);
     const bool deleted = result.toInt() <= 0;
