@@ -189,7 +189,7 @@ namespace {
 // A joined part at p ("#" at p): "#", four digits, "-", a digit, "hh:mm", a blank.
 bool joined_part_at(const QString& s, qsizetype p)
 {
-    if (p + 17 > s.size() || s[p] != hash || s[p + 5] != u'-' || s[p + 9] != u':' || s[p + 12] != u' ')
+    if (p + 13 > s.size() || s[p] != hash || s[p + 5] != u'-' || s[p + 9] != u':' || s[p + 12] != u' ')
         return false;
     for (qsizetype i : {1, 2, 3, 4, 6, 7, 8, 10, 11})
         if (s[p + i] < u'0' || s[p + i] > u'9')
