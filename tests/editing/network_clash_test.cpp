@@ -132,6 +132,21 @@ TEST_F(NetworkClash, AMoveIntoABookedSlotKeepsBothAndADeleteThereTakesOne)
     EXPECT_TRUE(errors.empty());
 }
 
+// Moving the first of two appointments of one start (names of two letters) leaves the other.
+TEST_F(NetworkClash, AMoveOutOfABookedTwiceSlotLeavesTheOtherAppointment)
+{
+    other_station(week11, "");
+    start();
+    other_station(week11, "11,1,480,\"-1Bo\"\r\n");
+    book(cell(1, 8, 0), QStringLiteral("Al"));
+    ASSERT_EQ(main.Label1(cell(1, 8, 0)).caption, QStringLiteral("Bo / Al"));
+    move(cell(1, 8, 0), cell(1, 10, 0));
+    EXPECT_EQ(lines(), QStringLiteral("11,1,480,\"-1Al\"\r\n11,1,600,\"-1Bo\"\r\n"));
+    EXPECT_EQ(main.Label1(cell(1, 8, 0)).caption, QStringLiteral("Al"));
+    EXPECT_EQ(main.Label1(cell(1, 10, 0)).caption, QStringLiteral("Bo"));
+    EXPECT_TRUE(errors.empty());
+}
+
 // Overlapping appointments of two stations are both kept, both shown, and told.
 TEST_F(NetworkClash, AnOverlapWithAnotherStationsBookingIsTold)
 {
