@@ -70,7 +70,7 @@ QStringList stored_entries(const Source& s)
     QStringList entries;
     for (int k = 0; k < s.slots; ++k)
         if (const QString h = s.held(k); !cellstr::is_continuation(h))
-            entries << h;
+            entries << cellstr::slot_entries(h).front(); // an appointment joined in stays
     return entries;
 }
 
@@ -169,6 +169,9 @@ void MainForm::maus_verschieben()
         move_buffer(first_moved + n - at.slot) = week_records(at.column, at.day, n);
     if (lone_second)
         move_buffer(first_moved) = vb::left(cell, 4) + QStringLiteral("-1") + vb::mid(cell, 10);
+    // a second appointment joined into the slot (two stations booked it) stays where it is
+    else if (const qsizetype joined = cellstr::joined_at(cell); joined >= 0)
+        move_buffer(first_moved) = cell.left(joined);
     move_buffer(0) = vb::str(int(current_group));
     move_buffer(1) = QString::number(day_grid(6));
     move_buffer(2) = QString::number(at.day);
@@ -249,12 +252,14 @@ void MainForm::maus_einsetzen()
             for (int k = 0; k < n; ++k) {
                 const int slot = src.first + k;
                 // a further slot keeps its place in the long appointment
-                const QString left = lone_second ? cellstr::make_continuation(cellstr::start_minute(src.held(0))) : QString();
+                // an appointment joined into the slot stays there
+                const QString left = lone_second ? cellstr::make_continuation(cellstr::start_minute(src.held(0)))
+                                                 : cellstr::without_first(src.held(k));
                 week_records(src.column, src.day, slot) = left;
                 const int row = row_of_slot(slot);
                 if (src.group() == current_group && row >= 1 && row <= visible_rows) {
                     forms::Label& cell = week_cell(gc, (src.day - 1) * 20 + row);
-                    if (lone_second) {
+                    if (!left.isEmpty()) {
                         paint_slot(cell, left);
                     } else {
                         cell.caption.clear();

@@ -184,4 +184,59 @@ QString join_off_grid(const QString& slot, const QString& part)
     return slot.isEmpty() ? part : slot + hash + part;
 }
 
+namespace {
+
+// A joined part at p ("#" at p): "#", four digits, "-", a digit, "hh:mm", a blank.
+bool joined_part_at(const QString& s, qsizetype p)
+{
+    if (p + 13 > s.size() || s[p] != hash || s[p + 5] != u'-' || s[p + 9] != u':' || s[p + 12] != u' ')
+        return false;
+    for (qsizetype i : {1, 2, 3, 4, 6, 7, 8, 10, 11})
+        if (s[p + i] < u'0' || s[p + i] > u'9')
+            return false;
+    return true;
+}
+
+qsizetype next_joined(const QString& s, qsizetype from)
+{
+    for (qsizetype p = s.indexOf(hash, from); p >= 0; p = s.indexOf(hash, p + 1))
+        if (joined_part_at(s, p))
+            return p;
+    return -1;
+}
+
+// The entry a joined part (without its "#") came from.
+QString entry_of_part(const QString& part)
+{
+    const int minute = part.mid(6, 2).toInt() * 60 + part.mid(9, 2).toInt();
+    return start_text(minute) + part.mid(4, 2) + part.mid(12);
+}
+
+} // namespace
+
+qsizetype joined_at(const QString& slot) { return next_joined(slot, 0); }
+
+QStringList slot_entries(const QString& slot)
+{
+    QStringList out;
+    qsizetype p = joined_at(slot);
+    out << (p < 0 ? slot : slot.left(p));
+    while (p >= 0) {
+        const qsizetype next = next_joined(slot, p + 1);
+        out << entry_of_part(slot.mid(p + 1, next < 0 ? -1 : next - p - 1));
+        p = next;
+    }
+    return out;
+}
+
+QString without_first(const QString& slot)
+{
+    const qsizetype p = joined_at(slot);
+    if (p < 0)
+        return QString();
+    const qsizetype next = next_joined(slot, p + 1);
+    const QString first = entry_of_part(slot.mid(p + 1, next < 0 ? -1 : next - p - 1));
+    return next < 0 ? first : first + slot.mid(next);
+}
+
 } // namespace planner::cellstr

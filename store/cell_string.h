@@ -11,6 +11,7 @@
 // kind 4 with the marker in front of that appointment's name. Readers split at the first "#"
 // and then at the first "|". The empty string is a free slot (kind 0).
 #include <QString>
+#include <QStringList>
 
 namespace planner {
 
@@ -101,6 +102,15 @@ QString off_grid_part(int slot_minute, const QString& entry);
 // Adds an off-grid part to what a slot holds: the part alone into an empty slot, otherwise
 // appended after a "#".
 QString join_off_grid(const QString& slot, const QString& part);
+// Where the first joined part of a slot begins (its "#"); -1 when the slot joins none. A
+// joined part is "#", a start, a kind code, "hh:mm" and a blank.
+qsizetype joined_at(const QString& slot);
+// The entries a slot holds: the first as it stands, then each joined part as the entry it
+// came from (its own start minute, kind code and cell text).
+QStringList slot_entries(const QString& slot);
+// The slot once its first entry is gone: the joined parts, the first of them as an entry of
+// its own; "" when none.
+QString without_first(const QString& slot);
 
 } // namespace cellstr
 } // namespace planner

@@ -98,8 +98,11 @@ void Tksubs2Form::termkill(QVariant& result)
         case Rule::single_slot: {
             // Only this slot: continuation cells below a long kind-1 or kind-2 string stay
             // until the week is next built from the store, which no longer holds them.
-            week_records(pc, day, slot) = QString();
-            const Look look = empty_look(day, slot, remembered);
+            // a second appointment joined into the slot (two stations booked it) stays
+            const QString rest = cellstr::without_first(s);
+            week_records(pc, day, slot) = rest;
+            const Look look = rest.isEmpty() ? empty_look(day, slot, remembered)
+                                             : Look{cellstr::name(rest), QString::number(cellstr::kind(rest)), remembered};
             remembered = look.back;
             paint(main.week_cell(column, index), look, false);
             break;

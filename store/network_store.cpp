@@ -1,6 +1,6 @@
 // The shared data folder of the network edition: the memo of each week file, what this
-// station last saw of each slot, reading a week file whole, the merge of this station's
-// change into a file another station changed, and the writer that uses them.
+// station last saw of each slot, reading a week file as the loader does, the merge of this
+// station's change into a file another station changed, and the writer that uses them.
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
@@ -10,9 +10,12 @@
 #include "store/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
+#include "store/week_file_load.h"
+#include "store/week_file_lock.h"
+#include "store/week_file_state.h"
 #include "weekview/main_form.h"
 
-#include <QFileInfo>
+#include <QCryptographicHash>
 #include <QHash>
 
 #include <algorithm>
@@ -23,7 +26,7 @@ namespace planner::network {
 namespace {
 
 struct Memo {
-    QHash<QString, Stamp> files;               // path -> stamp when last read or written
+    QHash<QString, QByteArray> files;          // path -> hash of the bytes last read or written
     std::map<std::pair<int, int>, Days> slots; // (column, slot) -> entries then; none: empty
 };
 
@@ -47,55 +50,6 @@ QString file_name(int year, int week, int column, int column_width)
         .arg(year, 4, 10, QChar(u'0'))
         .arg(week, 2, 10, QChar(u'0'))
         .arg(column, column_width, 10, QChar(u'0'));
-}
-
-bool at_line_end(QStringView t, qsizetype p)
-{
-    return p < t.size() && (t[p] == u'\n' || (t[p] == u'\r' && p + 1 < t.size() && t[p + 1] == u'\n'));
-}
-
-// The items of the record at p (numbers bare, texts in double quotes, a text may span lines);
-// false at the end. A quoted text without its closing quote raises 62: the file is cut off.
-bool next_record(QStringView t, qsizetype& p, QStringList& items)
-{
-    while (p < t.size() && (t[p] == u' ' || t[p] == u'\t' || t[p] == u'\r' || t[p] == u'\n'))
-        ++p;
-    if (p >= t.size())
-        return false;
-    items.clear();
-    for (;;) {
-        while (p < t.size() && (t[p] == u' ' || t[p] == u'\t'))
-            ++p;
-        if (p < t.size() && t[p] == u'"') {
-            const qsizetype close = t.indexOf(u'"', p + 1);
-            if (close < 0)
-                vb::raise(62);
-            items << t.mid(p + 1, close - p - 1).toString();
-            p = close + 1;
-        } else {
-            const qsizetype start = p;
-            while (p < t.size() && t[p] != u',' && !at_line_end(t, p))
-                ++p;
-            items << t.mid(start, p - start).trimmed().toString();
-        }
-        while (p < t.size() && t[p] != u',' && !at_line_end(t, p))
-            ++p;
-        if (p < t.size() && t[p] == u',') {
-            ++p;
-            continue;
-        }
-        if (at_line_end(t, p))
-            p += t[p] == u'\r' ? 2 : 1;
-        return true;
-    }
-}
-
-bool number_items(const QStringList& items)
-{
-    for (const QString& s : items)
-        if (s.isEmpty() || !std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return false;
-    return true;
 }
 
 // Removes the first entry equal to s; true when there was one.
@@ -131,13 +85,9 @@ QString time_text(int minute) { return QStringLiteral("%1:%2").arg(minute / 60, 
 
 bool edition() { return edition_flag() == u"netzversion"; }
 
-Stamp stamp(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return {};
-    return {info.lastModified(), info.size()};
-}
+QByteArray content_hash(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1); }
+
+QByteArray missing_file() { return QByteArrayLiteral("-"); }
 
 Days slot_entries(int column, int slot)
 {
@@ -168,54 +118,46 @@ void set_slot_entries(int column, int slot, const Days& days)
     }
 }
 
-Days read_week_file(const QString& path)
+Days take_week_file(const QString& folder, const QString& name, const QByteArray& bytes, bool* whole)
 {
-    const QString text = sys::decode_1252(sys::read_all(path));
-    const QStringView t(text);
     Days days;
-    qsizetype p = 0;
-    QStringList items;
-    if (!next_record(t, p, items))
-        vb::raise(62); // an empty file is no week file
-    bool first = true;
-    int last_day = 0;
-    do {
-        if (first && items.size() == 3 && number_items(items)) {
-            first = false;
-            continue; // the header
-        }
-        first = false;
-        if (items.size() < 4)
-            continue;
-        const double day = vb::val(items[1]);
-        if (day < 1 || day >= 8)
-            continue;
-        const int d = int(day);
-        // a day's list starts again where the lines are not grouped by day, as the loader does
-        if (d != last_day && !days[d].isEmpty())
-            days[d].clear();
-        last_day = d;
-        if (days[d].size() >= YearRecords::max_entry)
-            continue;
-        const int start = int(std::clamp(vb::val(items[2]), 0.0, 9999.0));
-        days[d] << cellstr::start_text(start) + items[3];
-    } while (next_record(t, p, items));
+    const bool all = weekload::read_entries(bytes, days);
+    if (whole)
+        *whole = all;
+    if (!all && !keep_damaged_copy(folder, name, bytes)) {
+        // entries this station could not read would be lost with a new file
+        week_file_state().unread.insert(folder + name);
+        vb::raise(75);
+    }
     return days;
 }
 
 Days merge(const Days& file, const Days& before, const Days& now, QList<Clash>* clashes)
 {
+    const int length = std::max(1, int(day_grid(1)));
+    // the minutes an entry takes: its duration, or one slot
+    auto end_of = [length](const QString& s) { return cellstr::start_minute(s) + std::max(cellstr::duration(s), length); };
     Days out = file;
     for (int d = 1; d <= 7; ++d) {
-        for (const QString& gone : minus(before[d], now[d]))
-            take(out[d], gone);
         // entries of the file that this station never saw
         const QStringList unseen = minus(file[d], before[d]);
+        for (const QString& gone : minus(before[d], now[d])) {
+            if (take(out[d], gone))
+                continue;
+            // gone from the file already: changed by another station when the file holds one
+            // this station never saw at its start or of its name; that one stays
+            for (const QString& other : unseen)
+                if (cellstr::start_minute(other) == cellstr::start_minute(gone) || cellstr::name(other) == cellstr::name(gone)) {
+                    if (clashes)
+                        clashes->append({d, cellstr::start_minute(gone), cellstr::name(gone), cellstr::name(other), true});
+                    break;
+                }
+        }
         for (const QString& added : minus(now[d], before[d])) {
             const int start = cellstr::start_minute(added);
             if (clashes)
                 for (const QString& other : unseen)
-                    if (cellstr::start_minute(other) == start)
+                    if (start < end_of(other) && cellstr::start_minute(other) < end_of(added))
                         clashes->append({d, start, cellstr::name(added), cellstr::name(other)});
             qsizetype at = 0;
             while (at < out[d].size() && cellstr::start_minute(out[d][at]) <= start)
@@ -231,13 +173,16 @@ void report_clashes(const QList<Clash>& clashes)
     const bool en = ui_language == u"eng";
     for (const Clash& c : clashes) {
         const QString text =
-            en ? QStringLiteral("%1 %2: \"%3\" was booked beside \"%4\", which another station entered meanwhile.")
-               : QStringLiteral("%1 %2: \"%3\" wurde neben \"%4\" eingetragen, das eine andere Station inzwischen gebucht hat.");
+            c.kept ? (en ? QStringLiteral("%1 %2: \"%3\" was not deleted: another station changed it meanwhile to \"%4\".")
+                         : QStringLiteral("%1 %2: \"%3\" wurde nicht gelöscht: eine andere Station hat den Termin inzwischen "
+                                          "in \"%4\" geändert."))
+            : en ? QStringLiteral("%1 %2: \"%3\" was booked beside \"%4\", which another station entered meanwhile.")
+                 : QStringLiteral("%1 %2: \"%3\" wurde neben \"%4\" eingetragen, das eine andere Station inzwischen gebucht hat.");
         forms::msgbox(text.arg(day_name(c.day), time_text(c.minute), c.ours, c.theirs));
     }
 }
 
-void loaded(const QString& path, const Stamp& before, int column, int slot)
+void loaded(const QString& path, const QByteArray& hash, int column, int slot)
 {
     if (slot == lent_week_slot) {
         // a past week lent to the past-records view: no file of the window, nothing seen
@@ -245,7 +190,7 @@ void loaded(const QString& path, const Stamp& before, int column, int slot)
             memo_store().slots.erase({c, slot});
         return;
     }
-    remember(path, before, column, slot, slot_entries(column, slot));
+    remember(path, hash, column, slot, slot_entries(column, slot));
 }
 
 void forget_all()
@@ -254,7 +199,7 @@ void forget_all()
     memo_store().slots.clear();
 }
 
-Stamp memo(const QString& path) { return memo_store().files.value(path); }
+QByteArray memo(const QString& path) { return memo_store().files.value(path); }
 
 Days seen(int column, int slot)
 {
@@ -262,64 +207,92 @@ Days seen(int column, int slot)
     return it == memo_store().slots.end() ? Days{} : it->second;
 }
 
-void remember(const QString& path, const Stamp& s, int column, int slot, const Days& days)
+void remember(const QString& path, const QByteArray& hash, int column, int slot, const Days& days)
 {
-    memo_store().files.insert(path, s);
+    memo_store().files.insert(path, hash);
     memo_store().slots[{column, slot}] = days;
 }
+
+std::function<void()>& before_rename_hook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+namespace {
+
+QByteArray week_bytes(int year, int slot, int column, const Days& days)
+{
+    sys::RecordWriter out;
+    out.write_record({year, slot, column});
+    for (int d = 1; d <= 7; ++d)
+        for (const QString& s : days[d])
+            // a double quote would end the quoted text early: it is written as "'"
+            out.write_record({slot, d, cellstr::start_minute(s), s.mid(4).replace(u'"', u'\'')});
+    return out.bytes();
+}
+
+// Read, merge, write and rename of one week file, under its lock. `merged`: the slot took
+// what another station wrote.
+void save_locked(const QString& dir, const QString& name, int column, int slot, int year, QList<Clash>& clashes,
+                 bool& merged)
+{
+    const QString path = dir + name;
+    WeekFileLock lock(path);
+    QByteArray bytes;
+    const bool there = sys::exists(path);
+    if (there) {
+        QDateTime unused;
+        bytes = sys::read_file(path, unused);
+    }
+    const QByteArray hash = there ? content_hash(bytes) : missing_file();
+    if (hash != memo(path)) {
+        // a file that vanished is merged as empty: what this station holds is written
+        const Days file = there ? take_week_file(dir, name, bytes) : Days{};
+        const Days before = there ? seen(column, slot) : Days{};
+        set_slot_entries(column, slot, merge(file, before, slot_entries(column, slot), &clashes));
+        remember(path, hash, column, slot, file);
+        merged = true;
+    }
+    const Days days = slot_entries(column, slot);
+    const QByteArray out = week_bytes(year, slot, column, days);
+    if (before_rename_hook())
+        before_rename_hook()();
+    sys::replace_file(path, out);
+    // a file of the older name form would be read after this one and overwrite it
+    const QString old = dir + file_name(year, slot, column, 1);
+    if (old != path && sys::exists(old))
+        sys::remove_file(old);
+    sys::sync_folder(dir);
+    remember(path, content_hash(out), column, slot, days);
+}
+
+} // namespace
 
 bool write_week_file(int column, int slot, int year)
 {
     const QString dir = folder();
     const QString name = file_name(year, slot, column, 2);
-    const QString path = dir + name;
     const QString tag = QStringLiteral(" tksubs\\docsave ") + name;
     QList<Clash> clashes;
-    bool merged = false;
+    bool merged = false, written = false;
     try {
-        // Another station may write between the check and the rename: a few rounds, each
-        // merging what it finds, before the file is given up for this save.
-        for (int round = 0; round < 5; ++round) {
-            const Stamp on_disk = stamp(path);
-            if (on_disk != memo(path)) {
-                const Days file = read_week_file(path);
-                const Days result = merge(file, seen(column, slot), slot_entries(column, slot), &clashes);
-                set_slot_entries(column, slot, result);
-                remember(path, on_disk, column, slot, file);
-                merged = true;
-            }
-            sys::RecordWriter out;
-            out.write_record({year, slot, column});
-            const Days days = slot_entries(column, slot);
-            for (int d = 1; d <= 7; ++d)
-                for (const QString& s : days[d])
-                    // a double quote would end the quoted text early: it is written as "'"
-                    out.write_record({slot, d, cellstr::start_minute(s), s.mid(4).replace(u'"', u'\'')});
-            if (stamp(path) != on_disk)
-                continue;
-            if (!sys::dir_exists(dir))
-                sys::make_dir(dir.chopped(1));
-            out.commit(path);
-            // a file of the older name form would be read after this one and overwrite it
-            const QString old = dir + file_name(year, slot, column, 1);
-            if (old != path && sys::exists(old))
-                sys::remove_file(old);
-            remember(path, stamp(path), column, slot, days);
-            // written is clean, even with only its header: another station may need the file
-            year_records(column, slot, 0, 0) = QString();
-            report_clashes(clashes);
-            if (merged)
-                redraw_shown_week_of(slot);
-            return true;
-        }
-        vb::raise(75); // the file kept changing
+        // a damaged file that could not be copied aside is never written over
+        if (week_file_state().unread.contains(dir + name) || week_file_state().unread.contains(dir + file_name(year, slot, column, 1)))
+            vb::raise(75);
+        if (!sys::dir_exists(dir))
+            sys::make_dir(dir.chopped(1));
+        save_locked(dir, name, column, slot, year, clashes, merged);
+        // written is clean, even with only its header: another station may need the file
+        year_records(column, slot, 0, 0) = QString();
+        written = true;
     } catch (const vb::Error& e) {
         report_error(e.number(), tag);
     }
     report_clashes(clashes);
     if (merged)
         redraw_shown_week_of(slot);
-    return false;
+    return written;
 }
 
 void redraw_shown_week_of(int slot)

@@ -4,8 +4,10 @@
 #include "platform/calendar/calendar.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
+#include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/model.h"
+#include "store/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QSet>
@@ -75,14 +77,23 @@ void NetzForm::routine1()
     } catch (const vb::Error&) {
         files.clear(); // no data folder: nothing to read
     }
+    // every week file of the window whose bytes differ from what this station last read or
+    // wrote: a rewrite within the same second and of the same size counts too
+    QList<QByteArray> contents;
+    QList<qint64> times;
+    sys::FolderReader reader(folder);
+    QByteArray bytes;
     for (int i = 0; i < files.list_count(); ++i) {
         const QString name = files.list(i);
         int year = 0, week = 0, column = 0;
+        qint64 modified = 0;
         // a past week or a restored copy never takes the slot of the window's week
-        if (!week_name(name, year, week, column) || week_slot_year(week) != year || week == lent_week_slot)
+        if (!week_name(name, year, week, column) || week_slot_year(week) != year || week == lent_week_slot
+            || !reader.read(name, bytes, modified) || network::content_hash(bytes) == network::memo(folder + name))
             continue;
-        if (network::stamp(folder + name) != network::memo(folder + name))
-            list.add_item(name);
+        list.add_item(name);
+        contents << bytes;
+        times << modified;
     }
     main.Label24().caption = cal::hh_mm_ss(cal::now().time());
     if (list.list_count() == 0)
@@ -91,35 +102,51 @@ void NetzForm::routine1()
     bool shown = false;
     QDateTime newest = QDateTime::fromString(last_sync_time(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     QList<network::Clash> clashes;
+    QStringList damaged;
     for (int i = 0; i < list.list_count(); ++i) {
         const QString name = list.list(i);
         const QString path = folder + name;
         int year = 0, week = 0, column = 0;
         week_name(name, year, week, column);
-        const network::Stamp before = network::stamp(path);
+        const QByteArray hash = network::content_hash(contents[i]);
         network::Days file;
+        bool whole = true;
         try {
-            file = network::read_week_file(path);
+            file = network::take_week_file(folder, name, contents[i], &whole);
             const network::Days seen = network::seen(column, week);
             const network::Days now = network::slot_entries(column, week);
             // this station's unsaved change of the slot is kept over the file's content
             network::set_slot_entries(column, week, now == seen ? file : network::merge(file, seen, now, &clashes));
         } catch (const vb::Error& e) {
             // slot and memo stay as they were; the next refresh tries again
-            const QString key = path + before.time.toString(Qt::ISODateWithMs) + QString::number(before.size);
-            if (!reported().contains(key)) {
-                reported().insert(key);
+            if (!whole)
+                damaged << name; // could not be copied aside: told below
+            else if (!reported().contains(path + QString::fromLatin1(hash.toHex()))) {
+                reported().insert(path + QString::fromLatin1(hash.toHex()));
                 report_error(e.number(), QStringLiteral(" netz\\routine1 ") + name);
             }
             continue;
         }
-        network::remember(path, before, column, week, file);
+        if (!whole)
+            damaged << name;
+        network::remember(path, hash, column, week, file);
         if (week == day_grid(6))
             shown = true;
-        if (!newest.isValid() || before.time > newest) {
-            newest = before.time;
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(times[i]);
+        if (!newest.isValid() || time > newest) {
+            newest = time;
             last_sync_time() = newest.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         }
+    }
+    if (!damaged.isEmpty()) {
+        // told as the start-up tells of them: the readable entries taken, a copy kept
+        WeekFileState& state = week_file_state();
+        state.damaged = damaged;
+        state.uncopied.clear();
+        for (const QString& name : damaged)
+            if (state.unread.contains(folder + name))
+                state.uncopied << name;
+        dateien.report_damaged_files();
     }
     network::report_clashes(clashes);
     if (shown && view_mode() == 0)

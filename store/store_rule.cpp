@@ -40,7 +40,10 @@ bool TksubsForm::write_day_back(const StoreEntry& e)
 bool TksubsForm::store_first_slot(const StoreEntry& e, bool write_back)
 {
     const int column = open_cell(1);
-    week_records(e.column, e.day, e.slot) = cellstr::make(open_cell(3), e.kind, e.text);
+    // a second appointment joined into the slot (two stations booked it) stays
+    QString& slot = week_records(e.column, e.day, e.slot);
+    const qsizetype joined = cellstr::joined_at(slot);
+    slot = cellstr::make(open_cell(3), e.kind, e.text) + (joined < 0 ? QString() : slot.mid(joined));
     colour_settings((e.day - 1) * 3 + column) = cell_palette(e.kind);
     year_records(e.column, day_grid(6), 0, 0) = QStringLiteral("1");
     forms::Label& cell = main.week_cell(column, open_cell(0));

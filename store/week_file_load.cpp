@@ -18,6 +18,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace planner::weekload {
 
@@ -57,18 +58,20 @@ void store_entry(int column, int slot, int day, int e, int minute, const weekfil
         year_records(column, slot, day, e) = weekfile::cell(minute, text);
 }
 
-// Stores an entry line (week, day, start, text) as the next entry of its day. The numbers
-// are read as Input # reads them, by their leading value. A line that cannot be read (too
-// few items, a number Val cannot hold, a day outside 1..7, a full day) is dropped by itself.
-void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, FileRead& read)
+// Stores an entry line (week, day, start, text) as the next entry of its day through
+// `store`(day, entry, start, text). The numbers are read as Input # reads them, by their
+// leading value. A line that cannot be read (too few items, a number Val cannot hold, a day
+// outside 1..7, a full day) is dropped by itself.
+template <class Store>
+void add_entry(const weekfile::Record& r, std::array<int, 8>& count, FileRead& read, Store&& store)
 {
     if (r.plain) { // the usual line: read whole
         const int day = r.values[1];
-        if (day < 1 || day > 7 || fill.count[day] >= YearRecords::max_entry) {
+        if (day < 1 || day > 7 || count[day] >= YearRecords::max_entry) {
             read.whole = false;
             return;
         }
-        store_entry(column, slot, day, ++fill.count[day], std::min(r.values[2], 9999), r.items[3]);
+        store(day, ++count[day], std::min(r.values[2], 9999), r.items[3]);
         return;
     }
     if (r.count < 4) {
@@ -89,11 +92,18 @@ void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, 
         read.whole = false;
         return;
     }
-    if (day < 1 || day >= 8 || fill.count[int(day)] >= YearRecords::max_entry) {
+    if (day < 1 || day >= 8 || count[int(day)] >= YearRecords::max_entry) {
         read.whole = false;
         return;
     }
-    store_entry(column, slot, int(day), ++fill.count[int(day)], int(std::clamp(start, 0.0, 9999.0)), r.items[3]);
+    store(int(day), ++count[int(day)], int(std::clamp(start, 0.0, 9999.0)), r.items[3]);
+}
+
+void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, FileRead& read)
+{
+    add_entry(r, fill.count, read, [&](int day, int e, int minute, const weekfile::Item& text) {
+        store_entry(column, slot, day, e, minute, text);
+    });
 }
 
 bool is_header(const weekfile::Record& r)
@@ -216,9 +226,9 @@ FileRead load_week_bytes(const QByteArray& bytes, int column, int slot, SlotFill
 }
 
 // What a load notes of a file of the data folder that it read (see load_listed_file); `bytes`
-// for the copy of a file not taken whole, `before` the file's stamp for the network memo.
+// for the copy of a file not taken whole and, in the network edition, for the memo.
 void note_loaded_file(const QString& folder, const QString& name, const WeekName& n, const FileRead& read,
-                      const QByteArray& bytes, bool network_memo, const network::Stamp& before)
+                      const QByteArray& bytes, bool network_memo)
 {
     WeekFileState& state = week_file_state();
     if (!state.unread.isEmpty())
@@ -235,7 +245,7 @@ void note_loaded_file(const QString& folder, const QString& name, const WeekName
     }
     // network edition: memo of the file; a header-only file may be another station's rewrite
     if (network_memo) {
-        network::loaded(folder + name, before, n.column, n.week);
+        network::loaded(folder + name, network::content_hash(bytes), n.column, n.week);
         return;
     }
     if (read.header && !read.more) {
@@ -281,12 +291,32 @@ void sort_by_start(int column, int slot)
     }
 }
 
+bool read_entries(const QByteArray& bytes, std::array<QStringList, 8>& days)
+{
+    for (QStringList& day : days)
+        day.clear();
+    FileRead read;
+    std::array<int, 8> count{};
+    weekfile::Reader in(bytes);
+    bool first = true;
+    for (weekfile::Record r; in.next(r);) {
+        if (std::exchange(first, false)) {
+            if (is_header(r))
+                continue;
+            read.whole = false; // a first line that is no header is read as an entry line
+        }
+        add_entry(r, count, read, [&](int day, int, int minute, const weekfile::Item& text) {
+            days[std::size_t(day)] << weekfile::cell(minute, text);
+        });
+    }
+    return read.whole && !bytes.isEmpty() && !in.saw_lone_cr();
+}
+
 bool load_listed_file(Source& source, const QString& name, const WeekName& n, bool own, SlotFill& fill,
                       qint64& modified_ms)
 {
     const QString& folder = source.folder;
     const bool network_memo = own && network::edition();
-    const network::Stamp before = network_memo ? network::stamp(folder + name) : network::Stamp{};
     if (!source.files.read(name, source.bytes, modified_ms)) {
         if (own)
             week_file_state().unread.insert(folder + name);
@@ -294,7 +324,7 @@ bool load_listed_file(Source& source, const QString& name, const WeekName& n, bo
     }
     const FileRead read = load_week_bytes(source.bytes, n.column, n.week, fill);
     if (own)
-        note_loaded_file(folder, name, n, read, source.bytes, network_memo, before);
+        note_loaded_file(folder, name, n, read, source.bytes, network_memo);
     return true;
 }
 
@@ -311,7 +341,7 @@ void load_window_files(const QString& folder, const std::vector<ListedFile>& fil
     if (threads <= 0)
         threads = files.size() < 64 ? 1 : int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     if (network::edition())
-        threads = 1; // the memo wants each file's stamp taken just before it is read
+        threads = 1; // the memo wants the bytes of each file as they were read
     // the files the threads loaded whole
     struct Taken {
         bool loaded = false;
@@ -372,7 +402,7 @@ void load_window_files(const QString& folder, const std::vector<ListedFile>& fil
             FileRead read;
             read.header = true;
             read.more = taken[i].more;
-            note_loaded_file(folder, f.name, f.n, read, QByteArray(), false, network::Stamp{});
+            note_loaded_file(folder, f.name, f.n, read, QByteArray(), false);
             modified = taken[i].modified;
         } else if (!load_listed_file(source, f.name, f.n, true, fills[slot_of(f.n)], modified)) {
             continue;

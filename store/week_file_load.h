@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -39,6 +40,11 @@ struct Source {
 // `modified_ms` receives the file's time otherwise.
 bool load_listed_file(Source& source, const QString& name, const WeekName& n, bool own, SlotFill& fill,
                       qint64& modified_ms);
+
+// The entries of a week file's bytes by day (1..7), with the loader's rules: lines of a day
+// in file order wherever they stand, unreadable lines dropped, at most 150 a day. False when
+// not every byte was taken (then the file wants the copy the loader keeps of damaged files).
+bool read_entries(const QByteArray& bytes, std::array<QStringList, 8>& days);
 
 // Entries of each day of (column, slot) in start order, those of one start in the order read.
 void sort_by_start(int column, int slot);

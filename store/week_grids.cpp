@@ -75,7 +75,8 @@ void place_day(int c, int week, int d, Slot&& slot_at)
 }
 
 // Writes the slots 0..150 that slot_at gives back into the day list of (column, week, day),
-// dense and in slot order without pure continuations; marks the week and data_changed.
+// dense and in slot order without pure continuations, the entries joined into a slot each
+// on its own; marks the week and data_changed.
 template <class Slot>
 void write_day(int column, int week, int day, Slot&& slot_at)
 {
@@ -83,8 +84,9 @@ void write_day(int column, int week, int day, Slot&& slot_at)
     QStringList kept;
     for (int i = 0; i <= max_slot; ++i) {
         const QString s = slot_at(i);
+        // each entry joined into the slot goes back as its own entry
         if (!s.isEmpty() && !cellstr::is_continuation(s))
-            kept << s;
+            kept << (cellstr::joined_at(s) < 0 ? QStringList{s} : cellstr::slot_entries(s));
     }
     if (kept.size() > YearRecords::max_entry)
         vb::raise(9); // before the day list is touched

@@ -83,9 +83,23 @@ void MainForm::termdarst()
                     if (const int bar = vb::instr(text, QStringLiteral("|")); bar > 0)
                         text = vb::left(text, bar - 1);
                     text = cellstr::without_stale_marker(int(vb::val(kind_char)), text);
+                    int kind = int(vb::val(kind_char));
+                    if (cellstr::joined_at(c) >= 0) {
+                        // appointments of one start (two stations booked it): every name,
+                        // drawn as a double appointment
+                        const QStringList entries = cellstr::slot_entries(c);
+                        QStringList names;
+                        for (const QString& entry : entries)
+                            if (cellstr::start_minute(entry) == cellstr::start_minute(c))
+                                names << cellstr::name_without_marker(entry);
+                        if (names.size() > 1) {
+                            text = names.join(QStringLiteral(" / "));
+                            kind = kind_double;
+                        }
+                    }
                     forms::Label& cell = *cells[k - 1];
                     cell.caption = text;
-                    cell.tag = sub ? QStringLiteral("1") : QString::number(int(vb::val(kind_char)));
+                    cell.tag = sub ? QStringLiteral("1") : QString::number(kind);
                     cell.fore_color = text == word ? lock_fore : cell_palette(8);
                     if (kind_char != u"7")
                         vb::mid_assign(shown_day_code(d), k + 1, 1, QStringLiteral("1"));

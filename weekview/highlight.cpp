@@ -81,6 +81,15 @@ void MainForm::tooltip(int column, int index, double x)
         if (c.endsWith(continuation_marker()) || vb::trim(c).isEmpty())
             return;
 
+        // a slot two stations booked: the first appointment's details, every name, double
+        QString others;
+        const qsizetype joined = cellstr::joined_at(c);
+        if (joined >= 0) {
+            const QStringList entries = cellstr::slot_entries(c);
+            for (qsizetype i = 1; i < entries.size(); ++i)
+                others += QStringLiteral(" / ") + cellstr::name_without_marker(entries[i]);
+            c = c.left(joined);
+        }
         QString duration = QString::number(int(day_grid(1)));
         QString short_line;
         if (const int hash = vb::instr(c, QStringLiteral("#")); hash > 0) {
@@ -98,9 +107,9 @@ void MainForm::tooltip(int column, int index, double x)
         }
         const int kind = int(std::abs(vb::val(vb::mid(c, 5, 2))));
         Label15(1).caption = QStringLiteral(" ") + time + QStringLiteral("    ")
-                             + cellstr::without_stale_marker(kind, vb::mid(c, 7));
+                             + cellstr::without_stale_marker(kind, vb::mid(c, 7)) + others;
         Label15(2).caption = QStringLiteral(" ") + reason;
-        if (kind == 2 || kind == 4)
+        if (kind == 2 || kind == 4 || joined >= 0)
             line = (english() ? QStringLiteral("double appointment") : QStringLiteral("Doppel-Termin")) + short_line;
 
         double top = (row + 1) * layout_table(20, 2) + layout_table(14, 3) + 200;

@@ -118,6 +118,23 @@ TEST_F(DeleteCommand, LongAppointmentGoesAndItsWeekIsSavedAsTheHeaderAlone)
     EXPECT_TRUE(errors.empty());
 }
 
+// A row of the lower half of the day (10:30 on at 15-minute slots) is deleted in its own day,
+// not in the next one.
+TEST_F(DeleteCommand, ARowOfTheLowerHalfIsDeletedInItsOwnDay)
+{
+    book(1, 1, QStringLiteral("0645-1Meier"));
+    book(1, 2, QStringLiteral("0645-1Weber"));
+    draw();
+    const int slot = (645 - int(day_grid(2))) / int(day_grid(1)) + 1;
+    const int row = slot - int((day_grid(4) - day_grid(2)) / day_grid(1));
+    ASSERT_EQ(main.Label1(cell(1, row)).caption, "Meier");
+    delete_at(1, cell(1, row));
+    EXPECT_EQ(week_records(1, 1, slot), "");
+    EXPECT_EQ(week_records(1, 2, slot), "0645-1Weber");
+    EXPECT_EQ(year_records(1, week(), 2, 1), "0645-1Weber");
+    EXPECT_EQ(year_records.count(1, week(), 1), 0);
+}
+
 TEST_F(DeleteCommand, ConfirmationShowsTheAppointmentAndCancelChangesNothing)
 {
     delete_warning() = 1;

@@ -59,7 +59,7 @@ TEST_F(NetworkRefresh, ReadsTheWindowsWeekFilesOfOtherStationsIntoTheirColumns)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(NetworkRefresh, ARewriteIsSeenWhateverItsTimeAndADamagedFileIsToldOnceAndKeepsTheSlot)
+TEST_F(NetworkRefresh, ARewriteIsSeenWhateverItsTimeAndSizeAndADamagedFileIsReadAsAtStartUp)
 {
     start();
     other_station("2026-11_01.tkx", "11,1,480,\"-1Beta\"\r\n");
@@ -69,10 +69,12 @@ TEST_F(NetworkRefresh, ARewriteIsSeenWhateverItsTimeAndADamagedFileIsToldOnceAnd
     refresh_at(QTime(10, 2));
     ASSERT_EQ(main.Label1(1).caption, QStringLiteral("Beta"));
 
-    // the same second as the file read before, and a station whose clock runs behind
+    // the same second as the file read before, a station whose clock runs behind, and a
+    // rewrite of the same size and time
     const std::pair<QString, QDateTime> rewrites[] = {
         {"11,1,480,\"-1Betty\"\r\n", first},
         {"11,1,480,\"-1Bella\"\r\n", first.addSecs(-3600)},
+        {"11,1,480,\"-1Bello\"\r\n", first.addSecs(-3600)},
     };
     for (const auto& [lines, time] : rewrites) {
         other_station("2026-11_01.tkx", lines);
@@ -81,12 +83,16 @@ TEST_F(NetworkRefresh, ARewriteIsSeenWhateverItsTimeAndADamagedFileIsToldOnceAnd
         EXPECT_EQ(main.Label1(1).caption, lines.mid(12, 5));
     }
 
+    // a damaged file is read as the start-up reads it: what can be read, a copy kept aside
     write_data("2026-11_01.tkx", "2026,11,1\r\n11,1,480,\"-1Cut off");
+    forms::headless().message_boxes.clear();
     refresh_at(QTime(10, 4));
     refresh_at(QTime(10, 5));
-    EXPECT_EQ(main.Label1(1).caption, QStringLiteral("Bella"));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("netz\\routine1 2026-11_01.tkx"))) << errors[0].toStdString();
+    EXPECT_EQ(main.Label1(1).caption, QStringLiteral("Cut off"));
+    ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+    EXPECT_TRUE(forms::headless().message_boxes[0].contains(QStringLiteral("2026-11_01.tkx")));
+    EXPECT_EQ(QDir(path(QStringLiteral("daten/beschädigt"))).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(NetworkRefresh, ASaveKeepsWhatAnotherStationWroteMeanwhile)

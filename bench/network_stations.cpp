@@ -1,0 +1,88 @@
+// The longer run by hand of network stations on one shared folder: more station processes
+// (tests/network_station) and more changes than the suite's test, one station killed every
+// so often and started again, then the check of every station's log against the week files.
+// Prints the counts of the check (saved bookings, moves, deletions, clashes told; lost,
+// revived, doubled, misplaced) and the time the run took. Exit code 1 on any breach.
+// Usage: bench_network_stations [stations] [changes per station] [kills] [folder]
+//        (default 6 stations, 1000 changes each, 20 kills, a temporary folder)
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const roles[] = {"anna", "bert", "carla", "dora", "emil", "frieda", "gerd", "hanna"};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int stations = std::clamp(args.value(1, QStringLiteral("6")).toInt(), 1, 8);
+    const int ops = std::max(1, args.value(2, QStringLiteral("1000")).toInt());
+    const int kills_wanted = std::max(0, args.value(3, QStringLiteral("20")).toInt());
+    QTemporaryDir temp;
+    const QString folder = (args.size() > 4 ? args[4] : temp.path()) + QLatin1Char('/');
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/network_station");
+    if (!QFile::exists(program)) {
+        std::fprintf(stderr, "no %s: build the tests first\n", qPrintable(program));
+        return 2;
+    }
+    QDir().mkpath(folder + QStringLiteral("daten"));
+    {
+        QFile f(folder + QStringLiteral("kolvana_station.txt"));
+        if (!f.open(QIODevice::WriteOnly))
+            return 2;
+        f.write("edition=netzversion\r\n");
+    }
+    auto start = [&](int i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(program, {QStringLiteral("--folder"), folder, QStringLiteral("--role"), QString::fromLatin1(roles[i]),
+                           QStringLiteral("--seed"), QString::number(1000 + i), QStringLiteral("--ops"), QString::number(ops)});
+        return p;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int i = 0; i < stations; ++i)
+        running.push_back(start(i));
+    QRandomGenerator random(11);
+    int kills = 0, failed = 0;
+    for (;;) {
+        QThread::msleep(300 + random.bounded(900));
+        bool any = false;
+        for (auto& p : running)
+            any |= !p->waitForFinished(0) && p->state() != QProcess::NotRunning;
+        if (!any)
+            break;
+        const int k = int(random.bounded(stations));
+        if (kills >= kills_wanted || running[std::size_t(k)]->state() == QProcess::NotRunning)
+            continue;
+        running[std::size_t(k)]->kill();
+        running[std::size_t(k)]->waitForFinished(5000);
+        ++kills;
+        running[std::size_t(k)] = start(k);
+    }
+    for (auto& p : running)
+        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+            ++failed;
+    const double seconds = clock.elapsed() / 1000.0;
+    QProcess check;
+    check.setProcessChannelMode(QProcess::ForwardedChannels);
+    check.start(program, {QStringLiteral("--check"), folder});
+    check.waitForFinished(-1);
+    std::printf("%d stations x %d changes, %d kills, %d stations ended with an error window, %.1f s\n", stations, ops,
+                kills, failed, seconds);
+    return check.exitCode() == 0 && failed == 0 ? 0 : 1;
+}

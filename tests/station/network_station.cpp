@@ -1,0 +1,347 @@
+// A network station as a process of its own: the real program, started headless on a shared
+// program folder, books, moves and deletes at random in weeks 11 and 12 of 2026 (column 1,
+// Monday to Friday, the rows from 08:00 the screen shows) and refreshes now and then. Each change is written to the
+// station's log before it is tried ("try") and once it was reported saved ("ok"); a deletion
+// the merge refused because another station changed the appointment is logged "kept", a
+// booking told to stand beside another station's "clash". Moves stay within their week (a
+// move between weeks writes two files, and a kill between them leaves it in both by design).
+//
+//   network_station --folder DIR --role NAME --seed N --ops N
+//   network_station --check DIR     reads the logs and the week files, prints the counts and
+//                                   every breach; exit code 1 when there is one
+//
+// The log of a station is DIR/<role>.log; a station started again on the same log goes on
+// with the names and the count of changes where it left off.
+#include "platform/calendar/calendar.h"
+#include "platform/forms/runtime.h"
+#include "platform/system/files.h"
+#include "settings/station_file.h"
+#include "store/bb_msg.h"
+#include "store/cell_string.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/nachricht.h"
+#include "store/week_file_load.h"
+#include "weekview/main_form.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <cstdio>
+#include <map>
+
+using namespace planner;
+
+namespace {
+
+constexpr int first_week = 11, weeks = 2, days = 5;
+// rows 08:00 on that the screen shows
+int rows() { return std::min(20, int(visible_rows)); }
+
+QString week_file(int week) { return QStringLiteral("2026-%1_01.tkx").arg(week, 2, 10, QChar(u'0')); }
+int cell_index(int day, int row) { return (day - 1) * 20 + row; }
+int minute_of(int row) { return int(day_grid(4)) + (row - 1) * int(day_grid(1)); }
+
+// --- the station ---------------------------------------------------------------------------
+
+struct Station {
+    QString log_path, letter;
+    QRandomGenerator random;
+    int errors = 0;
+    int next_name = 1;
+
+    void log(const QString& line) { sys::append_all(log_path, (line + u'\n').toUtf8()); }
+
+    static void show_week(int week)
+    {
+        if (day_grid(6) != week)
+            main.Label6_Click(2600 + week);
+    }
+    // the slot of the grid that row `row` shows
+    static QString slot(int day, int row)
+    {
+        return week_records(1, day, int((day_grid(4) - day_grid(2)) / day_grid(1)) + row);
+    }
+
+    bool saved(int week) const { return !year_records.is_dirty(1, week); }
+
+    void book(int week)
+    {
+        show_week(week);
+        const int day = int(random.bounded(days)) + 1, row = int(random.bounded(rows())) + 1;
+        if (!slot(day, row).isEmpty())
+            return;
+        const QString name = letter + QString::number(next_name++);
+        const QString where = QStringLiteral(" %1 %2 %3").arg(week).arg(day).arg(minute_of(row));
+        log(QStringLiteral("try book ") + name + where);
+        const int before = errors;
+        forms::headless().message_boxes.clear();
+        if (!forms::user::click(main.Label1(cell_index(day, row))) || !forms::user::type(main.Text20(1), name)
+            || !forms::user::click(main.Command4(2)))
+            return;
+        if (forms::headless().message_boxes.join(u'|').contains(QStringLiteral("\"") + name + QStringLiteral("\" wurde neben")))
+            log(QStringLiteral("clash book ") + name);
+        if (errors == before && saved(week))
+            log(QStringLiteral("ok book ") + name + where);
+    }
+
+    void choose(int day, int row, int item)
+    {
+        forms::headless().on_popup(QStringLiteral("mnumaus"), [item](forms::Menu&) { return &main.maus(item); });
+        forms::user::right_click(main.Label1(cell_index(day, row)));
+    }
+
+    void remove(int week)
+    {
+        show_week(week);
+        const int day = int(random.bounded(days)) + 1, row = int(random.bounded(rows())) + 1;
+        const QString s = slot(day, row);
+        if (s.isEmpty() || cellstr::is_locked(s) || cellstr::is_continuation(s))
+            return;
+        const QString name = cellstr::name_without_marker(cellstr::slot_entries(s).front());
+        log(QStringLiteral("try del ") + name);
+        const int before = errors;
+        forms::headless().message_boxes.clear();
+        delete_warning() = 0;
+        choose(day, row, 7);
+        const QString told = forms::headless().message_boxes.join(u'|');
+        if (told.contains(QStringLiteral("\"") + name + QStringLiteral("\" wurde nicht gelöscht")))
+            log(QStringLiteral("kept del ") + name);
+        else if (errors == before && saved(week))
+            log(QStringLiteral("ok del ") + name);
+    }
+
+    // One of this station's own appointments to a free cell of the same week.
+    void move(int week)
+    {
+        show_week(week);
+        QList<std::pair<int, int>> own, free;
+        for (int d = 1; d <= days; ++d)
+            for (int r = 1; r <= rows(); ++r) {
+                const QString s = slot(d, r);
+                if (s.isEmpty())
+                    free.append({d, r});
+                else if (cellstr::joined_at(s) < 0 && cellstr::name(s).startsWith(letter))
+                    own.append({d, r});
+            }
+        if (own.isEmpty() || free.isEmpty())
+            return;
+        const auto [fd, fr] = own[random.bounded(int(own.size()))];
+        const auto [td, tr] = free[random.bounded(int(free.size()))];
+        const QString name = cellstr::name(slot(fd, fr));
+        const QString where = QStringLiteral(" %1 %2 %3").arg(week).arg(td).arg(minute_of(tr));
+        log(QStringLiteral("try move ") + name + where);
+        const int before = errors;
+        choose(fd, fr, 5);
+        choose(td, tr, 6);
+        if (errors == before && saved(week))
+            log(QStringLiteral("ok move ") + name + where);
+    }
+
+    void refresh() { forms::user::click(main.Command3()); }
+};
+
+int run_station(const QString& folder, const QString& role, quint32 seed, int ops)
+{
+    sys::set_program_folder(folder);
+    program_folder = sys::program_folder();
+    data_folder = program_folder + QStringLiteral("daten/");
+    forms::runtime().app.path = program_folder;
+    station_role_argument() = role;
+    cal::set_now(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
+
+    Station s{folder + role + QStringLiteral(".log"), role.left(1).toUpper(), QRandomGenerator(seed)};
+    // where a station started again left off: its names and its count of changes
+    int done = 0;
+    {
+        QFile f(s.log_path);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (line.startsWith("try "))
+                    ++done;
+                if (line.startsWith("try book "))
+                    s.next_name = std::max(s.next_name, line.split(' ')[2].mid(1).toInt() + 1);
+            }
+        s.random = QRandomGenerator(seed + quint32(done));
+    }
+
+    forms::runtime().reset();
+    forms::runtime().clear_ended();
+    reset_model();
+    install_error_sink();
+    forms::runtime().screen_width = 22000; // room for all 20 rows
+    forms::runtime().screen_height = 13200;
+    auto& headless = forms::headless();
+    headless.on_modal(QStringLiteral("nachricht"), [](forms::Form&) { forms::user::click(nachricht.Command1(1)); });
+    headless.on_modal(QStringLiteral("bb_msg"), [&s](forms::Form&) {
+        ++s.errors;
+        std::fprintf(stderr, "%s: %s\n", qPrintable(s.letter), qPrintable(bb_msg.Label1(2).caption));
+        forms::user::click(bb_msg.Check1(1));
+    });
+    headless.on_modal(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
+    main.show();
+
+    for (; done < ops; ++done) {
+        const int week = first_week + int(s.random.bounded(weeks));
+        const int op = int(s.random.bounded(100));
+        if (op < 45)
+            s.book(week);
+        else if (op < 65)
+            s.remove(week);
+        else if (op < 85)
+            s.move(week);
+        else
+            s.refresh();
+    }
+    std::fflush(stderr);
+    std::_Exit(s.errors == 0 ? 0 : 3);
+}
+
+// --- the check -----------------------------------------------------------------------------
+
+struct Place {
+    int week = 0, day = 0, minute = 0;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+struct Appointment {
+    QString owner;
+    bool booked = false;          // reported saved
+    QList<Place> confirmed_after; // places it may stand at: the last saved, tries after it
+    bool deleted_by_owner = false, deleted_by_other = false, moved_by_owner = false;
+    int deletions_open = 0; // tried, neither reported saved nor kept (the station was killed)
+};
+
+Place place_of(const QList<QByteArray>& w)
+{
+    return {w.value(3).toInt(), w.value(4).toInt(), w.value(5).toInt()};
+}
+
+int run_check(const QString& folder)
+{
+    std::map<QString, Appointment> all;
+    int counts[5] = {}; // saved bookings, saved moves, saved deletions, deletions kept, clashes told
+    const QStringList logs = QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files);
+    for (const QString& name : logs) {
+        QFile f(folder + name);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString station = name.left(1).toUpper();
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() < 3)
+                continue;
+            Appointment& a = all[QString::fromUtf8(w[2])];
+            const bool ok = w[0] == "ok", tried = w[0] == "try";
+            if (w[0] == "clash") {
+                ++counts[4];
+                continue;
+            }
+            if (w[1] == "book" || w[1] == "move") {
+                a.owner = station;
+                if (tried)
+                    a.confirmed_after << place_of(w);
+                if (ok) {
+                    a.booked = true;
+                    a.confirmed_after = {place_of(w)};
+                    ++counts[w[1] == "book" ? 0 : 1];
+                }
+                if (w[1] == "move" && tried)
+                    a.moved_by_owner = true;
+            } else if (w[1] == "del") {
+                a.deletions_open += tried ? 1 : -1;
+                if (ok) {
+                    ++counts[2];
+                    (station == a.owner ? a.deleted_by_owner : a.deleted_by_other) = true;
+                }
+                if (w[0] == "kept")
+                    ++counts[3];
+            }
+        }
+    }
+    // every file reads back whole; where each appointment stands
+    QStringList breaches;
+    std::map<QString, QList<Place>> on_disk;
+    int lines = 0;
+    for (int week = first_week; week < first_week + weeks; ++week) {
+        const QString path = folder + QStringLiteral("daten/") + week_file(week);
+        if (!QFile::exists(path))
+            continue;
+        std::array<QStringList, 8> entries;
+        if (!weekload::read_entries(sys::read_all(path), entries))
+            breaches << week_file(week) + QStringLiteral(" does not read back whole");
+        for (int d = 1; d <= 7; ++d)
+            for (const QString& e : entries[std::size_t(d)]) {
+                ++lines;
+                if (cellstr::joined_at(e) >= 0)
+                    breaches << QStringLiteral("joined line: ") + e;
+                on_disk[cellstr::name(e)] << Place{week, d, cellstr::start_minute(e)};
+            }
+    }
+    int lost = 0, revived = 0, doubled = 0, misplaced = 0, unknown = 0;
+    for (const auto& [name, places] : on_disk)
+        if (!all.count(name)) {
+            ++unknown;
+            breaches << QStringLiteral("never booked: ") + name;
+        }
+    for (const auto& [name, a] : all) {
+        const QList<Place> places = on_disk.count(name) ? on_disk.at(name) : QList<Place>{};
+        if (places.size() > 1) {
+            ++doubled;
+            breaches << QStringLiteral("%1 is on disk %2 times").arg(name).arg(places.size());
+            continue;
+        }
+        // deleted stays deleted, unless its owner changed it after another station's deletion
+        const bool must_be_gone = a.deleted_by_owner || (a.deleted_by_other && !a.moved_by_owner);
+        if (must_be_gone) {
+            if (!places.isEmpty()) {
+                ++revived;
+                breaches << name + QStringLiteral(" was deleted and is back");
+            }
+            continue;
+        }
+        if (places.isEmpty()) {
+            if (a.booked && a.deletions_open == 0 && !a.deleted_by_other) {
+                ++lost;
+                breaches << name + QStringLiteral(" was saved and is lost");
+            }
+            continue;
+        }
+        if (a.booked && !a.confirmed_after.contains(places.front())) {
+            ++misplaced;
+            breaches << name + QStringLiteral(" stands where no change of its station put it");
+        }
+    }
+    std::printf("stations %lld, saved bookings %d, saved moves %d, saved deletions %d, deletions kept %d, "
+                "bookings beside another station's %d, appointments on disk %d\n",
+                qlonglong(logs.size()), counts[0], counts[1], counts[2], counts[3], counts[4], lines);
+    std::printf("lost %d, revived %d, on disk twice %d, misplaced %d, unknown %d\n", lost, revived, doubled, misplaced,
+                unknown);
+    for (const QString& b : breaches)
+        std::printf("  %s\n", qPrintable(b));
+    return breaches.isEmpty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    auto value = [&](const char* key) {
+        const qsizetype i = args.indexOf(QString::fromLatin1(key));
+        return i > 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    auto slash = [](QString f) { return f.endsWith(u'/') ? f : f + u'/'; };
+    if (!value("--check").isEmpty())
+        return run_check(slash(value("--check")));
+    const QString folder = value("--folder"), role = value("--role");
+    if (folder.isEmpty() || role.isEmpty()) {
+        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME --seed N --ops N | --check DIR\n");
+        return 2;
+    }
+    return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt());
+}
