@@ -34,17 +34,21 @@ int main(int argc, char** argv)
     std::mt19937 rng(20240306);
     savekills::fill_store(rng);
 
+    // a kill counts when it lost or doubled more than the kills before it had (the store goes
+    // on from what each kill left)
     int killed = 0, lost = 0, doubled = 0, bookings_doubled = 0, damaged = 0;
+    savekills::Outcome before;
     for (int run = 0; run < kills; ++run) {
         const savekills::Outcome out = savekills::kill_once(run, unsigned(run) * 7919u + 1u, unsigned(1000 + rng() % 20000));
         killed += out.killed;
-        lost += out.lost > 0;
-        doubled += out.doubled > 0;
-        bookings_doubled += out.bookings_doubled > 0;
+        lost += out.lost > before.lost;
+        doubled += out.doubled > before.doubled;
+        bookings_doubled += out.bookings_doubled > before.bookings_doubled;
         damaged += out.damaged;
-        if (out.lost || out.doubled || out.bookings_doubled || out.damaged)
+        if (out.lost > before.lost || out.doubled > before.doubled || out.bookings_doubled > before.bookings_doubled || out.damaged)
             std::printf("kill %d: %d lost, %d doubled, %d bookings doubled%s\n", run, out.lost, out.doubled,
                         out.bookings_doubled, out.damaged ? ", damaged file" : "");
+        before = out;
     }
     std::printf("%d kills during saves (%d runs): %d lost an appointment, %d doubled one, %d doubled a booking, "
                 "%d left a damaged file\n",
