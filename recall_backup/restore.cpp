@@ -11,6 +11,7 @@
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
 #include "store/week_file_load.h"
+#include "store/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QDir>
@@ -141,18 +142,6 @@ QString replaced_folder(const QString& data)
     return folder + u'/';
 }
 
-// The names of a message, each on a line of its own.
-QString listed_names(const QStringList& names)
-{
-    constexpr int shown = 12;
-    QString text;
-    for (int i = 0; i < names.size() && i < shown; ++i)
-        text += QStringLiteral("\n\r    ") + names[i];
-    if (names.size() > shown)
-        text += QStringLiteral("\n\r    ... (+%1)").arg(names.size() - shown);
-    return text;
-}
-
 } // namespace
 
 bool DatensichForm::filesvomstick()
@@ -220,7 +209,7 @@ bool DatensichForm::filesvomstick()
     message(n, copied > 0 ? QString::number(copied) : QString());
     if (!failed.isEmpty()) {
         n = 10;
-        message(n, QString::number(failed.size()) + listed_names(failed));
+        message(n, QString::number(failed.size()) + listed(failed, QStringLiteral("\n\r")));
     }
     // the restored weeks are shown at once, and no edited week can overwrite them later
     if (copied > 0)
