@@ -281,6 +281,8 @@ TEST_F(Restore, OnlyWholeWeekFilesAreCopiedAndReplacedFilesAreKept)
     auto name = [](int week) { return QStringLiteral("2025-%1_01.tkx").arg(week, 2, 10, QChar(u'0')); };
     for (int w = 3; w <= 9; ++w)
         week_file(data(), name(w), sound(w, "Praxis"));
+    // week 10 under the older name form (the backup window's listing gives it the current one)
+    week_file(data(), QStringLiteral("2025-10_1.tkx"), sound(10, "Alt"));
     const QByteArray stick = sound(3, "Stick");
     const QList<QByteArray> damaged{
         "",                                                           // week 3: nothing
@@ -306,8 +308,10 @@ TEST_F(Restore, OnlyWholeWeekFilesAreCopiedAndReplacedFilesAreKept)
     EXPECT_FALSE(sys::exists(data() + QStringLiteral("/2025-11_01.tkx")));
     // the one file replaced, unchanged, in a folder of today's restore
     const QString kept = data() + QStringLiteral("/ersetzt-20250115-100000/");
-    EXPECT_EQ(sys::list_files(kept, QStringLiteral("*")), QStringList{name(9)});
+    EXPECT_EQ(sys::list_files(kept, QStringLiteral("*")), QStringList({name(9), name(10)}));
     EXPECT_EQ(sys::read_all(kept + name(9)), sound(9, "Praxis"));
+    EXPECT_EQ(sys::read_all(kept + name(10)), sound(10, "Alt"));
+    EXPECT_FALSE(sys::exists(data() + QStringLiteral("/2025-10_1.tkx")));
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("Anzahl  : 2")));
     EXPECT_TRUE(messages[2].text.contains(QStringLiteral("Anzahl  : 7")));
