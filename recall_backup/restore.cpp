@@ -8,6 +8,7 @@
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/model.h"
+#include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
 #include "store/week_file_load.h"
@@ -165,7 +166,8 @@ bool DatensichForm::filesvomstick()
     // Only files the start-up would read whole are copied. Every file they replace is kept
     // unchanged in a dated folder first, and the copies are committed together.
     const QString data = backup_paths(1) + u'/';
-    sys::FolderCommit commit(data, weekfiles::commit_file_name());
+    // In the network edition no commit file is shared between stations: each week by itself.
+    sys::FolderCommit commit(data, network::edition() ? QString() : weekfiles::commit_file_name());
     QString kept_folder;
     QStringList failed, staged;
     for (auto it = by_target.cbegin(); it != by_target.cend(); ++it) {

@@ -99,29 +99,20 @@ void FolderCommit::commit(QStringList& failed)
 {
     if (empty())
         return;
-    if (files_.size() == 1 && removals_.isEmpty()) { // one rename is whole by itself
-        const File f = files_.front();
-        files_.clear();
-        try {
-            rename_replacing(folder_ + f.temp, folder_ + f.name);
-        } catch (const vb::Error&) {
-            QFile::remove(folder_ + f.temp);
-            failed << f.name;
-            return;
-        }
-        sync_folder(folder_);
-        return;
-    }
+    // one rename is whole by itself
+    const bool journal = !commit_name_.isEmpty() && (files_.size() > 1 || !removals_.isEmpty());
     const QString commit_path = folder_ + commit_name_;
-    QByteArray plan = first_line + '\n';
-    for (const File& f : files_)
-        plan += "R\t" + f.temp.toUtf8() + '\t' + f.name.toUtf8() + '\n';
-    for (const QString& name : removals_)
-        plan += "D\t" + name.toUtf8() + '\n';
-    plan += "end\n";
-    // the temporary files' data are synced; the folder sync of this write makes their names
-    // and the commit file durable together
-    write_all_atomic(commit_path, plan);
+    if (journal) {
+        QByteArray plan = first_line + '\n';
+        for (const File& f : files_)
+            plan += "R\t" + f.temp.toUtf8() + '\t' + f.name.toUtf8() + '\n';
+        for (const QString& name : removals_)
+            plan += "D\t" + name.toUtf8() + '\n';
+        plan += "end\n";
+        // the temporary files' data are synced; the folder sync of this write makes their
+        // names and the commit file durable together
+        write_all_atomic(commit_path, plan);
+    }
     for (const File& f : files_) {
         try {
             rename_replacing(folder_ + f.temp, folder_ + f.name);
@@ -135,6 +126,10 @@ void FolderCommit::commit(QStringList& failed)
         if (exists(folder_ + name))
             QFile::remove(folder_ + name);
     removals_.clear();
+    if (!journal) {
+        sync_folder(folder_);
+        return;
+    }
     try {
         sync_folder(folder_);
     } catch (const vb::Error&) {

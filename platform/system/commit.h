@@ -16,7 +16,8 @@ namespace sys {
 
 class FolderCommit {
 public:
-    // `folder` ends in "/"; `commit_name` is the commit file's name in it.
+    // `folder` ends in "/"; `commit_name` is the commit file's name in it. Without a name the
+    // files are put in place one by one, each whole, and no commit file is written.
     FolderCommit(const QString& folder, const QString& commit_name);
     ~FolderCommit(); // temporary files not committed are removed
     FolderCommit(const FolderCommit&) = delete;
