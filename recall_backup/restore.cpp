@@ -2,11 +2,17 @@
 // to its drive, and the copy of its week files into the data folder.
 #include "recall_backup/datensich.h"
 
+#include "platform/calendar/calendar.h"
+#include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/model.h"
+#include "store/netz.h"
 #include "store/tksubs.h"
+#include "store/week_file_io.h"
+#include "store/week_file_load.h"
+#include "store/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QDir>
@@ -124,6 +130,21 @@ void DatensichForm::Command4_Click(int index)
         Option1(2).set_value(true);
 }
 
+namespace {
+
+// A new dated folder beside the copies of damaged files, for the week files a restore replaces.
+QString replaced_folder(const QString& data)
+{
+    const QString stamp = data + QStringLiteral("ersetzt-") + cal::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString folder = stamp;
+    for (int k = 2; QFileInfo::exists(folder); ++k)
+        folder = stamp + u'-' + QString::number(k);
+    sys::make_dir(folder);
+    return folder + u'/';
+}
+
+} // namespace
+
 bool DatensichForm::filesvomstick()
 {
     // the edited weeks are written first; a failed save (reported) restores nothing
@@ -142,22 +163,55 @@ bool DatensichForm::filesvomstick()
         if (!by_target.contains(target) || name == target)
             by_target[target] = name;
     }
-    int copied = 0, failed = 0;
-    QString first_failed;
+    // Only files the start-up would read whole are copied. Every file they replace is kept
+    // unchanged in a dated folder first, and the copies are committed together.
+    const QString data = backup_paths(1) + u'/';
+    // In the network edition no commit file is shared between stations: each week by itself.
+    sys::FolderCommit commit(data, network::edition() ? QString() : weekfiles::commit_file_name());
+    QString kept_folder;
+    QStringList failed, staged;
     for (auto it = by_target.cbegin(); it != by_target.cend(); ++it) {
+        const QString& target = it.key();
         try {
-            sys::copy_file(source + u'/' + it.value(), backup_paths(1) + u'/' + it.key());
-            ++copied;
+            const QByteArray bytes = sys::read_all(source + u'/' + it.value());
+            weekload::WeekName n;
+            if (!weekload::parse_week_name(target, n) || !weekload::whole_week_file(bytes, n)) {
+                failed << it.value();
+                continue;
+            }
+            // the week under its other name form would be read beside the restored file
+            QStringList replaced{target};
+            const QString old = weekfiles::old_week_file_name(n.year, n.week, n.column);
+            if (old != target)
+                replaced << old;
+            for (const QString& name : replaced)
+                if (sys::exists(data + name)) {
+                    if (kept_folder.isEmpty())
+                        kept_folder = replaced_folder(data);
+                    sys::copy_file(data + name, kept_folder + name);
+                    if (name != target)
+                        commit.remove_with(name);
+                }
+            commit.stage(target, bytes);
+            staged << target;
         } catch (const vb::Error&) {
-            if (failed++ == 0)
-                first_failed = it.value();
+            failed << it.value();
         }
     }
+    QStringList not_renamed;
+    try {
+        commit.commit(not_renamed);
+    } catch (const vb::Error&) {
+        not_renamed = staged;
+    }
+    for (const QString& name : not_renamed)
+        failed << by_target.value(name);
+    const int copied = int(staged.size() - not_renamed.size());
     int n = 12;
     message(n, copied > 0 ? QString::number(copied) : QString());
-    if (failed > 0) {
+    if (!failed.isEmpty()) {
         n = 10;
-        message(n, QString::number(failed) + QStringLiteral("   ") + first_failed);
+        message(n, QString::number(failed.size()) + listed(failed, QStringLiteral("\n\r")));
     }
     // the restored weeks are shown at once, and no edited week can overwrite them later
     if (copied > 0)

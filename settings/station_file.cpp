@@ -10,20 +10,60 @@
 
 namespace planner {
 
-QString station_setting(const QString& name)
+namespace {
+
+// The lines of the station file; none when there is no file. A leading UTF-8 byte order mark
+// (an editor's) is no part of the first name.
+QStringList station_lines()
 {
     // the start-up reads it before the settings reader sets program_folder
     QFile file((program_folder.isEmpty() ? sys::program_folder() : program_folder) + QStringLiteral("kolvana_station.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = sys::decode_1252(file.read(64 * 1024));
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString& line : lines) {
+    QByteArray bytes = file.read(64 * 1024);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    return sys::decode_1252(bytes).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+}
+
+// The names the station file knows, each with the values it understands.
+const QList<std::pair<QString, QStringList>>& known_settings()
+{
+    static const QList<std::pair<QString, QStringList>> known{
+        {QStringLiteral("language"), {QStringLiteral("deu"), QStringLiteral("eng")}},
+        {QStringLiteral("edition"), {QStringLiteral("netzversion")}},
+    };
+    return known;
+}
+
+} // namespace
+
+QString station_setting(const QString& name)
+{
+    for (const QString& line : station_lines()) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq > 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+QStringList station_lines_not_understood()
+{
+    QStringList odd;
+    for (const QString& line : station_lines()) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        bool understood = false;
+        if (eq > 0)
+            for (const auto& [name, values] : known_settings())
+                if (line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                    understood = values.contains(line.mid(eq + 1).trimmed(), Qt::CaseInsensitive);
+        if (!understood)
+            odd << line;
+    }
+    return odd;
 }
 
 QString& station_role_argument()

@@ -2,11 +2,16 @@
 // The station file "kolvana_station.txt" of the program folder: one name=value a line, code
 // page 1252; the program only reads it.
 #include <QString>
+#include <QStringList>
 
 namespace planner {
 
 // The value of `name` in the station file; "" when the file or the line is missing.
 QString station_setting(const QString& name);
+
+// The lines of the station file that name no known setting or give it a value it does not
+// know (they change nothing), as they stand.
+QStringList station_lines_not_understood();
 
 // The station role given on the command line ("--role NAME"); "" keeps "master".
 QString& station_role_argument();

@@ -11,6 +11,9 @@ QString week_folder();
 QString week_file_name(int year, int week, int column);
 QString old_week_file_name(int year, int week, int column);
 
+// The commit file of a save of several week files (single-user edition), in the data folder.
+inline QString commit_file_name() { return QStringLiteral("kolvana.commit"); }
+
 // Writes every dirty (column, week) under its slot's week-year; a file that fails keeps its
 // mark and the others are written. False when any failed (reported). `homeless` tells of a
 // dirty slot outside the window, which has no file to go to.

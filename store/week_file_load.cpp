@@ -58,45 +58,61 @@ void store_entry(int column, int slot, int day, int e, int minute, const weekfil
         year_records(column, slot, day, e) = weekfile::cell(minute, text);
 }
 
-// Stores an entry line (week, day, start, text) as the next entry of its day through
-// `store`(day, entry, start, text). The numbers are read as Input # reads them, by their
-// leading value. A line that cannot be read (too few items, a number Val cannot hold, a day
-// outside 1..7, a full day) is dropped by itself.
-template <class Store>
-void add_entry(const weekfile::Record& r, std::array<int, 8>& count, FileRead& read, Store&& store)
+// The day and start minute of an entry line (week, day, start, text), its numbers read as
+// Input # reads them, by their leading value. False when the line cannot be read (too few
+// items, a number Val cannot hold, a day outside 1..7, no text after the start minute): it is
+// dropped by itself. `whole` turns false for a line the rewrite would not give back.
+bool entry_of(const weekfile::Record& r, int& day, int& start, bool& whole)
 {
     if (r.plain) { // the usual line: read whole
-        const int day = r.values[1];
-        if (day < 1 || day > 7 || count[day] >= YearRecords::max_entry) {
-            read.whole = false;
-            return;
-        }
-        store(day, ++count[day], std::min(r.values[2], 9999), r.items[3]);
-        return;
+        day = r.values[1];
+        start = std::min(r.values[2], 9999);
+        if (day >= 1 && day <= 7)
+            return true;
+        whole = false;
+        return false;
     }
-    if (r.count < 4) {
-        read.whole = false; // the rewrite would not give these bytes back
-        return;
+    // a line cut after its start minute has an empty fourth item, without quotes
+    if (r.count < 4 || (!r.items[3].quoted && r.items[3].size == 0)) {
+        whole = false;
+        return false;
     }
     const int plain_day = r.items[1].quoted ? -1 : weekfile::plain_digits(r.items[1].data, r.items[1].size);
     const int plain_start = r.items[2].quoted ? -1 : weekfile::plain_digits(r.items[2].data, r.items[2].size);
     if (r.malformed || r.count != 4 || plain_day < 0 || plain_start < 0 || r.items[1].size > 6 || r.items[2].size > 6)
-        read.whole = false;
-    double day = plain_day, start = plain_start;
+        whole = false;
+    double d = plain_day, s = plain_start;
     try {
         if (plain_day < 0)
-            day = weekfile::number(r.items[1]);
+            d = weekfile::number(r.items[1]);
         if (plain_start < 0)
-            start = weekfile::number(r.items[2]);
+            s = weekfile::number(r.items[2]);
     } catch (const vb::Error&) {
+        whole = false;
+        return false;
+    }
+    if (d < 1 || d >= 8) {
+        whole = false;
+        return false;
+    }
+    day = int(d);
+    start = int(std::clamp(s, 0.0, 9999.0));
+    return true;
+}
+
+// Stores an entry line as the next entry of its day through `store`(day, entry, start, text);
+// a line that cannot be read, or finds its day full, is dropped by itself.
+template <class Store>
+void add_entry(const weekfile::Record& r, std::array<int, 8>& count, FileRead& read, Store&& store)
+{
+    int day = 0, start = 0;
+    if (!entry_of(r, day, start, read.whole))
+        return;
+    if (count[day] >= YearRecords::max_entry) {
         read.whole = false;
         return;
     }
-    if (day < 1 || day >= 8 || count[int(day)] >= YearRecords::max_entry) {
-        read.whole = false;
-        return;
-    }
-    store(int(day), ++count[int(day)], int(std::clamp(start, 0.0, 9999.0)), r.items[3]);
+    store(day, ++count[day], start, r.items[3]);
 }
 
 void add_entry(const weekfile::Record& r, int column, int slot, SlotFill& fill, FileRead& read)
@@ -259,6 +275,22 @@ void note_loaded_file(const QString& folder, const QString& name, const WeekName
 std::size_t slot_of(const WeekName& n) { return std::size_t(n.column) * (YearRecords::max_week + 1) + n.week; }
 
 } // namespace
+
+bool whole_week_file(const QByteArray& bytes, const WeekName& n)
+{
+    weekfile::Reader in(bytes);
+    weekfile::Record r;
+    if (!in.next(r) || !is_header(r) || weekfile::number(r.items[0]) != n.year || weekfile::number(r.items[1]) != n.week)
+        return false;
+    std::array<int, 8> count{};
+    bool whole = true;
+    while (whole && in.next(r)) {
+        int day = 0, start = 0;
+        if (!entry_of(r, day, start, whole) || ++count[std::size_t(day)] > YearRecords::max_entry)
+            return false;
+    }
+    return whole && !in.saw_lone_cr();
+}
 
 bool parse_week_name(const QString& name, WeekName& n)
 {

@@ -18,6 +18,10 @@ struct WeekName {
 };
 bool parse_week_name(const QString& name, WeekName& n);
 
+// The bytes of a week file that the loader would take whole: a header naming the year and
+// week of `n`, every line readable, days 1..7, no day past its room.
+bool whole_week_file(const QByteArray& bytes, const WeekName& n);
+
 // The day lists of one (column, slot) while a load fills them from one or more files.
 struct SlotFill {
     std::array<int, 8> count{};

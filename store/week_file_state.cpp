@@ -54,20 +54,16 @@ void remove_stale_temporaries(const QString& data_folder, const QStringList& nam
     }
 }
 
-namespace {
-
-QString listed(const QStringList& names)
+QString listed(const QStringList& names, const QString& line_end)
 {
     constexpr int shown = 12;
     QString text;
     for (int i = 0; i < names.size() && i < shown; ++i)
-        text += QStringLiteral("\n    ") + names[i];
+        text += line_end + QStringLiteral("    ") + names[i];
     if (names.size() > shown)
-        text += QStringLiteral("\n    ... (+%1)").arg(names.size() - shown);
+        text += line_end + QStringLiteral("    ... (+%1)").arg(names.size() - shown);
     return text;
 }
-
-} // namespace
 
 void DateienForm::report_damaged_files()
 {

@@ -1,8 +1,9 @@
-// Writing week files: the save of every dirty week or of one, through temporary files, the
-// files that gain entries first, the data folder synced once; failures reported together.
+// Writing week files: the save of every dirty week or of one, all files of a save committed
+// together (single-user edition); failures reported together.
 //
 //   2024,10,1                      header: week-year, week, column
 //   10,1,480,"-1Meier|Kontrolle"   entry: week, day, start minute, cell string from char 5
+#include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/cell_string.h"
@@ -84,7 +85,6 @@ struct SaveRun {
     QString folder;
     QStringList failed;
     int error = 0;
-    bool wrote = false;
     bool held = false; // a file waits for a failed one
 
     void fail(int number, const QString& name)
@@ -95,39 +95,41 @@ struct SaveRun {
     }
 };
 
-// Writes one planned file through a temporary file. The dirty mark is cleared only once the
-// file holding at least one entry is on disk; other name forms of the week are removed then.
-bool write_planned(const PlannedFile& f, SaveRun& run)
+// The other name forms of the week of `f` (the one-digit form, names noted by the loader).
+QStringList other_names_of(const PlannedFile& f)
 {
-    WeekFileState& state = week_file_state();
     const QString name = f.name();
     const QString old = old_week_file_name(f.year, f.slot, f.column);
-    QStringList others = state.other_names.value(name);
+    QStringList others = week_file_state().other_names.value(name);
     if (old != name && !others.contains(old))
         others << old;
+    return others;
+}
+
+// Writes the new content of one planned file beside it, to be committed with the others. A
+// file the loader could not read (nor copy aside) is never written over.
+bool stage_planned(const PlannedFile& f, sys::FolderCommit& commit, SaveRun& run)
+{
+    const WeekFileState& state = week_file_state();
+    const QString name = f.name();
     if (state.unread.contains(run.folder + name)) {
         run.fail(75, name);
         return false;
     }
-    for (const QString& other : others)
+    for (const QString& other : other_names_of(f))
         if (state.unread.contains(run.folder + other)) {
             run.fail(75, name);
             return false;
         }
     try {
-        sys::replace_file(run.folder + name, f.bytes);
-        run.wrote = true;
-        // another name form of this week would be read beside this one: its entries are in it now
-        for (const QString& other : others)
-            if (sys::exists(run.folder + other))
-                sys::remove_file(run.folder + other);
-        state.other_names.remove(name);
+        commit.stage(name, f.bytes);
     } catch (const vb::Error& e) {
         run.fail(e.number(), name);
         return false;
     }
-    if (f.any)
-        year_records(f.column, f.slot, 0, 0) = QString();
+    // another name form of this week would be read beside this one: its entries are in it now
+    for (const QString& other : other_names_of(f))
+        commit.remove_with(other);
     return true;
 }
 
@@ -155,11 +157,8 @@ QSet<QByteArray> texts_only_in(const QList<QByteArray>& a, const QList<QByteArra
     return texts;
 }
 
-// The file on disk and the new content compared. A file that gains an entry line is written
-// before those that only lost entries, so that an appointment moved between them is on disk
-// at least once at any moment.
+// The file on disk and the new content compared: the appointments it gains and loses.
 struct Change {
-    bool gains = false;
     QSet<QByteArray> added, removed;
 };
 
@@ -172,17 +171,7 @@ Change change_of(const PlannedFile& f, const QString& folder)
     } catch (const vb::Error&) {
     }
     const QList<QByteArray> after = entry_lines(f.bytes);
-    return {!std::includes(before.begin(), before.end(), after.begin(), after.end()), texts_only_in(after, before),
-            texts_only_in(before, after)};
-}
-
-void sync(SaveRun& run)
-{
-    try {
-        sys::sync_folder(run.folder);
-    } catch (const vb::Error& e) {
-        run.fail(e.number(), run.folder);
-    }
+    return {texts_only_in(after, before), texts_only_in(before, after)};
 }
 
 // Reports the files a save could not write, all in one error window.
@@ -211,38 +200,54 @@ SaveRun start_run()
     return run;
 }
 
-// Writes the given files, those that gain entries first; the folder is synced once after
-// the renames (and between the two groups when both are there). A file that lost an entry
-// which a failed file was to gain waits, marked, for that file: the appointment stays on
-// disk in its old place.
+// Writes the given files together: all of them are written beside their targets first, then
+// committed at once, so that a crash leaves the old set or the new one. A file that lost an
+// appointment which a failed file was to gain waits, marked, for that file: the appointment
+// stays on disk in its old place.
 void write_files(std::vector<PlannedFile>& files, SaveRun& run)
 {
     if (view_only_mark() == QLatin1String("vis")) {
         data_changed = 0;
         return;
     }
-    std::vector<PlannedFile*> first, then;
-    std::vector<Change> changes;
-    changes.reserve(files.size());
-    for (PlannedFile& f : files) {
-        changes.push_back(files.size() == 1 ? Change{true, {}, {}} : change_of(f, run.folder));
-        (changes.back().gains ? first : then).push_back(&f);
-    }
+    sys::FolderCommit commit(run.folder, commit_file_name());
+    std::vector<PlannedFile*> staged;
     QSet<QByteArray> not_written; // what the failed files were to gain
-    for (PlannedFile* f : first)
-        if (!write_planned(*f, run))
-            not_written |= changes[std::size_t(f - files.data())].added;
-    if (run.wrote && !then.empty())
-        sync(run);
-    for (PlannedFile* f : then) {
-        if (changes[std::size_t(f - files.data())].removed.intersects(not_written)) {
-            run.held = true;
+    for (PlannedFile& f : files) {
+        if (stage_planned(f, commit, run))
+            staged.push_back(&f);
+        else if (files.size() > 1)
+            not_written |= change_of(f, run.folder).added;
+    }
+    if (!not_written.isEmpty())
+        for (auto it = staged.begin(); it != staged.end();) {
+            if (change_of(**it, run.folder).removed.intersects(not_written)) {
+                commit.drop((*it)->name());
+                run.held = true;
+                it = staged.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    QStringList not_renamed;
+    try {
+        commit.commit(not_renamed);
+    } catch (const vb::Error& e) {
+        for (const PlannedFile* f : staged)
+            run.fail(e.number(), f->name());
+        return;
+    }
+    for (const PlannedFile* f : staged) {
+        const QString name = f->name();
+        if (not_renamed.contains(name)) {
+            run.fail(75, name);
             continue;
         }
-        write_planned(*f, run);
+        week_file_state().other_names.remove(name);
+        // the dirty mark goes once the file holding at least one entry is on disk
+        if (f->any)
+            year_records(f->column, f->slot, 0, 0) = QString();
     }
-    if (run.wrote)
-        sync(run);
 }
 
 // Writes every dirty (column, week) under its slot's week-year; a file that fails keeps its

@@ -1,6 +1,7 @@
 // Reading week files: one file per planner column and calendar week in the data folder, read
 // into the year store (the one-year window, a past week, a lent slot given back).
 #include "platform/calendar/calendar.h"
+#include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/cell_string.h"
@@ -60,6 +61,10 @@ void DateienForm::datladen(const QString& key)
         }
         const QDate last_week = cal::today().addDays(-7);
         first_week_key() = QStringLiteral("%1%2").arg(cal::iso_week_year(last_week)).arg(cal::iso_week(last_week), 2, 10, QChar(u'0'));
+        // A save of the single-user edition that a crash interrupted is finished first. In the
+        // network edition each week is written by itself; a commit file there is left alone.
+        if (!network::edition())
+            sys::finish_commit(folder, commit_file_name());
         // one pass over the folder: the week files, and temporaries of an interrupted save
         QStringList names, temporaries;
         try {
@@ -72,6 +77,8 @@ void DateienForm::datladen(const QString& key)
         } catch (const vb::Error&) {
         }
         sys::sort_names(names);
+        for (const QString& name : sys::commit_temporaries(folder, commit_file_name()))
+            temporaries.removeAll(name);
         remove_stale_temporaries(folder, temporaries);
         if (names.size() > 3100) {
             int number = 45;

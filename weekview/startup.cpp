@@ -69,6 +69,17 @@ void MainForm::Form_Load()
     if (station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0)
         ui_language = QStringLiteral("eng");
     SprachenForm::connect_hooks();
+    // the station file is the installation's only switch: a line it does not take is named
+    if (const QStringList odd = station_lines_not_understood(); !odd.isEmpty()) {
+        const bool english = ui_language == QStringLiteral("eng");
+        QString text = english ? QStringLiteral("These lines of the file kolvana_station.txt are not understood "
+                                                "and change nothing:")
+                               : QStringLiteral("Diese Zeilen der Datei kolvana_station.txt versteht das Programm "
+                                                "nicht; sie bleiben ohne Wirkung:");
+        for (const QString& line : odd)
+            text += QStringLiteral("\n    ") + line;
+        forms::msgbox(text, english ? QStringLiteral("station file") : QStringLiteral("Stationsdatei"));
+    }
     if (edition_flag() != QStringLiteral("netzversion") && !claim_data_folder())
         forms::end_program(1);
 

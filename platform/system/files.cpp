@@ -277,7 +277,7 @@ bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified
     return fd >= 0 && read_whole(fd, bytes, modified_ms) == 0;
 }
 
-void replace_file(const QString& path, const QByteArray& bytes)
+QString write_beside(const QString& path, const QByteArray& bytes)
 {
     check_name(path);
     const QByteArray target = QFile::encodeName(path);
@@ -315,10 +315,23 @@ void replace_file(const QString& path, const QByteArray& bytes)
         ::unlink(temp.constData());
         raise_errno(e);
     }
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const int e = errno;
-        ::unlink(temp.constData());
-        raise_errno(e);
+    return QFile::decodeName(temp);
+}
+
+void rename_replacing(const QString& from, const QString& to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        raise_errno(errno, errno == ENOENT ? 53 : 75);
+}
+
+void replace_file(const QString& path, const QByteArray& bytes)
+{
+    const QString temp = write_beside(path, bytes);
+    try {
+        rename_replacing(temp, path);
+    } catch (const vb::Error&) {
+        ::unlink(QFile::encodeName(temp).constData());
+        throw;
     }
 }
 

@@ -67,6 +67,11 @@ void write_all_atomic(const QString& path, const QByteArray& bytes);
 // written, its data synced and renamed over `path`. A caller writing several files of one
 // folder syncs the folder once afterwards.
 void replace_file(const QString& path, const QByteArray& bytes);
+// The first half of replace_file: writes `bytes` into a new temporary file "<path>.XXXXXX"
+// beside `path`, its data synced, and gives its path; `path` is not touched.
+QString write_beside(const QString& path, const QByteArray& bytes);
+// Renames `from` over `to`, replacing it (error 53 when `from` is missing).
+void rename_replacing(const QString& from, const QString& to);
 // Makes the renames and deletions in `folder` durable (fsync of the folder).
 void sync_folder(const QString& folder);
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.

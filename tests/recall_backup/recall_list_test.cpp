@@ -344,3 +344,65 @@ TEST_F(RecallList, EndToEndFromTheEntryPanelToTheNextStart)
 }
 
 } // namespace
+
+namespace {
+
+// An empty or blank recall file is an empty list; one not read whole is copied aside
+// unchanged before the window writes it anew, and named.
+TEST_F(RecallList, BlankAndDamagedFiles)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+    } cases[] = {
+        {"empty", "", false},
+        {"blanks and line ends", "  \r\n\r\n \n", false},
+        {"stray quote", "\"10-032017\"\r\n\"2510\",\"10.03.25\",\"09:00\",\"G11\",\"Meier \"Hans\"\",\"\"\r\n"
+                        "\"2511\",\"17.03.25\",\"10:00\",\"G12\",\"Schulz\",\"\"\r\n\"2512\",\"24.03.25\",\"11:00\",\"G13\",\"Weber\",\"\"\r\n",
+         true},
+        {"missing quote", "\"10-032017\"\r\n\"2510\",\"10.03.25\",\"09:00\",\"G11\",\"Meier,\"\"\r\n"
+                          "\"2511\",\"17.03.25\",\"10:00\",\"G12\",\"Schulz\",\"\"\r\n",
+         true},
+    };
+    const QString copies = path(QStringLiteral("daten/beschädigt/"));
+    QDir().mkpath(path(QStringLiteral("daten")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(copies).removeRecursively();
+        sys::write_all_atomic(path(QStringLiteral("reco.tkz")), c.bytes);
+        forms::headless().message_boxes.clear();
+        int due = 0;
+        erinner.erinnercheck(due);
+        EXPECT_EQ(due, 0);
+        const int n = erinner.entry_count();
+        open_from_menu([n] {
+            if (n == 0) {
+                EXPECT_EQ(erinner.List1().list(0), QStringLiteral("     keine Einträge"));
+                return;
+            }
+            EXPECT_EQ(erinner.List1().list_count(), n);
+            // one entry deleted: the file is written anew
+            ASSERT_TRUE(forms::user::click(erinner.Command2(1)));
+            ASSERT_TRUE(forms::user::mark(erinner.List2(), 0));
+            ASSERT_TRUE(forms::user::click(erinner.Command2(1)));
+        });
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? std::string() : errors[0].toStdString());
+        const QStringList kept = QDir(copies).entryList(QDir::Files);
+        if (!c.damaged) {
+            EXPECT_EQ(erinner.recall_list(0, 0), QStringLiteral("0"));
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(kept[0].startsWith(QStringLiteral("reco.tkz.")));
+        EXPECT_EQ(sys::read_all(copies + kept[0]), c.bytes);
+        EXPECT_NE(read_file(QStringLiteral("reco.tkz")), c.bytes); // written anew after the copy
+        ASSERT_EQ(forms::headless().message_boxes.size(), 1); // named once, not at every load
+        EXPECT_TRUE(forms::headless().message_boxes[0].startsWith(
+            QStringLiteral("Die Erinnerungsliste reco.tkz konnte nicht vollständig gelesen werden.")));
+    }
+}
+
+} // namespace

@@ -142,18 +142,21 @@ TEST_F(Restore, AWeekNotYetSavedIsWrittenFirstAndBackedUp)
 
 TEST_F(Restore, WeekFilesLandUnderTheirCurrentNames)
 {
-    week_file(praxis, QStringLiteral("2024-10_3.tkx"), "stick 10");
-    week_file(praxis, QStringLiteral("2024-11_04.TKX"), "stick 11");
-    week_file(praxis, QStringLiteral("2024-12_5.tkx"), "old form");
-    week_file(praxis, QStringLiteral("2024-12_05.tkx"), "current form");
-    week_file(data(), QStringLiteral("2024-10_03.tkx"), "data 10");
-    week_file(data(), QStringLiteral("2024-11_04.tkx"), "data 11");
+    auto file = [](int week, int column, const char* name) {
+        return QStringLiteral("2024,%1,%2\r\n%1,3,600,\"-1%3\"\r\n").arg(week).arg(column).arg(QString::fromLatin1(name)).toLatin1();
+    };
+    week_file(praxis, QStringLiteral("2024-10_3.tkx"), file(10, 3, "stick 10"));
+    week_file(praxis, QStringLiteral("2024-11_04.TKX"), file(11, 4, "stick 11"));
+    week_file(praxis, QStringLiteral("2024-12_5.tkx"), file(12, 5, "old form"));
+    week_file(praxis, QStringLiteral("2024-12_05.tkx"), file(12, 5, "current form"));
+    week_file(data(), QStringLiteral("2024-10_03.tkx"), file(10, 3, "data 10"));
+    week_file(data(), QStringLiteral("2024-11_04.tkx"), file(11, 4, "data 11"));
     restore_from(praxis);
     EXPECT_EQ(sys::list_files(data(), QStringLiteral("*")),
               QStringList({"2024-10_03.tkx", "2024-11_04.tkx", "2024-12_05.tkx"}));
-    EXPECT_EQ(read_file(QStringLiteral("daten/2024-10_03.tkx")), QByteArray("stick 10"));
-    EXPECT_EQ(read_file(QStringLiteral("daten/2024-11_04.tkx")), QByteArray("stick 11"));
-    EXPECT_EQ(read_file(QStringLiteral("daten/2024-12_05.tkx")), QByteArray("current form"));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2024-10_03.tkx")), file(10, 3, "stick 10"));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2024-11_04.tkx")), file(11, 4, "stick 11"));
+    EXPECT_EQ(read_file(QStringLiteral("daten/2024-12_05.tkx")), file(12, 5, "current form"));
     EXPECT_EQ(sys::list_files(praxis, QStringLiteral("*")),
               QStringList({"2024-10_3.tkx", "2024-11_04.TKX", "2024-12_05.tkx", "2024-12_5.tkx"}));
 }
@@ -161,12 +164,12 @@ TEST_F(Restore, WeekFilesLandUnderTheirCurrentNames)
 TEST_F(Restore, AFileThatCannotBeReplacedIsReported)
 {
     sys::make_dir(data() + QStringLiteral("/2025-07_02.tkx"));
-    week_file(praxis, QStringLiteral("2025-07_02.tkx"), "a");
-    week_file(praxis, QStringLiteral("2025-08_02.tkx"), "b");
+    week_file(praxis, QStringLiteral("2025-07_02.tkx"), "2025,7,2\r\n");
+    week_file(praxis, QStringLiteral("2025-08_02.tkx"), "2025,8,2\r\n8,1,480,\"-1b\"\r\n");
     restore_from(praxis);
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("Anzahl  : 1")));
-    EXPECT_TRUE(messages[2].text.contains(QStringLiteral("Anzahl  : 1   2025-07_02.tkx")));
+    EXPECT_TRUE(messages[2].text.contains(QStringLiteral("Anzahl  : 1\n\r    2025-07_02.tkx")));
 }
 
 TEST_F(Restore, TheSourceFolderStaysOnItsDrive)
@@ -221,7 +224,7 @@ TEST_F(Restore, ABackupRestoresEveryWeekByteForByte)
 {
     const char* names[] = {"2025-03_01.tkx", "2025-04_01.tkx", "2025-05_01.tkx", "2025-05_04.tkx"};
     for (int i = 0; i < 4; ++i)
-        week_file(data(), QString::fromLatin1(names[i]), week_of(3 + (i + 1) / 2, i == 0 ? "Meier" : "Andere"));
+        week_file(data(), QString::fromLatin1(names[i]), week_of(QString::fromLatin1(names[i]).mid(5, 2).toInt(), i == 0 ? "Meier" : "Andere"));
     start_program();
     // one booking not saved yet
     year_records(1, 4, 2, 1) = QStringLiteral("0540-1Neu");
@@ -260,6 +263,75 @@ TEST_F(Restore, ABackupRestoresEveryWeekByteForByte)
     EXPECT_EQ(main.Label1(wednesday_1000).caption, QStringLiteral("Meier"));
     EXPECT_TRUE(messages.back().text.endsWith(QStringLiteral("Anzahl  : 4")));
     EXPECT_TRUE(errors.empty());
+}
+
+// A stick folder of damaged and sound week files: only the sound ones are copied, the damaged
+// ones are named and leave their weeks as they were, and every file the restore replaced is
+// kept byte for byte in a dated folder.
+TEST_F(Restore, OnlyWholeWeekFilesAreCopiedAndReplacedFilesAreKept)
+{
+    // column 1, weeks 3..10: three appointments on each day
+    auto sound = [](int week, const char* name) {
+        QByteArray bytes = QStringLiteral("2025,%1,1\r\n").arg(week).toLatin1();
+        for (int d = 1; d <= 7; ++d)
+            for (int k = 0; k < 3; ++k)
+                bytes += QStringLiteral("%1,%2,%3,\"-1%4 %5\"\r\n").arg(week).arg(d).arg(480 + 60 * k).arg(QString::fromLatin1(name)).arg(d * 10 + k).toLatin1();
+        return bytes;
+    };
+    auto name = [](int week) { return QStringLiteral("2025-%1_01.tkx").arg(week, 2, 10, QChar(u'0')); };
+    for (int w = 3; w <= 9; ++w)
+        week_file(data(), name(w), sound(w, "Praxis"));
+    // week 10 under the older name form (the backup window's listing gives it the current one)
+    week_file(data(), QStringLiteral("2025-10_1.tkx"), sound(10, "Alt"));
+    const QByteArray stick = sound(3, "Stick");
+    const QList<QByteArray> damaged{
+        "",                                                           // week 3: nothing
+        QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20).repeated(30), // 4: binary junk
+        sound(5, "Stick").left(sound(5, "Stick").size() / 2 + 5),       // 5: cut in half
+        sound(6, "Stick").replace("\r\n", "\r"),                        // 6: lone CRs
+        sound(7, "Stick").replace("7,3,540,", "7,3,1e999,"),            // 7: a number too big
+        QByteArray(300, '\0'),                                           // 8: NULs
+    };
+    for (int i = 0; i < damaged.size(); ++i)
+        week_file(praxis, name(3 + i), damaged[i]);
+    week_file(praxis, name(9), sound(9, "Stick"));
+    week_file(praxis, name(10), sound(10, "Stick"));
+    // a file naming another week in its header is no file of its own week
+    week_file(praxis, QStringLiteral("2025-11_01.tkx"), sound(12, "Stick"));
+    start_program();
+
+    restore_from(praxis);
+    for (int w = 3; w <= 8; ++w)
+        EXPECT_EQ(read_file(QStringLiteral("daten/") + name(w)), sound(w, "Praxis")) << w;
+    EXPECT_EQ(read_file(QStringLiteral("daten/") + name(9)), sound(9, "Stick"));
+    EXPECT_EQ(read_file(QStringLiteral("daten/") + name(10)), sound(10, "Stick"));
+    EXPECT_FALSE(sys::exists(data() + QStringLiteral("/2025-11_01.tkx")));
+    // the one file replaced, unchanged, in a folder of today's restore
+    const QString kept = data() + QStringLiteral("/ersetzt-20250115-100000/");
+    EXPECT_EQ(sys::list_files(kept, QStringLiteral("*")), QStringList({name(9), name(10)}));
+    EXPECT_EQ(sys::read_all(kept + name(9)), sound(9, "Praxis"));
+    EXPECT_EQ(sys::read_all(kept + name(10)), sound(10, "Alt"));
+    EXPECT_FALSE(sys::exists(data() + QStringLiteral("/2025-10_1.tkx")));
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("Anzahl  : 2")));
+    EXPECT_TRUE(messages[2].text.contains(QStringLiteral("Anzahl  : 7")));
+    for (int w = 3; w <= 8; ++w)
+        EXPECT_TRUE(messages[2].text.contains(name(w))) << w;
+    EXPECT_TRUE(messages[2].text.contains(QStringLiteral("2025-11_01.tkx")));
+    // every appointment of the weeks is there after the reload the restore ran
+    for (int w = 3; w <= 10; ++w) {
+        int held = 0;
+        for (int d = 1; d <= 7; ++d)
+            held += year_records.count(1, w, d);
+        EXPECT_EQ(held, 21) << w;
+    }
+    EXPECT_TRUE(errors.empty());
+
+    // a second restore keeps what it replaces in a folder of its own
+    set_today(QDateTime(QDate(2025, 1, 15), QTime(10, 5)));
+    restore_from(praxis);
+    EXPECT_EQ(sys::read_all(data() + QStringLiteral("/ersetzt-20250115-100500/") + name(9)), sound(9, "Stick"));
+    EXPECT_EQ(sys::read_all(kept + name(9)), sound(9, "Praxis"));
 }
 
 } // namespace

@@ -77,6 +77,9 @@ TEST_F(DamagedWeekFilesTest, WhatLoadsWhatIsSavedAndWhatIsKeptAside)
         {".TKX and .tkx", {{"2024-10_01.TKX", "2024,10,1\r\n10,1,510,\"-1B\"\r\n"}, {"2024-10_01.tkx", good}},
          {480, 510, 540}, {}, false,
          "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,510,\"-1B\"\r\n10,1,540,\"-1C\"\r\n10,3,600,\"-1Neu\"\r\n"},
+        {"line cut after its start", {{"2024-10_01.tkx", "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,2,600,\r\n10,1,540,\"-1C\"\r\n"}},
+         {480, 540}, {}, true,
+         "2024,10,1\r\n10,1,480,\"-1A\"\r\n10,1,540,\"-1C\"\r\n10,3,600,\"-1Neu\"\r\n"},
         {"200 entries on one day", {{"2024-10_01.tkx", entries_of_one_day(200)}}, {}, {}, true, nullptr},
     };
     for (const Case& c : cases) {
@@ -156,6 +159,49 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
     old.close();
     dateien.datladen(QString());
     EXPECT_EQ(files(data_folder), QStringList{QStringLiteral("2024-10_02.tkx.Ef34Gh")}); // one still being written
+}
+
+// A save of several files interrupted after its commit file was on disk: the next load does
+// the renames and removals first; its temporary files are never taken for stale ones. A cut
+// commit file was never acted on and changes nothing. The network edition leaves it alone.
+TEST_F(DamagedWeekFilesTest, AnInterruptedCommitIsFinishedBeforeTheLoad)
+{
+    const QByteArray commit = "kolvana commit 1\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\n"
+                              "R\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\nD\t2024-12_1.tkx\nend\n";
+    const QDateTime old_time = QDateTime::currentDateTime().addSecs(-120);
+    auto prepare = [&](const QByteArray& commit_bytes) {
+        QDir(data_folder).removeRecursively();
+        QDir().mkpath(data_folder);
+        put(QStringLiteral("2024-10_01.tkx"), "2024,10,1\r\n10,1,480,\"-1Meier\"\r\n");
+        put(QStringLiteral("2024-12_1.tkx"), "2024,12,1\r\n12,1,480,\"-1Alt\"\r\n");
+        put(QStringLiteral("2024-12_01.tkx"), "2024,12,1\r\n12,1,480,\"-1Alt\"\r\n");
+        put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n");
+        put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), "2024,11,1\r\n11,1,480,\"-1Meier\"\r\n");
+        put(QStringLiteral("kolvana.commit"), commit_bytes);
+        for (const QString& name : files(data_folder)) {
+            QFile f(data_folder + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(old_time, QFileDevice::FileModificationTime);
+        }
+    };
+    prepare(commit);
+    dateien.datladen(QString());
+    EXPECT_EQ(files(data_folder), QStringList({"2024-11_01.tkx", "2024-12_01.tkx"}));
+    EXPECT_EQ(year_records.count(1, 10, 1), 0);
+    EXPECT_EQ(year_records(1, 11, 1, 1), QStringLiteral("0480-1Meier"));
+    EXPECT_EQ(year_records.count(1, 12, 1), 1);
+
+    prepare(commit.left(commit.size() - 4)); // cut before "end"
+    dateien.datladen(QString());
+    EXPECT_EQ(files(data_folder), QStringList({"2024-10_01.tkx", "2024-12_01.tkx", "2024-12_1.tkx"}));
+    EXPECT_EQ(year_records(1, 10, 1, 1), QStringLiteral("0480-1Meier"));
+
+    prepare(commit);
+    network_settings(0) = QStringLiteral("netzversion");
+    dateien.datladen(QString());
+    network_settings(0).clear();
+    EXPECT_TRUE(files(data_folder).contains(QStringLiteral("kolvana.commit")));
+    EXPECT_TRUE(files(data_folder).contains(QStringLiteral("2024-11_01.tkx.Ef34Gh")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLockFile>
+#include <QSysInfo>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -141,6 +142,91 @@ TEST_F(SecondInstanceTest, TheStationFileDecidesBeforeTheLock)
             EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
         }
     }
+}
+
+} // namespace
+} // namespace planner::test
+
+namespace planner::test {
+namespace {
+
+// A lock file left behind: one whose owner cannot be read, or whose process is gone on this
+// computer, is taken over; one of another computer keeps the start out and names it.
+struct LeftLock {
+    const char* what;
+    QByteArray bytes; // "%pid" stands for a process that is gone, "%host" for this computer
+    bool starts;
+    const char* named; // in the message when the start is refused
+};
+
+class LeftLockTest : public SecondInstanceTest, public ::testing::WithParamInterface<LeftLock> {};
+
+TEST_P(LeftLockTest, IsTakenOverOrNamed)
+{
+    const LeftLock& c = GetParam();
+    QDir().mkpath(path(QStringLiteral("daten")));
+    sys::write_all_atomic(path(QStringLiteral("daten/2025-03_01.tkx")), "2025,3,1\r\n3,3,600,\"-1Meier\"\r\n");
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    QByteArray bytes = c.bytes;
+    bytes.replace("%pid", QByteArray::number(gone)).replace("%host", QSysInfo::machineHostName().toUtf8());
+    const QString lock = path(QStringLiteral("daten/kolvana.lock"));
+    {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3 * 3600 - 60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(start(), c.starts);
+    if (c.starts) {
+        EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
+        EXPECT_EQ(year_records(1, 3, 3, 1), QStringLiteral("0600-1Meier"));
+    } else {
+        ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+        const QString& text = forms::headless().message_boxes[0];
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Der Terminplaner läuft bereits"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.named))) << text.toStdString();
+        EXPECT_EQ(sys::read_all(lock), bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LeftLockTest,
+    ::testing::Values(LeftLock{"empty", "", true, nullptr},
+                      LeftLock{"blanks and line ends", "  \r\n\n", true, nullptr},
+                      LeftLock{"garbage", QByteArray("\x01\xff" "kaputt\0\0\0", 11), true, nullptr},
+                      LeftLock{"process gone", "%pid\nkolvana\n%host\n", true, nullptr},
+                      LeftLock{"other computer", "4711\nkolvana\nempfang-pc\n", false,
+                               "auf dem Rechner \"empfang-pc\" (gesperrt vor 3 Std.)"}),
+    [](const ::testing::TestParamInfo<LeftLock>& info) {
+        QString name = QString::fromUtf8(info.param.what);
+        name.replace(u' ', u'_');
+        return name.toStdString();
+    });
+
+// An editor's byte order mark before the first name changes nothing; lines the program does
+// not take are named at the start.
+TEST_F(SecondInstanceTest, TheStationFileTakesAByteOrderMarkAndNamesWhatItDoesNotUnderstand)
+{
+    QDir().mkpath(path(QStringLiteral("daten")));
+    start_other_planner();
+    sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "\xEF\xBB\xBF" "edition=netzversion\r\n");
+    EXPECT_TRUE(start()); // the network edition, beside the other planner
+    EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
+    EXPECT_EQ(edition_flag(), QStringLiteral("netzversion"));
+
+    sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")),
+                          "\xEF\xBB\xBF" "language=eng\r\n\r\neditn=netzversion\r\nedition=netz\r\nsprache\r\n");
+    forms::headless().message_boxes.clear();
+    EXPECT_FALSE(start());
+    ASSERT_EQ(forms::headless().message_boxes.size(), 2);
+    EXPECT_EQ(forms::headless().message_boxes[0],
+              QStringLiteral("These lines of the file kolvana_station.txt are not understood and change nothing:\n"
+                             "    editn=netzversion\n    edition=netz\n    sprache"));
+    EXPECT_TRUE(forms::headless().message_boxes[1].startsWith(QStringLiteral("The planner is already running")));
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// Several files of one folder replaced together: after a crash at any moment the folder holds
+// all of them as they were or all of them new, never a mix.
+//
+// Every new file is first written beside its target and synced; then a small commit file in
+// the folder names the renames and removals and is synced with the folder; then the renames
+// and removals are done and the commit file goes. A start that finds a commit file finishes
+// it (finish_commit) before it reads the folder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace sys {
+
+class FolderCommit {
+public:
+    // `folder` ends in "/"; `commit_name` is the commit file's name in it. Without a name the
+    // files are put in place one by one, each whole, and no commit file is written.
+    FolderCommit(const QString& folder, const QString& commit_name);
+    ~FolderCommit(); // temporary files not committed are removed
+    FolderCommit(const FolderCommit&) = delete;
+    FolderCommit& operator=(const FolderCommit&) = delete;
+
+    // Writes the new content of `name` beside it (raises vb::Error when it cannot).
+    void stage(const QString& name, const QByteArray& bytes);
+    // Leaves the staged `name` out of the commit.
+    void drop(const QString& name);
+    // Removes `name` (when it exists) together with the renames.
+    void remove_with(const QString& name);
+    bool staged(const QString& name) const;
+    bool empty() const { return files_.empty() && removals_.isEmpty(); }
+
+    // Puts the staged files in place and does the removals. Raises vb::Error when the commit
+    // file cannot be written (nothing changed then). A rename that fails afterwards leaves its
+    // old file; its name is handed back in `failed`.
+    void commit(QStringList& failed);
+
+private:
+    struct File {
+        QString name, temp;
+    };
+    QString folder_, commit_name_;
+    std::vector<File> files_;
+    QStringList removals_;
+};
+
+// Finishes a commit of `folder` that a crash interrupted: the renames whose temporary file is
+// still there, the removals, then the commit file goes. False when there was none. A commit
+// file that is not whole was never acted on: it is removed and nothing else is done.
+bool finish_commit(const QString& folder, const QString& commit_name);
+// The temporary files named by a commit file of `folder` (they must not be removed as stale).
+QStringList commit_temporaries(const QString& folder, const QString& commit_name);
+
+} // namespace sys
