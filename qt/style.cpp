@@ -1,29 +1,25 @@
 // The program's widget style: Fusion, whose arrow icons (the month calendar's buttons) read
-// only the picture of the size they are drawn at, when first drawn. Fusion reads all three
-// sizes of each arrow as the calendar is made.
+// all three pictures of each arrow, 16, 32 and 128 pixels, as the calendar is made. Ours ask
+// Fusion for the arrow when it is first drawn: its small picture alone where 16 pixels do,
+// else Fusion's whole icon.
 #include "qt/frontend.h"
 
-#include <QFile>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 
-#include <array>
 #include <memory>
 
 namespace qtfe {
 
 namespace {
 
-// The pictures of one icon in their sizes, each read when a size needs it; what it draws is
-// what an icon of all of them draws.
-class SizedFilesIcon : public QIconEngine {
+// An arrow of the base style, fetched when a size of it is first needed; what it draws is
+// what the base style's icon draws.
+class LateArrowIcon : public QIconEngine {
 public:
-    struct File {
-        QString path;
-        int size;
-    };
-    explicit SizedFilesIcon(std::array<File, 3> files) : files_(std::move(files)), icon_(std::make_shared<Read>()) {}
+    LateArrowIcon(QStyle* style, QStyle::StandardPixmap sp) : read_(std::make_shared<Read>(style, sp)) {}
 
     void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -38,42 +34,38 @@ public:
     {
         return icon(size).actualSize(size, mode, state);
     }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        QList<QSize> sizes;
-        for (const File& f : files_)
-            sizes << QSize(f.size, f.size);
-        return sizes;
+        return icon(QSize(large, large)).availableSizes(mode, state);
     }
-    QString key() const override { return QStringLiteral("SizedFilesIcon"); }
-    QIconEngine* clone() const override { return new SizedFilesIcon(*this); }
+    QString key() const override { return QStringLiteral("LateArrowIcon"); }
+    QIconEngine* clone() const override { return new LateArrowIcon(*this); }
     bool isNull() override { return false; }
 
 private:
+    static constexpr int small = 16, large = 128;
     struct Read {
-        QIcon icon;
-        std::array<bool, 3> added{};
+        Read(QStyle* s, QStyle::StandardPixmap p) : style(s), sp(p) {}
+        QPointer<QStyle> style;
+        QStyle::StandardPixmap sp;
+        QIcon small_icon, whole_icon;
     };
-    // The icon holding the picture a request of `size` draws from: the smallest at least that
-    // big, else the biggest; the one an icon of all the sizes would pick.
+    // The icon a request of `size` draws from: the small picture alone when it is the one the
+    // whole icon would pick (the smallest at least that big), else the whole icon.
     const QIcon& icon(QSize size)
     {
-        const int want = std::max(size.width(), size.height());
-        std::size_t k = files_.size() - 1;
-        for (std::size_t i = 0; i < files_.size(); ++i)
-            if (files_[i].size >= want) {
-                k = i;
-                break;
-            }
-        if (!icon_->added[k]) {
-            icon_->added[k] = true;
-            icon_->icon.addFile(files_[k].path, QSize(files_[k].size, files_[k].size));
+        Read& r = *read_;
+        if (std::max(size.width(), size.height()) <= small) {
+            if (r.small_icon.isNull() && r.style)
+                r.small_icon = QIcon(r.style->standardPixmap(r.sp));
+            return r.small_icon;
         }
-        return icon_->icon;
+        if (r.whole_icon.isNull() && r.style)
+            r.whole_icon = r.style->standardIcon(r.sp);
+        return r.whole_icon;
     }
 
-    std::array<File, 3> files_; // smallest first
-    std::shared_ptr<Read> icon_;
+    std::shared_ptr<Read> read_;
 };
 
 class PlannerStyle : public QProxyStyle {
@@ -82,18 +74,8 @@ public:
 
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* option, const QWidget* widget) const override
     {
-        if (sp == SP_ArrowLeft || sp == SP_ArrowRight) {
-            const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/")
-                                 + (sp == SP_ArrowLeft ? QStringLiteral("left-") : QStringLiteral("right-"));
-            std::array<SizedFilesIcon::File, 3> files{{{base + QStringLiteral("16.png"), 16},
-                                                      {base + QStringLiteral("32.png"), 32},
-                                                      {base + QStringLiteral("128.png"), 128}}};
-            bool all = true;
-            for (const auto& f : files)
-                all = all && QFile::exists(f.path);
-            if (all)
-                return QIcon(new SizedFilesIcon(files));
-        }
+        if (sp == SP_ArrowLeft || sp == SP_ArrowRight)
+            return QIcon(new LateArrowIcon(baseStyle(), sp));
         return QProxyStyle::standardIcon(sp, option, widget);
     }
 };

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -396,19 +398,29 @@ void load_window_files(const QString& folder, const std::vector<ListedFile>& fil
         // Each thread takes one slot after another and loads its plain files in order; it
         // leaves a slot at its first file that is not plain or cannot be read, and that file
         // and those after it are loaded below. A thread reads files and fills the day lists of
-        // its slots, nothing else.
+        // its slots, nothing else. An exception (memory running out) stops every thread after
+        // its slot and goes on from the calling thread once all have stopped, as on one thread.
         std::atomic<std::size_t> next_slot{0};
-        auto work = [&](Source& source) noexcept {
-            for (std::size_t k; (k = next_slot.fetch_add(1, std::memory_order_relaxed)) < slots.size();)
-                for (const std::size_t i : slots[k]) {
-                    const ListedFile& f = files[i];
-                    FileRead read;
-                    qint64 modified = 0;
-                    if (!source.files.read(f.name, source.bytes, modified)
-                        || !load_plain_file(source.bytes, f.n.column, f.n.week, fills[slot_of(f.n)], read))
-                        break;
-                    taken[i] = {true, read.more, modified};
-                }
+        std::mutex failed_lock;
+        std::exception_ptr failed;
+        auto work = [&](Source& source) {
+            try {
+                for (std::size_t k; (k = next_slot.fetch_add(1, std::memory_order_relaxed)) < slots.size();)
+                    for (const std::size_t i : slots[k]) {
+                        const ListedFile& f = files[i];
+                        FileRead read;
+                        qint64 modified = 0;
+                        if (!source.files.read(f.name, source.bytes, modified)
+                            || !load_plain_file(source.bytes, f.n.column, f.n.week, fills[slot_of(f.n)], read))
+                            break;
+                        taken[i] = {true, read.more, modified};
+                    }
+            } catch (...) {
+                next_slot = slots.size();
+                const std::lock_guard<std::mutex> hold(failed_lock);
+                if (!failed)
+                    failed = std::current_exception();
+            }
         };
         std::vector<std::unique_ptr<Source>> sources;
         for (int t = 0; t < threads; ++t)
@@ -424,6 +436,8 @@ void load_window_files(const QString& folder, const std::vector<ListedFile>& fil
         work(*sources[0]);
         for (std::thread& t : pool)
             t.join();
+        if (failed)
+            std::rethrow_exception(failed);
     }
     // the bookkeeping in listing order, and the files no thread took
     Source source(folder);

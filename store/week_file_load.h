@@ -62,7 +62,8 @@ struct ListedFile {
 // load_listed_file does, and gives the newest time of a file read (unchanged when none is
 // newer than `newest`). The files of one slot are loaded in their order on one thread; the
 // bookkeeping of every file runs on the calling thread in listing order. The store and the
-// notes afterwards are those of loading the files one by one.
+// notes afterwards are those of loading the files one by one. An exception on a thread
+// (memory running out) is thrown here once every thread has stopped.
 void load_window_files(const QString& folder, const std::vector<ListedFile>& files, std::vector<SlotFill>& fills,
                        qint64& newest);
 // Threads of load_window_files: 0 (the default) as many as pay (at most four, one for a few

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -194,9 +195,11 @@ QByteArray read_all(const QString& path)
 
 namespace {
 
-// Reads the open file `fd` whole into `bytes` and closes it; 0 or the errno of the failure.
+// Reads the open file `fd` whole into `bytes` and closes it, also when the room for the bytes
+// cannot be had (std::bad_alloc goes on to the caller); 0 or the errno of the failure.
 int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
 {
+    const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     struct stat st;
     int e = 0;
     if (::fstat(fd, &st) != 0) {
@@ -226,8 +229,25 @@ int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
         }
         bytes.truncate(done);
     }
-    ::close(fd);
     return e;
+}
+
+// The process's umask, read without setting it: umask() sets it for every thread, and a file
+// that another thread creates meanwhile would get the mask set for the look. Where the kernel
+// does not tell it (before Linux 4.7, no /proc), the usual 022.
+mode_t umask_now()
+{
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    QByteArray status;
+    qint64 modified_ms = 0;
+    if (fd < 0 || read_whole(fd, status, modified_ms) != 0)
+        return 022;
+    const qsizetype at = status.indexOf("\nUmask:");
+    if (at < 0)
+        return 022;
+    bool ok = false;
+    const int mask = status.mid(at + 7, status.indexOf('\n', at + 1) - at - 7).trimmed().toInt(&ok, 8);
+    return ok ? mode_t(mask & 0777) : 022;
 }
 
 } // namespace
@@ -291,13 +311,8 @@ QString write_beside(const QString& path, const QByteArray& bytes)
         raise_errno(e);
     };
     // the replaced file's permissions, or those of a new file
-    static const mode_t new_mode = [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }();
     struct stat st;
-    const mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : new_mode;
+    const mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0666 & ~umask_now();
     if (mode != 0600 && ::fchmod(fd, mode) != 0)
         fail(errno);
     for (qsizetype done = 0; done < bytes.size();) {

@@ -112,8 +112,9 @@ TEST_F(Locks, FieldLockAndUnlockFollowTheKindOfTheSlot)
         EXPECT_EQ(main.Label1(c.row).caption, c.caption);
         EXPECT_EQ(main.Label1(c.row).tag, c.tag);
         EXPECT_EQ(main.Label1(c.row).back_color, c.back);
-        if (c.tag == "7")
+        if (c.tag == "7") {
             EXPECT_EQ(main.Label1(c.row).fore_color, cell_palette(8));
+        }
     }
     // without lock marking the word is drawn in the lock colour
     load(QDate(2008, 12, 3));

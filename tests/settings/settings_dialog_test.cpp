@@ -59,8 +59,9 @@ protected:
     {
         forms::ComboBox& box = einstell.Combo1();
         for (int i = 0; i < box.list_count(); ++i)
-            if (box.list(i) == minutes)
+            if (box.list(i) == minutes) {
                 ASSERT_TRUE(forms::user::choose(box, i));
+            }
     }
 
     // Captions of every weekday's four time labels.

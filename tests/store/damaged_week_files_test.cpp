@@ -119,10 +119,12 @@ TEST_F(DamagedWeekFilesTest, WhatLoadsWhatIsSavedAndWhatIsKeptAside)
         tksubs.docsave(0, 0, 0);
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(files(data_folder), QStringList{QStringLiteral("2024-10_01.tkx")});
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(bytes_of(QStringLiteral("2024-10_01.tkx")), QByteArray(c.saved));
-        if (c.damaged) // the copy outlives the rewrite
+        }
+        if (c.damaged) { // the copy outlives the rewrite
             EXPECT_EQ(sys::read_all(copies() + files(copies())[0]), c.files[0].bytes);
+        }
         dateien.datladen(QString());
         EXPECT_TRUE(week_file_state().damaged.isEmpty());
     }

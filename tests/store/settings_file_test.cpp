@@ -454,8 +454,9 @@ TEST_F(SettingsFileTest, DefaultedUnreadableAndUnwritableAreToldAtStartUp)
         }
         const QStringList copies = QDir(path(QStringLiteral("daten/beschädigt"))).entryList(QDir::Files);
         ASSERT_EQ(copies.size(), c.copied ? 1 : 0);
-        if (c.copied)
+        if (c.copied) {
             EXPECT_EQ(read_file(QStringLiteral("daten/beschädigt/") + copies[0]), before);
+        }
         EXPECT_EQ(int(day_grid(1)), 15); // every case starts with a usable time model
     }
 }

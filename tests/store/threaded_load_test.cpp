@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <new>
 
 #include <unistd.h>
 
@@ -129,6 +132,42 @@ TEST_F(ThreadedLoadTest, LeavesWhatALoadOnOneThreadLeaves)
         weekload::load_threads() = threads;
         dateien.datladen(QString());
         EXPECT_EQ(outcome(), one);
+    }
+}
+
+// A file too big to hold in memory (1 PiB, sparse, where the file system allows it) fails its
+// load with std::bad_alloc; on a loader thread as on one thread, that failure reaches the
+// caller and ends nothing, and no file stays open.
+TEST_F(ThreadedLoadTest, AFailureOnALoaderThreadReachesTheCaller)
+{
+    QTemporaryDir dir(QStringLiteral("/dev/shm/kolvana-load-XXXXXX"));
+    if (!dir.isValid())
+        GTEST_SKIP() << "no /dev/shm";
+    const QString folder = dir.path() + u'/';
+    std::vector<weekload::ListedFile> files;
+    for (int week = 10; week <= 13; ++week) {
+        const QString name = QStringLiteral("2024-%1_01.tkx").arg(week);
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (week == 12) {
+            if (!f.resize(qint64(1) << 50))
+                GTEST_SKIP() << "no sparse file of 1 PiB";
+        } else {
+            f.write(QByteArray::number(2024) + ',' + QByteArray::number(week) + ",1\r\n");
+        }
+        weekload::WeekName n;
+        ASSERT_TRUE(weekload::parse_week_name(name, n));
+        files.push_back({name, n});
+    }
+    auto open_files = [] { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(); };
+    const qsizetype open_before = open_files();
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        weekload::load_threads() = threads;
+        std::vector<weekload::SlotFill> fills(std::size_t(YearRecords::max_column + 1) * (YearRecords::max_week + 1));
+        qint64 newest = 0;
+        EXPECT_THROW(weekload::load_window_files(folder, files, fills, newest), std::bad_alloc);
+        EXPECT_EQ(open_files(), open_before);
     }
 }
 

@@ -93,12 +93,14 @@ TEST_F(OverviewTest, TheTimeColumnFollowsTheOpeningHoursWithItsBreakRow)
                 EXPECT_EQ(grid().cell(c.break_row, j).back, 0) << j;
                 EXPECT_EQ(at(c.break_row, j), j ? QStringLiteral("gesperrt") : QStringLiteral("12:00"));
             }
-            if (c.break_row + 1 < c.rows)
+            if (c.break_row + 1 < c.rows) {
                 EXPECT_EQ(at(c.break_row + 1, 0), QStringLiteral("14:00"));
+            }
         }
         for (int r = 1; r < c.rows; ++r)
-            if (r != c.break_row)
+            if (r != c.break_row) {
                 EXPECT_NE(at(r, 1), QStringLiteral("gesperrt")) << r;
+            }
     }
     EXPECT_EQ(overview.Label1().width, 2040);
     EXPECT_EQ(overview.Label1().font_size, 10);
