@@ -2,11 +2,13 @@
 // only the picture of the size they are drawn at, when first drawn. Fusion reads all three
 // sizes of each arrow as the calendar is made.
 #include "qt/frontend.h"
+#include "qt/shared_palettes.h"
 
 #include <QFile>
 #include <QIconEngine>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 
 #include <array>
 #include <memory>
@@ -96,6 +98,50 @@ public:
         }
         return QProxyStyle::standardIcon(sp, option, widget);
     }
+
+    // Fusion caches its drawing under the palette: drawn with the shared palette of the same
+    // colours (see shared_palettes.h).
+    void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        Shared s(palettes_, o);
+        QProxyStyle::drawPrimitive(e, o, p, w);
+    }
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        Shared s(palettes_, o);
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+    void drawComplexControl(ComplexControl c, const QStyleOptionComplex* o, QPainter* p, const QWidget* w) const override
+    {
+        Shared s(palettes_, o);
+        QProxyStyle::drawComplexControl(c, o, p, w);
+    }
+
+private:
+    // The option carries the shared palette while it is drawn (options are the callers'
+    // own objects, made for the call).
+    class Shared {
+    public:
+        Shared(SharedPalettes& palettes, const QStyleOption* o) : o_(const_cast<QStyleOption*>(o))
+        {
+            if (!o_)
+                return;
+            own_ = o_->palette;
+            o_->palette = palettes.shared(own_);
+        }
+        ~Shared()
+        {
+            if (o_)
+                o_->palette = own_;
+        }
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+
+    private:
+        QStyleOption* o_;
+        QPalette own_;
+    };
+    mutable SharedPalettes palettes_;
 };
 
 } // namespace
