@@ -85,6 +85,10 @@ public:
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* option, const QWidget* widget) const override
     {
         if (sp == SP_ArrowLeft || sp == SP_ArrowRight) {
+            // one icon for every calendar, so that what it has read and drawn is found again
+            QIcon& made = arrows_[sp == SP_ArrowLeft ? 0 : 1];
+            if (!made.isNull())
+                return made;
             const QString base = QStringLiteral(":/qt-project.org/styles/commonstyle/images/")
                                  + (sp == SP_ArrowLeft ? QStringLiteral("left-") : QStringLiteral("right-"));
             std::array<SizedFilesIcon::File, 3> files{{{base + QStringLiteral("16.png"), 16},
@@ -94,7 +98,7 @@ public:
             for (const auto& f : files)
                 all = all && QFile::exists(f.path);
             if (all)
-                return QIcon(new SizedFilesIcon(files));
+                return made = QIcon(new SizedFilesIcon(files));
         }
         return QProxyStyle::standardIcon(sp, option, widget);
     }
@@ -142,6 +146,7 @@ private:
         QPalette own_;
     };
     mutable SharedPalettes palettes_;
+    mutable std::array<QIcon, 2> arrows_; // left, right
 };
 
 } // namespace

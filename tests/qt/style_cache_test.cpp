@@ -66,5 +66,16 @@ TEST_F(StyleCache, AButtonOfANewWindowIsDrawnWithThePaletteOfTheFirst)
     EXPECT_NE(open_draw_close(vb::rgb(0, 128, 255)), orange);
 }
 
+// The month calendar's arrows: one icon for every calendar, whose drawings the next calendar
+// finds in the cache.
+TEST_F(StyleCache, EveryCalendarHasTheSameArrows)
+{
+    for (const QStyle::StandardPixmap sp : {QStyle::SP_ArrowLeft, QStyle::SP_ArrowRight}) {
+        const QIcon first = ours_->standardIcon(sp);
+        EXPECT_EQ(ours_->standardIcon(sp).cacheKey(), first.cacheKey());
+        EXPECT_EQ(ours_->standardIcon(sp).pixmap(16).cacheKey(), first.pixmap(16).cacheKey());
+    }
+}
+
 } // namespace
 } // namespace qttest
