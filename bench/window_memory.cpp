@@ -120,7 +120,15 @@ int main(int argc, char** argv)
             boxes.push_back(i);
     int switch_no = 0;
     const auto click = [&fe](forms::Control& c) { fe.run([&c] { forms::user::click(c); }); };
-    const auto menu = [&fe](forms::Menu& m) { fe.run([&m] { forms::user::menu(m); }); };
+    // A modal window opened from the main window's menu and closed once it is up.
+    const auto through_menu = [&fe](forms::Form& f, forms::Menu& (planner::MainForm::*item)(),
+                                    std::function<forms::CommandButton&()> button = {}) {
+        return [&fe, &f, item, button] {
+            close_when_shown(f, button);
+            forms::Menu& m = (planner::main.*item)();
+            fe.run([&m] { forms::user::menu(m); });
+        };
+    };
 
     const std::vector<Case> cases = {
         {"week switch (floor)",
@@ -130,11 +138,7 @@ int main(int argc, char** argv)
                  const QPixmap shot = w->grab();
          },
          int(boxes.size())}, // every week of the strip read once before
-        {"day overview",
-         [&] {
-             close_when_shown(planner::overview);
-             menu(planner::main.mnuex_overview());
-         }},
+        {"day overview", through_menu(planner::overview, &planner::MainForm::mnuex_overview)},
         {"weekday view",
          [&] {
              click(planner::main.Command5(4));
@@ -144,26 +148,12 @@ int main(int argc, char** argv)
                  w->close();
              }
          }},
-        {"print dialog",
-         [&] {
-             close_when_shown(planner::Drucker);
-             menu(planner::main.mnudruck());
-         }},
-        {"settings dialog",
-         [&] {
-             close_when_shown(planner::einstell);
-             menu(planner::main.mnuex_ein());
-         }},
-        {"recall list",
-         [&] {
-             close_when_shown(planner::erinner, []() -> forms::CommandButton& { return planner::erinner.Command2(5); });
-             menu(planner::main.mnuex_erinner());
-         }},
-        {"backup window",
-         [&] {
-             close_when_shown(planner::datensich);
-             menu(planner::main.mnubackup());
-         }},
+        {"print dialog", through_menu(planner::Drucker, &planner::MainForm::mnudruck)},
+        {"settings dialog", through_menu(planner::einstell, &planner::MainForm::mnuex_ein)},
+        // the recall list has no close button of its own
+        {"recall list", through_menu(planner::erinner, &planner::MainForm::mnuex_erinner,
+                                     []() -> forms::CommandButton& { return planner::erinner.Command2(5); })},
+        {"backup window", through_menu(planner::datensich, &planner::MainForm::mnubackup)},
     };
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     for (const Case& c : cases) {
