@@ -38,10 +38,13 @@ QString font_family(const QString& name);
 // A screen font at 96 logical dots per inch, whatever the screen says.
 QFont screen_font(const QString& name, double points, bool bold, bool italic = false,
                   bool underline = false);
-// The program's pictures by name, drawn at `size` (a PNG of that name in the "pictures"
-// folder beside the executable, or one registered, is used as it is); a neutral
-// placeholder for a name we do not know.
-QPixmap picture(const QString& name, QSize size = {});
+// The program's pictures by name, drawn at `size` at `ratio` device pixels to a pixel (0: the
+// screens' ratio); a PNG of that name in the "pictures" folder beside the executable, or one
+// registered, is used as it is; a neutral placeholder for a name we do not know. Those made
+// are kept for the next call, a bounded number, until the application goes.
+QPixmap picture(const QString& name, QSize size = {}, qreal ratio = 0);
+// How many made pictures are kept.
+std::size_t pictures_kept();
 bool known_picture(const QString& name);
 void register_picture(const QString& name, const QPixmap& pixmap);
 

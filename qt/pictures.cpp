@@ -2,13 +2,17 @@
 // folder beside the executable take precedence.
 #include "qt/frontend.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace qtfe {
 
@@ -373,58 +377,126 @@ const std::map<QString, Draw>& drawings()
     return d;
 }
 
-std::map<QString, QPixmap>& registered()
+// The pictures made so far and those registered: a child of the application, so they go
+// with it; the made ones are bounded, the least recently used going first.
+class Store : public QObject {
+public:
+    explicit Store(QObject* app) : QObject(app) {}
+    static Store* instance()
+    {
+        static QPointer<Store> store;
+        if (!store && QCoreApplication::instance())
+            store = new Store(QCoreApplication::instance());
+        return store;
+    }
+
+    std::map<QString, QPixmap> registered;
+
+    struct Key {
+        QString name;
+        int width, height, ratio; // ratio in hundredths
+        bool operator<(const Key& o) const
+        {
+            return std::tie(name, width, height, ratio) < std::tie(o.name, o.width, o.height, o.ratio);
+        }
+    };
+    const QPixmap* find(const Key& k)
+    {
+        auto it = made_.find(k);
+        if (it == made_.end())
+            return nullptr;
+        it->second.used = ++clock_;
+        return &it->second.pixmap;
+    }
+    void put(const Key& k, const QPixmap& pm)
+    {
+        if (made_.size() >= limit) {
+            auto oldest = std::min_element(made_.begin(), made_.end(), [](const auto& a, const auto& b) {
+                return a.second.used < b.second.used;
+            });
+            made_.erase(oldest);
+        }
+        made_[k] = {pm, ++clock_};
+    }
+    std::size_t size() const { return made_.size(); }
+
+    static constexpr std::size_t limit = 96;
+
+private:
+    struct Made {
+        QPixmap pixmap;
+        quint64 used = 0;
+    };
+    std::map<Key, Made> made_;
+    quint64 clock_ = 0;
+};
+
+QPixmap make(const QString& key, QSize size, qreal ratio)
 {
-    static std::map<QString, QPixmap> p;
-    return p;
+    QPixmap pm;
+    const QString file =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/pictures/") + key + QStringLiteral(".png");
+    if (QFile::exists(file) && pm.load(file))
+        return pm;
+    // drawn at the screen's pixels, measured in the control's
+    pm = QPixmap(size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, size.width(), size.height());
+    if (auto d = drawings().find(key); d != drawings().end()) {
+        d->second(p, r);
+    } else {
+        // Unknown: a neutral placeholder.
+        p.fillRect(r, QColor(224, 224, 224));
+        p.setPen(QColor(176, 176, 176));
+        p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    return pm;
 }
 
 } // namespace
 
 void register_picture(const QString& name, const QPixmap& pixmap)
 {
-    registered()[name.toLower()] = pixmap;
+    if (Store* s = Store::instance())
+        s->registered[name.toLower()] = pixmap;
 }
 
 bool known_picture(const QString& name)
 {
     const QString key = name.toLower();
-    return registered().count(key) || drawings().count(key) ||
+    const Store* s = Store::instance();
+    return (s && s->registered.count(key)) || drawings().count(key) ||
            QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/pictures/") + key +
                          QStringLiteral(".png"));
 }
 
-QPixmap picture(const QString& name, QSize size)
+QPixmap picture(const QString& name, QSize size, qreal ratio)
 {
     const QString key = name.toLower();
     if (size.isEmpty())
         size = QSize(32, 32);
-    if (auto it = registered().find(key); it != registered().end())
+    if (ratio <= 0)
+        ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    Store* s = Store::instance();
+    if (!s)
+        return make(key, size, ratio);
+    if (auto it = s->registered.find(key); it != s->registered.end())
         return it->second;
-    static std::map<std::pair<QString, std::pair<int, int>>, QPixmap> cache;
-    const auto slot = std::make_pair(key, std::make_pair(size.width(), size.height()));
-    if (auto it = cache.find(slot); it != cache.end())
-        return it->second;
-    QPixmap pm;
-    const QString file =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/pictures/") + key + QStringLiteral(".png");
-    if (!QFile::exists(file) || !pm.load(file)) {
-        pm = QPixmap(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r(0, 0, size.width(), size.height());
-        if (auto d = drawings().find(key); d != drawings().end()) {
-            d->second(p, r);
-        } else {
-            // Unknown: a neutral placeholder.
-            p.fillRect(r, QColor(224, 224, 224));
-            p.setPen(QColor(176, 176, 176));
-            p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
-        }
-    }
-    cache[slot] = pm;
+    const Store::Key slot{key, size.width(), size.height(), int(std::lround(ratio * 100))};
+    if (const QPixmap* pm = s->find(slot))
+        return *pm;
+    const QPixmap pm = make(key, size, ratio);
+    s->put(slot, pm);
     return pm;
+}
+
+std::size_t pictures_kept()
+{
+    const Store* s = Store::instance();
+    return s ? s->size() : 0;
 }
 
 } // namespace qtfe

@@ -3,12 +3,15 @@
 // Fusion for the arrow when it is first drawn: its small picture alone where 16 pixels do,
 // else Fusion's whole icon.
 #include "qt/frontend.h"
+#include "qt/shared_palettes.h"
 
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 
+#include <array>
 #include <memory>
 
 namespace qtfe {
@@ -74,10 +77,60 @@ public:
 
     QIcon standardIcon(StandardPixmap sp, const QStyleOption* option, const QWidget* widget) const override
     {
-        if (sp == SP_ArrowLeft || sp == SP_ArrowRight)
-            return QIcon(new LateArrowIcon(baseStyle(), sp));
+        if (sp == SP_ArrowLeft || sp == SP_ArrowRight) {
+            // one icon for every calendar, so that what it has read and drawn is found again
+            QIcon& made = arrows_[sp == SP_ArrowLeft ? 0 : 1];
+            if (made.isNull())
+                made = QIcon(new LateArrowIcon(baseStyle(), sp));
+            return made;
+        }
         return QProxyStyle::standardIcon(sp, option, widget);
     }
+
+    // Fusion caches its drawing under the palette: drawn with the shared palette of the same
+    // colours (see shared_palettes.h).
+    void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        Shared s(palettes_, o);
+        QProxyStyle::drawPrimitive(e, o, p, w);
+    }
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        Shared s(palettes_, o);
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+    void drawComplexControl(ComplexControl c, const QStyleOptionComplex* o, QPainter* p, const QWidget* w) const override
+    {
+        Shared s(palettes_, o);
+        QProxyStyle::drawComplexControl(c, o, p, w);
+    }
+
+private:
+    // The option carries the shared palette while it is drawn (options are the callers'
+    // own objects, made for the call).
+    class Shared {
+    public:
+        Shared(SharedPalettes& palettes, const QStyleOption* o) : o_(const_cast<QStyleOption*>(o))
+        {
+            if (!o_)
+                return;
+            own_ = o_->palette;
+            o_->palette = palettes.shared(own_);
+        }
+        ~Shared()
+        {
+            if (o_)
+                o_->palette = own_;
+        }
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+
+    private:
+        QStyleOption* o_;
+        QPalette own_;
+    };
+    mutable SharedPalettes palettes_;
+    mutable std::array<QIcon, 2> arrows_; // left, right
 };
 
 } // namespace

@@ -149,7 +149,7 @@ public:
             pb->setText(caption_);
         if (differs(picture_, b.style == 1 ? b.picture : QString())) {
             const int side = std::max(8, std::min(w_->width(), w_->height()) - 8);
-            pb->setIcon(picture_.isEmpty() ? QIcon() : QIcon(picture(picture_, QSize(side, side))));
+            pb->setIcon(picture_.isEmpty() ? QIcon() : QIcon(picture(picture_, QSize(side, side), w_->devicePixelRatioF())));
             pb->setIconSize(QSize(side, side));
         }
         if (differs(style_, b.style))

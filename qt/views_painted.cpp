@@ -268,7 +268,7 @@ public:
             return;
         // Drawn pictures are made at the control's size; shipped ones are stretched or
         // drawn at their own size.
-        const QPixmap pm = picture(picture_, w_->size());
+        const QPixmap pm = picture(picture_, w_->size(), w_->devicePixelRatioF());
         if (stretch_)
             p.drawPixmap(w_->rect(), pm);
         else
