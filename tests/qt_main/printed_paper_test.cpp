@@ -146,9 +146,11 @@ TEST_F(PrintedPaper, ALongOverviewKeepsEveryLineInsideThePrintableArea)
         expect_inside(pdf);
         // every row printed once
         std::set<QString> rows;
-        for (const Word& w : pdf.words)
-            if (w.text.startsWith(u'Z'))
+        for (const Word& w : pdf.words) {
+            if (w.text.startsWith(u'Z')) {
                 EXPECT_TRUE(rows.insert(w.text).second) << w.text.toStdString();
+            }
+        }
         EXPECT_EQ(rows.size(), 139u);
     }
 }
