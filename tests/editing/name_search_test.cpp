@@ -68,6 +68,54 @@ TEST_F(NameSearchTest, AHitLineHoldsGroupColumnDateTimeAndItsKey)
     EXPECT_EQ(hits(), QStringList{QStringLiteral("müller") + vb::space(31) + QStringLiteral("G 2,2  04.12.08 10:00 05449060008")});
 }
 
+TEST_F(NameSearchTest, NamesAreMatchedWithoutCaseInEveryFormTheStoreHolds)
+{
+    const struct {
+        int mode;
+        QString letters;
+        QStringList stored;
+        QStringList listed;
+    } cases[] = {
+        // a day list with a character beyond Latin-1 is held wide
+        {2, QStringLiteral("hler"), {QStringLiteral("0600-1ŒHLER"), QStringLiteral("0615-1Köhler")},
+         {QStringLiteral("œhler"), QStringLiteral("köhler")}},
+        // a character that code page 1252 has no lower case for stays as stored
+        {1, QStringLiteral("ta"), {QStringLiteral("0600-1Ōta\u00A0Tanaka")}, {QStringLiteral("tanaka")}},
+        // blanks around the text after a point are trimmed; the first match counts
+        {1, QStringLiteral("sch"), {QStringLiteral("0600-1Prof.  Dr. Schulz  #30")}, {QStringLiteral("schulz")}},
+        {1, QStringLiteral("hans"), {QStringLiteral("0600-1Hans\u00A0Hansen|Hanse")}, {QStringLiteral("hans\u00A0hansen")}},
+        // only the name is searched, not the reason or the duration
+        {2, QStringLiteral("30"), {QStringLiteral("0600-1Huber|Kontrolle 30#30")}, {}},
+        {2, QStringLiteral("hu"), {QStringLiteral("0600-1"), QStringLiteral("0615-1Huber")}, {QStringLiteral("huber")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters.toStdString());
+        year_records.reset();
+        for (const QString& entry : c.stored)
+            store(2, 50, 1, entry);
+        search(c.mode, c.letters);
+        QStringList names;
+        for (const QString& line : hits())
+            names << vb::trim(vb::left(line, 37));
+        EXPECT_EQ(names, c.listed);
+        ASSERT_TRUE(forms::user::click(main.Command8()));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The lines show the store as it was when searched, as lines added one by one do.
+TEST_F(NameSearchTest, TheLinesStayAsSearchedWhenTheStoreChanges)
+{
+    store(1, 49, 4, QStringLiteral("0600-1Müller"));
+    store(1, 49, 4, QStringLiteral("0615-1Mürz"));
+    search(1, QStringLiteral("mü"));
+    const QStringList before = hits();
+    ASSERT_EQ(before.size(), 2);
+    year_records(1, 49, 4, 1) = QStringLiteral("0600-1Meier\u0141");
+    year_records.reset();
+    EXPECT_EQ(hits(), before);
+}
+
 TEST_F(NameSearchTest, AHitTakesTheWeekYearOfItsSlot)
 {
     start_on(QDate(2025, 12, 31)); // week 1 of 2026
