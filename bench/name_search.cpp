@@ -7,7 +7,8 @@
 //    painted (offscreen, or on the display QT_QPA_PLATFORM names);
 //  - person list: the popup's "alle Termine anzeigen" to the shown, painted list, beside its floor.
 // Median and worst over the typed sequences of one to three letters, beside one frame (16.7 ms).
-// Usage: bench_name_search [rounds]   (default 5)
+// Usage: bench_name_search [rounds [front]]   (default 5; "front": the key presses alone, for
+// a profiler)
 #include "editing/year_search.h"
 #include "generated_year.h"
 #include "platform/forms/runtime.h"
@@ -24,21 +25,32 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace planner;
 using planner::dateien;
 
 namespace {
 
+// This thread's processor time: what the work costs without the waits of a busy machine.
+qint64 cpu_ns()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 struct Times {
     std::vector<double> ms;
     void add(qint64 ns) { ms.push_back(double(ns) / 1e6); }
     double median()
     {
+        if (ms.empty())
+            return 0;
         std::sort(ms.begin(), ms.end());
         return ms[ms.size() / 2];
     }
-    double worst() { return *std::max_element(ms.begin(), ms.end()); }
+    double worst() { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
 // ---- the floor: the same hit lines from a plain scan of the store
@@ -168,6 +180,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const bool front_only = argc > 2 && QByteArray(argv[2]) == "front";
 
     bench::Year year{QString()};
     auto& fe = qtfe::QtFrontEnd::install();
@@ -188,7 +201,7 @@ int main(int argc, char** argv)
     bool same = true;
     for (int mode = 1; mode <= 2; ++mode) {
         fe.run([mode] { planner::main.Option1_Click(mode); });
-        Times floor_t, logic_t, front_t;
+        Times floor_t, logic_t, front_t, front_cpu;
         int hits_most = 0;
         for (int r = 0; r < rounds; ++r)
             for (const QString& word : words[mode - 1]) {
@@ -198,16 +211,23 @@ int main(int argc, char** argv)
                     const QString letters = word.left(n);
                     QElapsedTimer t;
                     t.start();
-                    const QStringList floor = floor_search(letters, mode);
+                    const QStringList floor = front_only ? QStringList() : floor_search(letters, mode);
                     floor_t.add(t.nsecsElapsed());
 
+                    const qint64 cpu = cpu_ns();
                     t.start();
                     key(box, word[n - 1]);
                     paint();
                     front_t.add(t.nsecsElapsed());
+                    front_cpu.add(cpu_ns() - cpu);
+                    if (front_only)
+                        std::printf("    %-4s %7.2f ms (processor %7.2f) %6d hits\n", qPrintable(letters),
+                                    front_t.ms.back(), front_cpu.ms.back(), planner::main.List3().list_count());
                     if (planner::main.Text1().text() != letters)
                         std::fprintf(stderr, "typed %s, the box holds %s\n", qPrintable(letters), qPrintable(planner::main.Text1().text()));
 
+                    if (front_only)
+                        continue;
                     t.start();
                     planner::main.List3().clear();
                     planner::main.patfind();
@@ -227,12 +247,13 @@ int main(int argc, char** argv)
                     logic_t.worst(), logic_t.median() / floor_t.median());
         std::printf("  key press to painted list   median %7.2f ms  worst %7.2f ms  ratio %.2f | one frame 16.7 ms\n",
                     front_t.median(), front_t.worst(), front_t.median() / floor_t.median());
+        std::printf("  the same, processor time    median %7.2f ms  worst %7.2f ms\n", front_cpu.median(), front_cpu.worst());
     }
     fe.run([] { planner::main.Command8_Click(); });
     paint();
 
     // The person list of cells of the shown week.
-    Times floor_t, front_t;
+    Times floor_t, front_t, front_cpu;
     int hits_most = 0;
     for (int r = 0; r < rounds; ++r)
         for (int k = 0; k < 20; ++k) {
@@ -249,11 +270,13 @@ int main(int argc, char** argv)
             floor_t.add(t.nsecsElapsed());
 
             QStringList listed;
-            qint64 shown = 0;
+            qint64 shown = 0, shown_cpu = 0;
+            const qint64 cpu = cpu_ns();
             t.start();
             QTimer::singleShot(0, [&] {
                 paint();
                 shown = t.nsecsElapsed();
+                shown_cpu = cpu_ns() - cpu;
                 listed = lines(dateien.List1());
                 fe.run([] { dateien.Command1_Click(1); });
             });
@@ -263,6 +286,7 @@ int main(int argc, char** argv)
                 planner::main.show_person_list();
             });
             front_t.add(shown);
+            front_cpu.add(shown_cpu);
             paint();
             hits_most = std::max(hits_most, int(listed.size()));
             if (r == 0 && listed != floor) {
@@ -274,6 +298,7 @@ int main(int argc, char** argv)
     std::printf("  floor (plain scan)          median %7.2f ms  worst %7.2f ms\n", floor_t.median(), floor_t.worst());
     std::printf("  popup to painted list       median %7.2f ms  worst %7.2f ms  ratio %.2f | one frame 16.7 ms\n",
                 front_t.median(), front_t.worst(), front_t.median() / floor_t.median());
+    std::printf("  the same, processor time    median %7.2f ms  worst %7.2f ms\n", front_cpu.median(), front_cpu.worst());
     std::printf("the floor's lines %s the planner's\n", same ? "equal" : "DIFFER FROM");
     forms::runtime().reset(); // the windows go while the application still exists
     return same ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "platform/vb/cp1252.h"
 
 #include <algorithm>
+#include <array>
 
 namespace planner {
 
@@ -35,20 +36,28 @@ QDate slot_date(int w, int d)
 namespace {
 
 // vb::lcase of one character: its lower case where code page 1252 holds that.
-const char16_t* lower_case()
+char16_t lower_case(char16_t c)
 {
-    static const std::vector<char16_t> table = [] {
-        std::vector<char16_t> t(0x10000);
-        for (int c = 0; c < 0x10000; ++c) {
-            const QChar lower = QChar(char16_t(c)).toLower();
-            bool ok = false;
-            vb::unicode_to_cp1252(lower, &ok);
-            t[std::size_t(c)] = ok ? lower.unicode() : char16_t(c);
-        }
+    const QChar lower = QChar(c).toLower();
+    bool ok = false;
+    vb::unicode_to_cp1252(lower, &ok);
+    return ok ? lower.unicode() : c;
+}
+
+// The same for the characters of a Latin-1 day list, looked up.
+const char16_t* latin1_lower_case()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[std::size_t(c)] = lower_case(char16_t(c));
         return t;
     }();
     return table.data();
 }
+
+char16_t folded(const char16_t* latin1, uchar c) { return latin1[c]; }
+char16_t folded(const char16_t*, char16_t c) { return lower_case(c); }
 
 // The entries of one day list: characters T (Latin-1 bytes or UTF-16).
 template <class T>
@@ -64,7 +73,7 @@ struct DayScan {
         if (to - from < n)
             return false;
         for (qsizetype k = 0; k < n; ++k)
-            if (fold[text[from + k]] != letters[k])
+            if (folded(fold, text[from + k]) != letters[k])
                 return false;
         return true;
     }
@@ -109,7 +118,7 @@ struct DayScan {
         }
         QString four;
         for (qsizetype k = from; k < to && k < from + 4; ++k)
-            four += QChar(fold[text[k]]);
+            four += QChar(folded(fold, text[k]));
         return int(vb::val(four));
     }
     // fn(from, to, start) for each entry up to the first empty one whose name matches
@@ -143,7 +152,7 @@ struct DayScan {
 
 NameHits::NameHits(const QString& letters, Match how)
 {
-    const char16_t* fold = lower_case();
+    const char16_t* fold = latin1_lower_case();
     const auto* l = reinterpret_cast<const char16_t*>(letters.utf16());
     for (int c = 1; c <= column_count; ++c)
         for (int w = 1; w <= YearRecords::max_week; ++w) {
@@ -175,13 +184,13 @@ QString NameHits::name(int i) const
 {
     const Hit& h = hits_[std::size_t(i)];
     const Day& day = days_[h.day];
-    const char16_t* fold = lower_case();
+    const char16_t* fold = latin1_lower_case();
     QString out(qsizetype(h.to - h.from), Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     if (day.wide) {
         const auto* t = reinterpret_cast<const char16_t*>(day.text.constData());
         for (quint32 k = h.from; k < h.to; ++k)
-            *o++ = fold[t[k]];
+            *o++ = lower_case(t[k]);
     } else {
         const auto* t = reinterpret_cast<const uchar*>(day.text.constData());
         for (quint32 k = h.from; k < h.to; ++k)
