@@ -10,7 +10,7 @@
 // Usage: bench_name_search [rounds [front]]   (default 5; "front": the key presses alone, for
 // a profiler)
 #include "editing/year_search.h"
-#include "generated_year.h"
+#include "planner_on_year.h"
 #include "platform/forms/runtime.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
@@ -183,12 +183,7 @@ int main(int argc, char** argv)
     const bool front_only = argc > 2 && QByteArray(argv[2]) == "front";
 
     bench::Year year{QString()};
-    auto& fe = qtfe::QtFrontEnd::install();
-    forms::runtime().app.path = sys::program_folder();
-    forms::runtime().screen_width = 19200;
-    forms::runtime().screen_height = 11520;
-    planner::main.show(); // the real start-up on the year
-    QCoreApplication::processEvents();
+    auto& fe = bench::show_planner();
     std::printf("year: %d entries, platform %s\n", year.entries, qPrintable(QGuiApplication::platformName()));
 
     fe.run([] { planner::main.mnusuchen_Click(); });

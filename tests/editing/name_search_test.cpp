@@ -5,6 +5,14 @@ using namespace planner;
 
 namespace {
 
+// Entries stored in one day, a search, and the names its hit lines show.
+struct Listed {
+    int mode;
+    QString letters;
+    QStringList stored;
+    QStringList listed;
+};
+
 class NameSearchTest : public test::SearchTest {
 protected:
     // Today d and a start-up in its week: the week slots hold their week-years.
@@ -23,17 +31,25 @@ protected:
 
     static QStringList hits() { return lines(main.List3()); }
 
+    // The names the hit lines show after a search among entries stored in one day.
+    static QStringList names_found(int mode, const QString& letters, const QStringList& stored)
+    {
+        year_records.reset();
+        for (const QString& entry : stored)
+            store(1, 49, 4, entry);
+        search(mode, letters);
+        QStringList names;
+        for (const QString& line : hits())
+            names << vb::trim(vb::left(line, 37));
+        return names;
+    }
+
     static bool choose_hit(int i) { return forms::user::choose(main.List3(), i); }
 };
 
 TEST_F(NameSearchTest, TheListShowsTheMatchingNames)
 {
-    const struct {
-        int mode;
-        QString letters;
-        QStringList stored;
-        QStringList listed;
-    } cases[] = {
+    const Listed cases[] = {
         {1, QStringLiteral("mü"),
          {QStringLiteral("0600-1Müller"), QStringLiteral("0615-1Dr.\u00A0Müller"), QStringLiteral("0630-1Hans\u00A0Müller")},
          {QStringLiteral("müller"), QStringLiteral("müller"), QStringLiteral("müller")}},
@@ -45,14 +61,7 @@ TEST_F(NameSearchTest, TheListShowsTheMatchingNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letters.toStdString());
-        year_records.reset();
-        for (const QString& entry : c.stored)
-            store(1, 49, 4, entry);
-        search(c.mode, c.letters);
-        QStringList names;
-        for (const QString& line : hits())
-            names << vb::trim(vb::left(line, 37));
-        EXPECT_EQ(names, c.listed);
+        EXPECT_EQ(names_found(c.mode, c.letters, c.stored), c.listed);
         if (c.letters == QStringLiteral(" ")) {
             EXPECT_EQ(main.Text1().text(), QString());
         }
@@ -70,12 +79,7 @@ TEST_F(NameSearchTest, AHitLineHoldsGroupColumnDateTimeAndItsKey)
 
 TEST_F(NameSearchTest, NamesAreMatchedWithoutCaseInEveryFormTheStoreHolds)
 {
-    const struct {
-        int mode;
-        QString letters;
-        QStringList stored;
-        QStringList listed;
-    } cases[] = {
+    const Listed cases[] = {
         // a day list with a character beyond Latin-1 is held wide
         {2, QStringLiteral("hler"), {QStringLiteral("0600-1ŒHLER"), QStringLiteral("0615-1Köhler")},
          {QStringLiteral("œhler"), QStringLiteral("köhler")}},
@@ -90,14 +94,7 @@ TEST_F(NameSearchTest, NamesAreMatchedWithoutCaseInEveryFormTheStoreHolds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letters.toStdString());
-        year_records.reset();
-        for (const QString& entry : c.stored)
-            store(2, 50, 1, entry);
-        search(c.mode, c.letters);
-        QStringList names;
-        for (const QString& line : hits())
-            names << vb::trim(vb::left(line, 37));
-        EXPECT_EQ(names, c.listed);
+        EXPECT_EQ(names_found(c.mode, c.letters, c.stored), c.listed);
         ASSERT_TRUE(forms::user::click(main.Command8()));
     }
     EXPECT_TRUE(errors.empty());
