@@ -51,6 +51,8 @@ struct Times {
         return ms[ms.size() / 2];
     }
     double worst() { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+    // the worst but for the first (before sorting): what the first use in a process adds aside
+    double worst_after_first() const { return ms.size() < 2 ? 0 : *std::max_element(ms.begin() + 1, ms.end()); }
 };
 
 // ---- the floor: the same hit lines from a plain scan of the store
@@ -242,7 +244,9 @@ int main(int argc, char** argv)
                     logic_t.worst(), logic_t.median() / floor_t.median());
         std::printf("  key press to painted list   median %7.2f ms  worst %7.2f ms  ratio %.2f | one frame 16.7 ms\n",
                     front_t.median(), front_t.worst(), front_t.median() / floor_t.median());
-        std::printf("  the same, processor time    median %7.2f ms  worst %7.2f ms\n", front_cpu.median(), front_cpu.worst());
+        const double after_first = front_cpu.worst_after_first();
+        std::printf("  the same, processor time    median %7.2f ms  worst %7.2f ms  (first key press %.2f, worst of the rest %.2f)\n",
+                    front_cpu.median(), front_cpu.worst(), front_cpu.ms.front(), after_first);
     }
     fe.run([] { planner::main.Command8_Click(); });
     paint();
