@@ -3,7 +3,7 @@
 // widgets up to date, and the painting of the whole window offscreen. Median, 90th and 99th
 // percentile over many switches, beside one frame (16.7 ms).
 // Usage: bench_redisplay [switches]   (default 300)
-#include "generated_year.h"
+#include "planner_on_year.h"
 #include "platform/forms/runtime.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
@@ -40,12 +40,7 @@ int main(int argc, char** argv)
     const int switches = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
 
     bench::Year year{QString()};
-    auto& fe = qtfe::QtFrontEnd::install();
-    forms::runtime().app.path = sys::program_folder();
-    forms::runtime().screen_width = 19200;
-    forms::runtime().screen_height = 11520;
-    planner::main.show(); // the real start-up on the year
-    QCoreApplication::processEvents();
+    auto& fe = bench::show_planner();
     qtfe::FormWindow* window = fe.window(planner::main);
     if (!window) {
         std::fprintf(stderr, "the main window has no Qt window\n");

@@ -10,6 +10,7 @@
 #include "weekview/week_keys.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace planner {
 
@@ -47,6 +48,32 @@ QString time_text(int minutes)
     tksubs.timechange(text, minutes);
     return text;
 }
+
+// The hit lines of a search, each made when the list shows or reads it.
+class HitLines : public forms::LineSource {
+public:
+    HitLines(const QString& letters, NameHits::Match how) : hits_(letters, how)
+    {
+        for (int w = 1; w <= YearRecords::max_week; ++w)
+            for (int d = 1; d <= 7; ++d)
+                dates_[w][d] = slot_date(w, d);
+    }
+    int count() const override { return hits_.count(); }
+    QString line(int i) const override
+    {
+        const int c = hits_.column(i), w = hits_.week(i), d = hits_.weekday(i), start = hits_.start(i);
+        const int group = (c - 1) / 3 + 1;
+        const int column = c % 3 == 0 ? 3 : c % 3;
+        const QDate date = dates_[w][d];
+        return vb::left(hits_.name(i), 35).leftJustified(37) + QStringLiteral("G %1,%2  ").arg(group).arg(column)
+               + cal::date_yy(date) + QLatin1Char(' ') + time_text(start) + QLatin1Char(' ')
+               + hit_key(c, w, d, start, year_records.slot_year(w));
+    }
+
+private:
+    NameHits hits_;
+    QDate dates_[YearRecords::max_week + 1][8]; // the days of the week slots when searched
+};
 
 // Slot of the first shown row, from the first minute the time axis shows.
 int first_shown_slot() { return int(vb::cint((day_grid(4) - day_grid(2)) / day_grid(1))) + 1; }
@@ -108,26 +135,9 @@ void MainForm::patfind()
     int step = 400;
     try {
         const QString letters = vb::lcase(Text1().text());
-        forms::ListBox& list = List3();
-        for_each_stored_entry([&](int c, int w, int d, const QString& entry) {
-            step = 400;
-            const int start = int(vb::val(vb::left(entry, 4)));
-            const QString full = stored_name(entry);
-            const QString name = search_mode == 2 ? (full.contains(letters) ? full : QString())
-                                                  : matching_word(full, letters);
-            if (name.isEmpty())
-                return;
-            step = 4;
-            const int group = (c - 1) / 3 + 1;
-            const int column = c % 3 == 0 ? 3 : c % 3;
-            step = 41;
-            const QDate date = slot_date(w, d);
-            QString line = vb::left(name, 35).leftJustified(37) + QStringLiteral("G %1,%2  ").arg(group).arg(column)
-                           + cal::date_yy(date) + QLatin1Char(' ') + time_text(start) + QLatin1Char(' ')
-                           + hit_key(c, w, d, start, year_records.slot_year(w));
-            step = 42;
-            list.add_item(line);
-        });
+        auto hits = std::make_shared<HitLines>(letters, search_mode == 2 ? NameHits::contains : NameHits::word_begins);
+        step = 42;
+        List3().add_lines(std::move(hits));
     } catch (const vb::Error& e) {
         report_error(e.number(), QStringLiteral(" patfind  ec-%1").arg(step));
     }

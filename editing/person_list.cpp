@@ -12,6 +12,8 @@
 
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace planner {
 
 namespace {
@@ -25,6 +27,30 @@ QString without_time_prefix(const QString& name)
     static const QRegularExpression time_prefix(QStringLiteral("^\\d\\d:\\d\\d "));
     return QString(name).remove(time_prefix);
 }
+
+// The lines of the appointments whose stored name holds the name, each made when read.
+class PersonLines : public forms::LineSource {
+public:
+    explicit PersonLines(const QString& name) : hits_(name, NameHits::contains)
+    {
+        for (int w = 1; w <= YearRecords::max_week; ++w)
+            for (int d = 1; d <= 7; ++d)
+                dates_[w][d] = cal::date_yy(slot_date(w, d));
+    }
+    int count() const override { return hits_.count(); }
+    QString line(int i) const override
+    {
+        QString time;
+        int start = hits_.start(i);
+        tksubs.timechange(time, start);
+        return QStringLiteral("  ") + vb::left(hits_.name(i), 20).leftJustified(name_column)
+               + dates_[hits_.week(i)][hits_.weekday(i)] + vb::space(5) + time;
+    }
+
+private:
+    NameHits hits_;
+    QString dates_[YearRecords::max_week + 1][8]; // the days of the week slots when searched
+};
 
 } // namespace
 
@@ -47,17 +73,7 @@ void DateienForm::patdruck()
         if (name.isEmpty())
             return;
 
-        forms::ListBox& list = List1();
-        for_each_stored_entry([&](int /*c*/, int w, int d, const QString& entry) {
-            const QString stored = stored_name(entry);
-            if (!stored.contains(name))
-                return;
-            QString time;
-            int start = int(vb::val(vb::left(entry, 4)));
-            tksubs.timechange(time, start);
-            list.add_item(QStringLiteral("  ") + vb::left(stored, 20).leftJustified(name_column)
-                          + cal::date_yy(slot_date(w, d)) + vb::space(5) + time);
-        });
+        List1().add_lines(std::make_shared<PersonLines>(name));
     });
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // What the name search and the person list share: the name of a stored entry, the date of
-// a week slot's day, and the walk over every stored entry of the one-year store.
+// a week slot's day, and the names of the one-year store that match typed letters.
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
-#include <functional>
+#include <vector>
 
 namespace planner {
 
@@ -16,10 +17,42 @@ QString stored_name(const QString& cell);
 // invalid for a slot outside the loaded window.
 QDate slot_date(int w, int d);
 
-// Every entry of planner columns 1..column_count, week slots 1..53 and weekdays 1..7 up to
-// the first empty one of its day, except locks (kind 7) and slots outside the loaded window.
-// fn gets the planner column, week slot, weekday and the entry in lower case.
-void for_each_stored_entry(const std::function<void(int c, int w, int d, const QString& entry)>& fn);
+// Stored names that match typed letters, read from the store's characters in place. The walk
+// takes every entry of planner columns 1..column_count, week slots 1..53 and weekdays 1..7 up
+// to the first empty one of its day, except locks (kind 7) and slots outside the loaded
+// window, in that order. A hit keeps the characters of its day list as they were when found.
+class NameHits {
+public:
+    enum Match {
+        word_begins, // the name, the text after one of its points (blanks trimmed) or after one
+                     // of its word separators (code 160) begins with the letters: the first such
+        contains,    // the letters occur anywhere in the name
+    };
+    // letters: in lower case; matched against the names in lower case.
+    NameHits(const QString& letters, Match how);
+
+    int count() const { return int(hits_.size()); }
+    int column(int i) const { return days_[hits_[i].day].c; }
+    int week(int i) const { return days_[hits_[i].day].w; }
+    int weekday(int i) const { return days_[hits_[i].day].d; }
+    // The entry's start minute (the number in its first four characters).
+    int start(int i) const { return hits_[i].start; }
+    // The text of the name that matched (from the matching word on), in lower case.
+    QString name(int i) const;
+
+private:
+    struct Day {
+        QByteArray text;
+        bool wide;
+        quint8 c, w, d;
+    };
+    struct Hit {
+        quint32 day, from, to;
+        int start;
+    };
+    std::vector<Day> days_;
+    std::vector<Hit> hits_;
+};
 
 // The week-slot key of the search's hit lines: planner column (2 digits), weekday, week
 // slot (2 digits), start minute (4 digits), year (2 digits).

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -131,12 +133,39 @@ private:
 
 // ---- list boxes and file lists
 
+// The lines of a list control, read from it as they are shown; reset when they change.
+class LinesModel : public QAbstractListModel {
+public:
+    LinesModel(forms::Control* const& ctl, QObject* parent) : QAbstractListModel(parent), ctl_(ctl) {}
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole || !ctl_ || i.row() >= rows_)
+            return {};
+        return static_cast<const forms::ListControl*>(ctl_)->list(i.row());
+    }
+    void reset(int rows)
+    {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+
+private:
+    forms::Control* const& ctl_; // the view's control; null once the form is gone
+    int rows_ = 0;
+};
+
 class ListView : public FieldView {
 public:
     using FieldView::FieldView;
     void create(QWidget* parent) override
     {
-        auto* l = new QListWidget(parent);
+        auto* l = new QListView(parent);
+        model_ = new LinesModel(ctl_, l);
+        l->setModel(model_);
+        l->setUniformItemSizes(true); // one line of one font each: no row measured on its own
+        l->setEditTriggers(QAbstractItemView::NoEditTriggers);
         if (ctl_->kind() == Kind::ListBox) {
             const int m = static_cast<const forms::ListBox&>(*ctl_).multi_select;
             l->setSelectionMode(m == 1   ? QAbstractItemView::MultiSelection
@@ -144,21 +173,25 @@ public:
                                          : QAbstractItemView::SingleSelection);
             multi_ = m != 0;
         }
-        QObject::connect(l, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (!ctl_ || syncing_ || multi_)
-                return;
-            index_ = row;
-            raise_event([this, row] { static_cast<forms::ListControl*>(ctl_)->set_list_index(row); });
-        });
-        QObject::connect(l, &QListWidget::itemSelectionChanged, this, [this, l] {
+        QObject::connect(l->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                         [this](const QModelIndex& current) {
+                             if (!ctl_ || syncing_ || multi_)
+                                 return;
+                             const int row = current.isValid() ? current.row() : -1;
+                             index_ = row;
+                             raise_event([this, row] { static_cast<forms::ListControl*>(ctl_)->set_list_index(row); });
+                         });
+        QObject::connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, l] {
             if (!ctl_ || syncing_ || !multi_)
                 return;
             raise_event([this, l] {
                 auto& b = static_cast<forms::ListBox&>(*ctl_);
-                for (int i = 0; i < l->count() && i < b.list_count(); ++i)
-                    b.set_selected(i, l->item(i)->isSelected());
-                if (b.list_index() != l->currentRow())
-                    b.set_list_index(l->currentRow());
+                const QItemSelectionModel& s = *l->selectionModel();
+                for (int i = 0; i < model_->rowCount({}) && i < b.list_count(); ++i)
+                    b.set_selected(i, s.isSelected(model_->index(i)));
+                const int current = s.currentIndex().isValid() ? s.currentIndex().row() : -1;
+                if (b.list_index() != current)
+                    b.set_list_index(current);
                 else
                     b.click();
             });
@@ -168,42 +201,45 @@ public:
     }
     void before_press(QPoint p) override
     {
-        auto* l = static_cast<QListWidget*>(w_);
+        auto* l = static_cast<QListView*>(w_);
         const QModelIndex i = l->indexAt(l->viewport()->mapFrom(l, p));
-        pressed_again_ = !multi_ && i.isValid() && i.row() == l->currentRow();
+        pressed_again_ = !multi_ && i.isValid() && i.row() == l->currentIndex().row();
     }
     bool click_on_release() const override { return pressed_again_; }
     void sync_kind() override
     {
         const auto& c = static_cast<const forms::ListControl&>(*ctl_);
-        auto* l = static_cast<QListWidget*>(w_);
-        const bool items_changed = differs(items_, items_of(c));
+        auto* l = static_cast<QListView*>(w_);
+        const bool items_changed = differs(revision_, c.lines_revision());
         if (items_changed) {
-            l->clear();
-            l->addItems(items_);
+            model_->reset(c.list_count());
+            l->scrollToTop(); // new lines are shown from the first, as after a clear
         }
         if (differs(index_, c.list_index()) || items_changed) {
+            QItemSelectionModel& s = *l->selectionModel();
             if (index_ < 0)
-                l->setCurrentRow(-1, QItemSelectionModel::Clear);
+                s.setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
             else
-                l->setCurrentRow(index_, multi_ ? QItemSelectionModel::NoUpdate
-                                                : QItemSelectionModel::ClearAndSelect);
+                s.setCurrentIndex(model_->index(index_), multi_ ? QItemSelectionModel::NoUpdate
+                                                                : QItemSelectionModel::ClearAndSelect);
         }
         if (multi_) {
             const auto& b = static_cast<const forms::ListBox&>(*ctl_);
-            for (int i = 0; i < l->count(); ++i)
-                if (l->item(i)->isSelected() != b.selected(i))
-                    l->item(i)->setSelected(b.selected(i));
+            QItemSelectionModel& s = *l->selectionModel();
+            for (int i = 0; i < model_->rowCount({}); ++i)
+                if (s.isSelected(model_->index(i)) != b.selected(i))
+                    s.select(model_->index(i), b.selected(i) ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
         }
         if (ctl_->kind() == Kind::ListBox) {
             const int top = static_cast<const forms::ListBox&>(*ctl_).top_index;
-            if (differs(top_, top) && top >= 0 && top < l->count())
-                l->scrollToItem(l->item(top), QAbstractItemView::PositionAtTop);
+            if (differs(top_, top) && top >= 0 && top < model_->rowCount({}))
+                l->scrollTo(model_->index(top), QAbstractItemView::PositionAtTop);
         }
     }
 
 private:
-    QStringList items_;
+    LinesModel* model_ = nullptr;
+    quint64 revision_ = 0;
     int index_ = -2, top_ = 0;
     bool multi_ = false;
     bool pressed_again_ = false;

@@ -160,6 +160,13 @@ YearRecords::Room YearRecords::append(int c, int w, int d, int entries, qsizetyp
     return {list.grow(chars), list.ends.data() + first, quint32(from)};
 }
 
+YearRecords::Held YearRecords::held_list(int c, int w, int d) const
+{
+    check(c, w, d, 0);
+    const List& list = lists_[slot(c, w, d)];
+    return {list.text, list.ends, list.wide};
+}
+
 int YearRecords::lbound(int dim) const
 {
     dim_ubound(dim);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <span>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -118,6 +119,16 @@ public:
         quint32 base = 0;
     };
     Room append(int c, int w, int d, int entries, qsizetype chars, bool latin1);
+    // The day list of (c, w, d) as held, for reading many elements without copying them: its
+    // characters (Latin-1 bytes, or UTF-16 when `wide`), shared, so that a later change to the
+    // list leaves this copy as it was; and where each element ends, in characters (element e
+    // runs from ends[e - 1], 0 for e = 0, to ends[e]), valid until the list next changes.
+    struct Held {
+        QByteArray text;
+        std::span<const quint32> ends;
+        bool wide = false;
+    };
+    Held held_list(int c, int w, int d) const;
 
 private:
     static void check(int c, int w, int d, int e);

@@ -183,8 +183,15 @@ void OptionButton::set_value(bool v)
 
 // ---------------------------------------------------------------------------- list and combo boxes
 
+namespace {
+quint64 lines_changes = 0; // over every list, so that no two states share a number
+} // namespace
+
+void ListControl::changed_lines() { revision_ = ++lines_changes; }
+
 void ListControl::add_item(const QString& item, int at)
 {
+    make_lines();
     if (at < -1 || at > list_count()) vb::raise(5);
     if (at == -1) {
         at = list_count();
@@ -201,10 +208,39 @@ void ListControl::add_item(const QString& item, int at)
     item_data.resize(items_.size() - 1);
     item_data.insert(at, 0);
     if (index_ >= at) ++index_;
+    changed_lines();
+}
+
+void ListControl::add_lines(std::shared_ptr<const LineSource> lines)
+{
+    if (!lines || lines->count() == 0)
+        return;
+    if (sorted || list_count() > 0) {
+        for (int i = 0; i < lines->count(); ++i)
+            add_item(lines->line(i));
+        return;
+    }
+    lines_ = std::move(lines);
+    selected_.fill(false, lines_->count());
+    item_data.clear();
+    changed_lines();
+}
+
+void ListControl::make_lines()
+{
+    if (!lines_)
+        return;
+    const std::shared_ptr<const LineSource> lines = std::move(lines_);
+    lines_.reset();
+    items_.reserve(lines->count());
+    for (int i = 0; i < lines->count(); ++i)
+        items_ << lines->line(i);
+    item_data.resize(items_.size());
 }
 
 void ListControl::remove_item(int i)
 {
+    make_lines();
     if (i < 0 || i >= list_count()) vb::raise(5);
     items_.removeAt(i);
     selected_.removeAt(i);
@@ -213,22 +249,31 @@ void ListControl::remove_item(int i)
         index_ = -1;
     else if (index_ > i)
         --index_;
+    changed_lines();
 }
 
 void ListControl::clear()
 {
     items_.clear();
+    lines_.reset();
     selected_.clear();
     item_data.clear();
     index_ = -1;
+    changed_lines();
 }
 
-QString ListControl::list(int i) const { return i >= 0 && i < list_count() ? items_[i] : QString(); }
+QString ListControl::list(int i) const
+{
+    if (i < 0 || i >= list_count()) return QString();
+    return lines_ ? lines_->line(i) : items_[i];
+}
 
 void ListControl::set_list(int i, const QString& s)
 {
+    make_lines();
     if (i < 0 || i >= list_count()) vb::raise(381);
     items_[i] = s;
+    changed_lines();
 }
 
 void ListControl::set_list_index(int i)
@@ -238,7 +283,7 @@ void ListControl::set_list_index(int i)
     click();
 }
 
-QString ComboBox::text() const { return index_ >= 0 ? items_[index_] : free_text_; }
+QString ComboBox::text() const { return index_ >= 0 ? list(index_) : free_text_; }
 
 void ComboBox::set_text(const QString& t)
 {

@@ -169,6 +169,14 @@ private:
     bool value_ = false;
 };
 
+// Lines of a list made when they are read: count() lines, line(i) the i-th (0-based).
+class LineSource {
+public:
+    virtual ~LineSource() = default;
+    virtual int count() const = 0;
+    virtual QString line(int i) const = 0;
+};
+
 // Shared by combo and list boxes.
 class ListControl : public Control {
 public:
@@ -177,20 +185,31 @@ public:
         back_color = window_white;
     }
     void add_item(const QString& item, int at = -1);
+    // Appends the source's lines as add_item does one by one; an unsorted list that is empty
+    // makes them only when they are read (any other change to the list makes them all first).
+    void add_lines(std::shared_ptr<const LineSource> lines);
     void remove_item(int i);
     void clear();
-    int list_count() const { return int(items_.size()); }
+    int list_count() const { return lines_ ? lines_->count() : int(items_.size()); }
     QString list(int i) const;           // "" outside
     void set_list(int i, const QString&); // error 381 outside
     int list_index() const { return index_; }
     void set_list_index(int i); // -1 .. count-1 (else error 380); raises Click
+    // A number that changes with every change of the lines and is never the same for two
+    // states of any lists (for those who show them).
+    quint64 lines_revision() const { return revision_; }
     QVector<long> item_data;
     bool sorted = false;
 
 protected:
+    // The lines of a source as items.
+    void make_lines();
+    void changed_lines();
     QStringList items_;
+    std::shared_ptr<const LineSource> lines_; // the lines when they are made on demand
     QVector<bool> selected_; // per item (multi-select list boxes)
     int index_ = -1;
+    quint64 revision_ = 0;
 };
 
 class ComboBox : public ListControl {

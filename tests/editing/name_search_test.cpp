@@ -5,6 +5,14 @@ using namespace planner;
 
 namespace {
 
+// Entries stored in one day, a search, and the names its hit lines show.
+struct Listed {
+    int mode;
+    QString letters;
+    QStringList stored;
+    QStringList listed;
+};
+
 class NameSearchTest : public test::SearchTest {
 protected:
     // Today d and a start-up in its week: the week slots hold their week-years.
@@ -23,17 +31,25 @@ protected:
 
     static QStringList hits() { return lines(main.List3()); }
 
+    // The names the hit lines show after a search among entries stored in one day.
+    static QStringList names_found(int mode, const QString& letters, const QStringList& stored)
+    {
+        year_records.reset();
+        for (const QString& entry : stored)
+            store(1, 49, 4, entry);
+        search(mode, letters);
+        QStringList names;
+        for (const QString& line : hits())
+            names << vb::trim(vb::left(line, 37));
+        return names;
+    }
+
     static bool choose_hit(int i) { return forms::user::choose(main.List3(), i); }
 };
 
 TEST_F(NameSearchTest, TheListShowsTheMatchingNames)
 {
-    const struct {
-        int mode;
-        QString letters;
-        QStringList stored;
-        QStringList listed;
-    } cases[] = {
+    const Listed cases[] = {
         {1, QStringLiteral("mü"),
          {QStringLiteral("0600-1Müller"), QStringLiteral("0615-1Dr.\u00A0Müller"), QStringLiteral("0630-1Hans\u00A0Müller")},
          {QStringLiteral("müller"), QStringLiteral("müller"), QStringLiteral("müller")}},
@@ -45,14 +61,7 @@ TEST_F(NameSearchTest, TheListShowsTheMatchingNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letters.toStdString());
-        year_records.reset();
-        for (const QString& entry : c.stored)
-            store(1, 49, 4, entry);
-        search(c.mode, c.letters);
-        QStringList names;
-        for (const QString& line : hits())
-            names << vb::trim(vb::left(line, 37));
-        EXPECT_EQ(names, c.listed);
+        EXPECT_EQ(names_found(c.mode, c.letters, c.stored), c.listed);
         if (c.letters == QStringLiteral(" ")) {
             EXPECT_EQ(main.Text1().text(), QString());
         }
@@ -79,6 +88,42 @@ TEST_F(NameSearchTest, AHitLineHoldsGroupColumnDateTimeAndItsKey)
     store(5, 49, 4, QStringLiteral("0600-1Dr.\u00A0Müller|Kontrolle"));
     search(1, QStringLiteral("mü"));
     EXPECT_EQ(hits(), QStringList{QStringLiteral("müller") + vb::space(31) + QStringLiteral("G 2,2  04.12.08 10:00 05449060008")});
+}
+
+TEST_F(NameSearchTest, NamesAreMatchedWithoutCaseInEveryFormTheStoreHolds)
+{
+    const Listed cases[] = {
+        // a day list with a character beyond Latin-1 is held wide
+        {2, QStringLiteral("hler"), {QStringLiteral("0600-1ŒHLER"), QStringLiteral("0615-1Köhler")},
+         {QStringLiteral("œhler"), QStringLiteral("köhler")}},
+        // a character that code page 1252 has no lower case for stays as stored
+        {1, QStringLiteral("ta"), {QStringLiteral("0600-1Ōta\u00A0Tanaka")}, {QStringLiteral("tanaka")}},
+        // blanks around the text after a point are trimmed; the first match counts
+        {1, QStringLiteral("sch"), {QStringLiteral("0600-1Prof.  Dr. Schulz  #30")}, {QStringLiteral("schulz")}},
+        {1, QStringLiteral("hans"), {QStringLiteral("0600-1Hans\u00A0Hansen|Hanse")}, {QStringLiteral("hans\u00A0hansen")}},
+        // only the name is searched, not the reason or the duration
+        {2, QStringLiteral("30"), {QStringLiteral("0600-1Huber|Kontrolle 30#30")}, {}},
+        {2, QStringLiteral("hu"), {QStringLiteral("0600-1"), QStringLiteral("0615-1Huber")}, {QStringLiteral("huber")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters.toStdString());
+        EXPECT_EQ(names_found(c.mode, c.letters, c.stored), c.listed);
+        ASSERT_TRUE(forms::user::click(main.Command8()));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The lines show the store as it was when searched, as lines added one by one do.
+TEST_F(NameSearchTest, TheLinesStayAsSearchedWhenTheStoreChanges)
+{
+    store(1, 49, 4, QStringLiteral("0600-1Müller"));
+    store(1, 49, 4, QStringLiteral("0615-1Mürz"));
+    search(1, QStringLiteral("mü"));
+    const QStringList before = hits();
+    ASSERT_EQ(before.size(), 2);
+    year_records(1, 49, 4, 1) = QStringLiteral("0600-1Meier\u0141");
+    year_records.reset();
+    EXPECT_EQ(hits(), before);
 }
 
 TEST_F(NameSearchTest, AHitTakesTheWeekYearOfItsSlot)

@@ -3,7 +3,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -196,7 +196,7 @@ TEST_F(Render, WidgetsFollowTheirControls)
     EXPECT_EQ(static_cast<QPlainTextEdit*>(widget(f.Text2()))->textCursor().selectedText(), QStringLiteral("cd"));
     EXPECT_EQ(static_cast<QLineEdit*>(widget(f.Text1()))->text(), QStringLiteral("Meier"));
     EXPECT_EQ(static_cast<QCheckBox*>(widget(f.Check1()))->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(static_cast<QListWidget*>(widget(f.List1()))->currentRow(), 1);
+    EXPECT_EQ(static_cast<QListView*>(widget(f.List1()))->currentIndex().row(), 1);
     auto* bar = static_cast<QScrollBar*>(widget(f.VScroll1()));
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 10);
@@ -352,6 +352,56 @@ TEST_F(Input, PopupMenuReturnsTheChosenItemAndRunsItsClick)
     f.popup_menu(f.mnuaus());
     EXPECT_TRUE(f.log.contains(QStringLiteral("mnuitem(9).Click")));
     EXPECT_FALSE(f.log.contains(QStringLiteral("mnuitem(5).Click")));
+}
+
+// A list of thousands of lines made on demand: each is there when scrolled to, and clicking,
+// choosing and counting go by the control's lines.
+TEST_F(Input, EveryLineOfALongListIsThereWhenScrolledTo)
+{
+    class Numbered : public forms::LineSource {
+    public:
+        int count() const override { return 20000; }
+        QString line(int i) const override { return QStringLiteral("Treffer %1").arg(i); }
+    };
+    place(f);
+    f.show();
+    f.List1().clear();
+    f.List1().add_lines(std::make_shared<Numbered>());
+    fe().refresh();
+    settle();
+    auto* view = static_cast<QListView*>(widget(f.List1()));
+    EXPECT_EQ(view->model()->rowCount(), 20000);
+    const auto shown_at = [view](QPoint p) { return view->indexAt(p).data().toString(); };
+    EXPECT_EQ(shown_at(QPoint(5, 2)), QStringLiteral("Treffer 0"));
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    settle();
+    const QPoint last = view->visualRect(view->model()->index(19999, 0)).center();
+    ASSERT_TRUE(view->viewport()->rect().contains(last));
+    EXPECT_EQ(shown_at(last), QStringLiteral("Treffer 19999"));
+    f.log.clear();
+    click(view->viewport(), last);
+    settle();
+    EXPECT_EQ(f.List1().list_index(), 19999);
+    EXPECT_EQ(f.List1().text(), QStringLiteral("Treffer 19999"));
+    EXPECT_TRUE(f.log.contains(QStringLiteral("List1.Click")));
+    EXPECT_EQ(view->currentIndex().row(), 19999);
+
+    // chosen in code, the line is selected in the view
+    f.List1().set_list_index(12345);
+    fe().refresh();
+    EXPECT_EQ(view->currentIndex().row(), 12345);
+    EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(12345, 0)));
+
+    // new lines are shown from the first, none chosen
+    f.List1().clear();
+    f.List1().add_item(QStringLiteral("eins"));
+    f.List1().add_item(QStringLiteral("zwei"));
+    fe().refresh();
+    settle();
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(shown_at(QPoint(5, 2)), QStringLiteral("eins"));
+    EXPECT_FALSE(view->currentIndex().isValid());
 }
 
 class Modal : public QtTest {};

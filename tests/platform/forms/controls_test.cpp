@@ -97,6 +97,70 @@ TEST_F(ControlsTest, ListItemsKeepIndexAndDataInStep)
     EXPECT_FALSE(list.selected(2));
 }
 
+// Lines made on demand count, read, select and change as the same lines added one by one.
+TEST_F(ControlsTest, LinesMadeOnDemandBehaveAsAddedOnes)
+{
+    class Numbered : public forms::LineSource {
+    public:
+        explicit Numbered(int n) : n_(n) {}
+        int count() const override { return n_; }
+        QString line(int i) const override
+        {
+            ++made;
+            return QStringLiteral("Zeile %1").arg(i);
+        }
+        mutable int made = 0;
+
+    private:
+        int n_;
+    };
+    const struct {
+        const char* what;
+        std::function<void(forms::ListBox&)> change;
+    } cases[] = {
+        {"read", [](forms::ListBox&) {}},
+        {"chosen", [](forms::ListBox& l) { l.set_list_index(2999); }},
+        {"added before", [](forms::ListBox& l) { l.set_list_index(1); l.add_item("neu", 0); }},
+        {"added after", [](forms::ListBox& l) { l.add_item("neu"); }},
+        {"removed", [](forms::ListBox& l) { l.set_list_index(5); l.remove_item(3); }},
+        {"replaced", [](forms::ListBox& l) { l.set_list(7, "anders"); }},
+        {"marked", [](forms::ListBox& l) { l.multi_select = 1; l.set_selected(4, true); l.set_selected(2998, true); }},
+        {"emptied", [](forms::ListBox& l) { l.set_list_index(3); l.clear(); }},
+        {"more lines", [](forms::ListBox& l) { l.add_lines(std::make_shared<Numbered>(2)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::ListBox lazy(form, "lazy", -1, nullptr), eager(form, "eager", -1, nullptr);
+        auto lines = std::make_shared<Numbered>(3000);
+        const quint64 before = lazy.lines_revision();
+        lazy.add_lines(lines);
+        EXPECT_NE(lazy.lines_revision(), before);
+        EXPECT_EQ(lines->made, 0);
+        for (int i = 0; i < 3000; ++i)
+            eager.add_item(QStringLiteral("Zeile %1").arg(i));
+        c.change(lazy);
+        c.change(eager);
+        ASSERT_EQ(lazy.list_count(), eager.list_count());
+        for (int i = -1; i <= eager.list_count(); ++i) {
+            ASSERT_EQ(lazy.list(i), eager.list(i)) << i;
+            if (i >= 0 && i < eager.list_count())
+                ASSERT_EQ(lazy.selected(i), eager.selected(i)) << i;
+        }
+        EXPECT_EQ(lazy.list_index(), eager.list_index());
+        EXPECT_EQ(lazy.text(), eager.text());
+    }
+
+    // a sorted list puts each line in its place
+    forms::ListBox sorted(form, "sorted", -1, nullptr);
+    sorted.sorted = true;
+    sorted.add_item("Zeile 15");
+    sorted.add_lines(std::make_shared<Numbered>(3));
+    EXPECT_EQ(sorted.list_count(), 4);
+    EXPECT_EQ(sorted.list(0), "Zeile 0");
+    EXPECT_EQ(sorted.list(2), "Zeile 15");
+    EXPECT_EQ(sorted.list(3), "Zeile 2");
+}
+
 TEST_F(ControlsTest, ScrollBarClampsAndRaisesChangeOnlyWhenTheValueMoves)
 {
     forms::VScrollBar& bar = form.VScroll1(); // 0..10
