@@ -20,28 +20,6 @@ constexpr forms::Colour group_button_white = 16777215;
 constexpr int hit_line_length = 70;
 constexpr int hit_key_length = 11;
 
-// Mode 1: the name, or the text after one of its points or after one of its word
-// separators (code 160), that begins with the letters; "" when none does.
-QString matching_word(const QString& full, const QString& letters)
-{
-    QString name = full;
-    for (;;) {
-        if (name.startsWith(letters))
-            return name;
-        const qsizetype dot = name.indexOf(QLatin1Char('.'));
-        if (dot < 0 || dot == name.size() - 1)
-            break;
-        name = vb::trim(name.mid(dot + 1));
-    }
-    name = full;
-    for (qsizetype at = name.indexOf(QChar(0xA0)); at >= 0; at = name.indexOf(QChar(0xA0))) {
-        name = name.mid(at + 1);
-        if (name.startsWith(letters))
-            return name;
-    }
-    return {};
-}
-
 QString time_text(int minutes)
 {
     QString text;

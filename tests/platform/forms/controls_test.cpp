@@ -143,8 +143,9 @@ TEST_F(ControlsTest, LinesMadeOnDemandBehaveAsAddedOnes)
         ASSERT_EQ(lazy.list_count(), eager.list_count());
         for (int i = -1; i <= eager.list_count(); ++i) {
             ASSERT_EQ(lazy.list(i), eager.list(i)) << i;
-            if (i >= 0 && i < eager.list_count())
+            if (i >= 0 && i < eager.list_count()) {
                 ASSERT_EQ(lazy.selected(i), eager.selected(i)) << i;
+            }
         }
         EXPECT_EQ(lazy.list_index(), eager.list_index());
         EXPECT_EQ(lazy.text(), eager.text());
