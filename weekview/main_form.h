@@ -173,6 +173,7 @@ public:
     // The measured width above which a screen-format entry is offered; 0 for entries that
     // are always offered or never.
     static int format_threshold(int inches);
+    static QString first_start_format(double w, double h);
 
     // --- week display ---
     // weeks 99: renumbers the six-week pattern table from the current week. Otherwise

@@ -1,0 +1,42 @@
+// The planner on a receptionist's desktop through the Qt front end: the window on small
+// and large screens, keys in text boxes, the wheel over the grids, tips and panels that
+// follow what is under them, Enter and Escape in dialogs.
+#include "desk_fixture.h"
+
+#include "store/model.h"
+
+namespace planner::test {
+namespace {
+
+class Desk : public DeskTest {};
+
+TEST_F(Desk, AFirstStartPicksTheLargestFormatThatFitsTheScreen)
+{
+    const struct {
+        int w, h;
+        bool settings_file;
+        const char* format;
+    } cases[] = {
+        {1024, 768, false, "15"},  {1280, 800, false, "18"}, {1920, 1080, false, "18"},
+        {1366, 768, false, "18"},
+        {1024, 768, true, "18"},   // a settings file's format is kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.settings_file ? " with" : " without") << " settings file");
+        QFile::remove(path(QStringLiteral("tk.ini")));
+        start(c.w, c.h, c.settings_file);
+        EXPECT_EQ(vb::left(screen_format(), 2), QLatin1String(c.format));
+        if (!c.settings_file) {
+            // the whole window, its frame included, lies on the screen
+            const QWidget* w = window(main);
+            const QRect frame(w->pos(), w->size() + QSize(2 * qtfe::frame_width, 2 * qtfe::frame_width + qtfe::title_height));
+            EXPECT_TRUE(QRect(0, 0, c.w, c.h).contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        }
+        EXPECT_TRUE(errors.empty());
+        forms::runtime().reset();
+        settle();
+    }
+}
+
+} // namespace
+} // namespace planner::test
