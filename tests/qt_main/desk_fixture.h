@@ -81,6 +81,14 @@ protected:
     // What the window shows.
     QImage shown(const forms::Form& f) const { return window(f)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
+    // Press, release, the second press as a double click, release.
+    static void double_click(QWidget* w, QPoint at)
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+        settle();
+    }
     static void wheel(QWidget* w, int delta)
     {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);

@@ -3,7 +3,11 @@
 // follow what is under them, Enter and Escape in dialogs.
 #include "desk_fixture.h"
 
+#include "recall_backup/datensich.h"
 #include "store/model.h"
+
+#include <QDir>
+#include <QListWidget>
 
 namespace planner::test {
 namespace {
@@ -36,6 +40,35 @@ TEST_F(Desk, AFirstStartPicksTheLargestFormatThatFitsTheScreen)
         forms::runtime().reset();
         settle();
     }
+}
+
+TEST_F(Desk, WithoutAStickTheBackupTargetListShowsTheDrivesFoldersAndGoesIntoThem)
+{
+    start(1024, 768);
+    QDir().mkpath(path(QStringLiteral("daten")));
+    QFile week(path(QStringLiteral("daten/2025-03_01.tkx")));
+    ASSERT_TRUE(week.open(QIODevice::WriteOnly));
+    week.write("2025,3,1\r\n");
+    week.close();
+    datensich.show();
+    settle();
+    ASSERT_TRUE(forms::user::click(datensich.Command2()));
+    settle();
+    ASSERT_TRUE(datensich.Frame3().visible);
+    auto* list = qobject_cast<QListWidget*>(widget(datensich.Dir2()));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 1) << "the drive and its folders";
+    EXPECT_EQ(list->item(0)->data(Qt::UserRole).toString(), datensich.Drive2().drive());
+    // a double click on a folder opens it, and it becomes the chosen path
+    QListWidgetItem* folder = list->item(list->count() - 1);
+    const QString target = folder->data(Qt::UserRole).toString();
+    list->scrollToItem(folder);
+    double_click(list->viewport(), list->visualItemRect(folder).center());
+    settle();
+    EXPECT_EQ(datensich.Dir2().path(), target);
+    EXPECT_EQ(datensich.Label6().caption.trimmed(), target);
+    EXPECT_TRUE(shown_messages.empty());
+    EXPECT_TRUE(errors.empty());
 }
 
 } // namespace
