@@ -380,6 +380,10 @@ bool View::key(QKeyEvent* e)
         return false;
     if (!forms::runtime().accepts_input(*ctl_))
         return true;
+    if (e->type() == QEvent::KeyPress) {
+        if (const EditKey k = edit_key(e); k != EditKey::none)
+            return k == EditKey::done;
+    }
     const int code = key_code(e->key(), e->modifiers());
     const int shift = shift_state(e->modifiers());
     if (e->type() == QEvent::KeyRelease) {

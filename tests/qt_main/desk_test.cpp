@@ -6,7 +6,9 @@
 #include "recall_backup/datensich.h"
 #include "store/model.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 
 namespace planner::test {
@@ -68,6 +70,45 @@ TEST_F(Desk, WithoutAStickTheBackupTargetListShowsTheDrivesFoldersAndGoesIntoThe
     EXPECT_EQ(datensich.Dir2().path(), target);
     EXPECT_EQ(datensich.Label6().caption.trimmed(), target);
     EXPECT_TRUE(shown_messages.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Desk, TheEditKeysWorkInTheEntryPanelAndPasteIsCleanedAsTyping)
+{
+    start(1280, 1024);
+    ASSERT_TRUE(forms::user::click(main.Label1(1)));
+    settle();
+    const struct {
+        int field;
+        QString clipboard, text;
+    } pastes[] = {
+        {1, QStringLiteral("Mü#ller\r\n{Hans}ß"), QStringLiteral("Müller Hans")},
+        {2, QStringLiteral("Kontrolle\r\n#Zahn 3"), QStringLiteral("Kontrolle\r\nZahn 3")},
+    };
+    for (const auto& c : pastes) {
+        SCOPED_TRACE(c.field);
+        QWidget* box = widget(main.Text20(c.field));
+        ASSERT_NE(box, nullptr);
+        main.Text20(c.field).set_text(QString());
+        settle();
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(main.Text20(c.field).text().toStdString(), c.text.toStdString());
+    }
+    // select all, copy, cut and undo act on the name
+    QWidget* name = widget(main.Text20(1));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_C, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Müller Hans");
+    QTest::keyClick(name, Qt::Key_X, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(main.Text20(1).text().toStdString(), "");
+    QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(main.Text20(1).text().toStdString(), "Müller Hans");
     EXPECT_TRUE(errors.empty());
 }
 
