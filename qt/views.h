@@ -13,6 +13,8 @@ class QMouseEvent;
 class QKeyEvent;
 class QPainter;
 
+class QWheelEvent;
+
 namespace qtfe {
 
 class FormWindow;
@@ -73,6 +75,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool mouse(QObject* o, QMouseEvent* e);
     bool key(QKeyEvent* e);
+    forms::CommandButton* dialog_button(const QKeyEvent* e) const;
+    bool wheel_to_bar(QWheelEvent* e);
     void focus_in();
 
     QtFrontEnd& fe_;

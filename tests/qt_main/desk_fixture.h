@@ -9,9 +9,13 @@
 #include "support/planner_fixture.h"
 
 #include <QApplication>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <functional>
+#include <vector>
 
 namespace planner::test {
 
@@ -32,6 +36,8 @@ protected:
         // A message box shown in a nested loop is answered from the loop.
         answering_.setInterval(10);
         QObject::connect(&answering_, &QTimer::timeout, [this] {
+            if (on_tick)
+                on_tick();
             if (nachricht.loaded() && nachricht.visible()) {
                 shown_messages.push_back(nachricht.Label6().caption);
                 forms::user::click(nachricht.Command1(1));
@@ -42,6 +48,7 @@ protected:
     void TearDown() override
     {
         answering_.stop();
+        on_tick = nullptr;
         forms::runtime().reset();
         settle();
         forms::runtime().set_front_end(nullptr);
@@ -89,17 +96,21 @@ protected:
         QTest::mouseRelease(w, Qt::LeftButton, {}, at);
         settle();
     }
+    // A wheel turned over w, as the window system delivers it (it goes on to the parents
+    // when w does not take it).
     static void wheel(QWidget* w, int delta)
     {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
         QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
         QApplication::sendEvent(w, &e);
         settle();
     }
 
     qtfe::QtFrontEnd* fe_ = nullptr;
     std::vector<QString> shown_messages;
+    std::function<void()> on_tick; // runs on each tick of the answering timer, in every loop
 
 private:
     QTimer answering_;
