@@ -56,7 +56,8 @@ void MainForm::measure_screen()
 {
     double w = 0, h = 0;
     resolut.maxpixel(w, h);
-    if (!sys::exists(sys::program_folder() + QStringLiteral("tk.ini")))
+    // no settings file and no other source (a client key file) gave a format
+    if (screen_format() == QStringLiteral("180") && !sys::exists(sys::program_folder() + QStringLiteral("tk.ini")))
         screen_format() = first_start_format(w, h);
     for (int inches : {17, 18, 22, 24, 27})
         if (w > format_threshold(inches))

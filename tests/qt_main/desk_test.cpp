@@ -202,7 +202,9 @@ TEST_F(Desk, TheWheelOverAGridMovesItsTimeBar)
 TEST_F(Desk, ACollapsedColumnKeepsItsMarkWhenAColumnIsRenamed)
 {
     start(1280, 1024);
-    ASSERT_TRUE(forms::user::click(main.Label13(2))); // Tuesday's third column collapses
+    // Tuesday's third column collapsed
+    shown_day_code(2) = QStringLiteral("1110");
+    main.label_width(2);
     settle();
     ASSERT_EQ(main.Label13(2).caption, QStringLiteral("<"));
     // "Name ändern" for Monday's first column: the box, a name, accept
@@ -272,6 +274,7 @@ TEST_F(Desk, EnterOnTheStartUpPasswordPromptAcceptsIt)
     EXPECT_TRUE(main.visible());
     EXPECT_TRUE(shown_messages.empty()) << shown_messages.front().toStdString();
     EXPECT_TRUE(errors.empty());
+    passwoid.stored_password.clear(); // the next program folder has no password
 }
 
 } // namespace
