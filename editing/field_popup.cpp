@@ -72,8 +72,7 @@ void MainForm::maus_lupe()
         Frame5(0).visible = false;
         maus(8).caption = eng ? QStringLiteral("schedule info  ON") : QStringLiteral("Termin-Info Ein");
     } else {
-        info_mode() = 1;
-        Frame5(0).visible = true;
+        info_mode() = 1; // the panel shows with the next appointment under the mouse
         maus(8).caption = eng ? QStringLiteral("schedule info  OFF") : QStringLiteral("Termin-Info Aus");
     }
 }

@@ -152,7 +152,11 @@ void MainForm::feldsperren(int scope, int& flag)
         }
 
         // the following weeks, each on its own grid, as long as the store holds them
-        const int weeks = scope == 5 && Option2(1).value() ? int(vb::val(Combo2(2).text())) : 1;
+        // "immer": every loaded week from the shown one on, up to where the store ends
+        const int weeks = scope != 5             ? 1
+                          : Option2(1).value() ? int(vb::val(Combo2(2).text()))
+                          : Option2(2).value() ? 2 * 53
+                                               : 1;
         const QDate monday = cal::parse_date(shown_monday());
         int last_week = day_grid(6), last_year = cal::iso_week_year(monday);
         for (int k = 1; k < weeks; ++k) {

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWheelEvent>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -325,6 +326,7 @@ bool View::eventFilter(QObject* o, QEvent* e)
         if (o == key_target_)
             focus_in();
         return false;
+    case QEvent::Wheel: return o == mouse_target_ && wheel_to_bar(static_cast<QWheelEvent*>(e));
     default: return false;
     }
 }
@@ -374,12 +376,59 @@ bool View::mouse(QObject* o, QMouseEvent* e)
     return !ctl_;
 }
 
+bool View::wheel_to_bar(QWheelEvent* e)
+{
+    // Over a container with a scroll bar of its own (a grid and its time bar), or over one
+    // of its controls, the wheel moves that bar as it does over the bar.
+    const forms::Control* c = ctl_;
+    while (c && !c->wheel_bar)
+        c = c->container;
+    const View* bar = c ? win_.view(c->wheel_bar) : nullptr;
+    if (!bar || bar == this || !bar->widget())
+        return false;
+    QWidget* w = bar->widget();
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent moved(at, w->mapToGlobal(at), e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(), e->phase(),
+                      e->inverted());
+    QCoreApplication::sendEvent(w, &moved);
+    return true;
+}
+
+forms::CommandButton* View::dialog_button(const QKeyEvent* e) const
+{
+    // Enter presses the window's default button, Esc its cancel button, before the focused
+    // control sees the key; Enter stays a line break in a box of several lines, and a button
+    // with the focus takes Enter itself.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter && e->key() != Qt::Key_Escape)
+        return nullptr;
+    if (enter && (ctl_->kind() == Kind::CommandButton ||
+                  (ctl_->kind() == Kind::TextBox && static_cast<const forms::TextBox*>(ctl_)->multi_line)))
+        return nullptr;
+    for (const auto& c : ctl_->form().controls()) {
+        if (c->kind() != Kind::CommandButton)
+            continue;
+        auto* b = static_cast<forms::CommandButton*>(c.get());
+        if ((enter ? b->is_default : b->cancel) && forms::runtime().accepts_input(*b))
+            return b;
+    }
+    return nullptr;
+}
+
 bool View::key(QKeyEvent* e)
 {
     if (resending_ || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
         return false;
     if (!forms::runtime().accepts_input(*ctl_))
         return true;
+    if (e->type() == QEvent::KeyPress) {
+        if (const EditKey k = edit_key(e); k != EditKey::none)
+            return k == EditKey::done;
+        if (forms::CommandButton* b = dialog_button(e)) {
+            raise_event([b] { b->click(); });
+            return true;
+        }
+    }
     const int code = key_code(e->key(), e->modifiers());
     const int shift = shift_state(e->modifiers());
     if (e->type() == QEvent::KeyRelease) {

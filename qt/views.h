@@ -13,6 +13,8 @@ class QMouseEvent;
 class QKeyEvent;
 class QPainter;
 
+class QWheelEvent;
+
 namespace qtfe {
 
 class FormWindow;
@@ -62,6 +64,10 @@ protected:
     virtual void before_press(QPoint) {}
     // A character that KeyPress let through; true when the view put it in itself.
     virtual bool typed(int /*ascii*/) { return false; }
+    // A standard edit key (select all, copy, cut, paste, undo, redo): none, left to the
+    // widget, or done by the view.
+    enum class EditKey { none, widget, done };
+    virtual EditKey edit_key(QKeyEvent*) { return EditKey::none; }
     virtual void apply_colours(QColor back, QColor fore);
     // Where the filter watches mouse and key events.
     void watch(QObject* mouse_target, QObject* key_target);
@@ -69,6 +75,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool mouse(QObject* o, QMouseEvent* e);
     bool key(QKeyEvent* e);
+    forms::CommandButton* dialog_button(const QKeyEvent* e) const;
+    bool wheel_to_bar(QWheelEvent* e);
     void focus_in();
 
     QtFrontEnd& fe_;

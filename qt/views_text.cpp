@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -24,6 +26,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace qtfe {
@@ -66,6 +69,7 @@ public:
             QObject::connect(e, &QPlainTextEdit::selectionChanged, this, [this] { selected(); });
             w_ = e;
             watch(e->viewport(), e);
+            clean_menu_paste(e);
         } else {
             auto* e = new QLineEdit(parent);
             QObject::connect(e, &QLineEdit::textEdited, this, [this](const QString& s) {
@@ -76,6 +80,7 @@ public:
             QObject::connect(e, &QLineEdit::selectionChanged, this, [this] { selected(); });
             w_ = e;
             watch(e, e);
+            clean_menu_paste(e);
         }
     }
     bool click_on_release() const override { return true; }
@@ -118,6 +123,58 @@ public:
     }
 
 private:
+    EditKey edit_key(QKeyEvent* e) override
+    {
+        if (e->matches(QKeySequence::Paste)) {
+            paste();
+            return EditKey::done;
+        }
+        for (auto k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
+                       QKeySequence::Redo})
+            if (e->matches(k))
+                return EditKey::widget;
+        return EditKey::none;
+    }
+    // The context menu's paste is the key's.
+    template <class Edit> void clean_menu_paste(Edit* e)
+    {
+        e->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(e, &QWidget::customContextMenuRequested, this, [this, e](QPoint at) {
+            std::unique_ptr<QMenu> menu(e->createStandardContextMenu());
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QLatin1String("edit-paste")) {
+                    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                    QObject::connect(a, &QAction::triggered, this, [this] { paste(); });
+                }
+            menu->exec(e->mapToGlobal(at));
+        });
+    }
+    // Pasted text goes in character by character through KeyPress, as if typed; a line end
+    // is a blank in a one-line box.
+    void paste()
+    {
+        if (!ctl_ || static_cast<forms::TextBox*>(ctl_)->locked)
+            return;
+        const QString text = QGuiApplication::clipboard()->text();
+        for (qsizetype i = 0; i < text.size() && ctl_; ++i) {
+            QChar ch = text[i];
+            if (ch == u'\r' && text.mid(i + 1, 1) == QStringLiteral("\n"))
+                continue;
+            auto* t = static_cast<forms::TextBox*>(ctl_);
+            if ((ch == u'\r' || ch == u'\n') && multi_) {
+                raise_event([t] { t->input(QStringLiteral("\r\n")); });
+                continue;
+            }
+            if (ch == u'\r' || ch == u'\n' || ch == u'\t')
+                ch = u' ';
+            if (ch.unicode() < 32)
+                continue;
+            int ascii = vb::unicode_to_cp1252(ch);
+            raise_event([t, &ascii] { t->key_press(ascii); });
+            if (ctl_ && ascii >= 32)
+                typed(ascii);
+        }
+    }
     // Characters typed go through the text box's own input, as a person's typing does.
     bool typed(int ascii) override
     {

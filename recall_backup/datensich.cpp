@@ -104,6 +104,13 @@ void DatensichForm::Form_Load()
     search_stick();
     if (backup_paths(5) != QStringLiteral("nousb"))
         Option1(3).enabled = true;
+    // without a stick the target's folder list starts on the drive the drive list shows
+    if (!older() && Dir2().path().isEmpty()) {
+        try {
+            Dir2().set_path(Drive2().drive());
+        } catch (const vb::Error&) {
+        }
+    }
 }
 
 void DatensichForm::Form_Activate() { Check1_Click(20); }

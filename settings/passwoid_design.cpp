@@ -80,6 +80,9 @@ void PasswoidForm::design()
     Command6_->move(3240, 1170, 1560, 420);
     button(make(Command7_, QStringLiteral("Command7"), &frame), QStringLiteral("abbrechen"), orange);
     Command7_->move(3240, 1815, 1560, 420);
+    // Enter accepts, Esc cancels, in the password frame and in the practice-name frame
+    Command6_->is_default = true;
+    Command7_->cancel = true;
 
     // The "???" button beside the password frame and the help frame it opens.
     button(make(Command2_, QStringLiteral("Command2"), 0), QStringLiteral("???"), green);
@@ -121,6 +124,8 @@ void PasswoidForm::design()
     Command1_(1).move(600, 900, 1680, 375);
     button(make(Command1_, QStringLiteral("Command1"), 2, &practice), QStringLiteral("abbrechen"), orange);
     Command1_(2).move(2715, 900, 1680, 375);
+    Command1_(1).is_default = true;
+    Command1_(2).cancel = true;
 
     wire_dialog();
 }

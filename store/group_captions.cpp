@@ -40,9 +40,8 @@ void TksubsForm::farben()
 
 void TksubsForm::docinlabels()
 {
-    for (int d = 1; d <= 7; ++d)
-        for (int c = 1; c <= 3; ++c)
-            main.column_header(d, c).caption = group_table(current_group, c);
+    // a collapsed column's header keeps its "<"
+    main.header_captions();
 }
 
 void TksubsForm::gruppen()

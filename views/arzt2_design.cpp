@@ -82,6 +82,7 @@ void Arzt2Form::design()
     scroll.set_max(128);
     scroll.set_value(1);
     scroll.large_change = 10;
+    times.wheel_bar = &scroll;
     for (int r = 1; r <= 17; ++r) {
         forms::Label& t = make(Label5_, QStringLiteral("Label5"), r, &times);
         t.move(380, 960 + 300 * (r - 1), 600, 225);
@@ -99,6 +100,7 @@ void Arzt2Form::design()
         week.move(1200 + 1970 * (w - 1), 945, 1970, 6000);
         week.back_color = 0;
         week.border_style = 0;
+        week.wheel_bar = &scroll;
 
         forms::Image& head = make(Image4_, QStringLiteral("Image4"), w, &week);
         head.move(0, 0, 1970, 405);

@@ -72,8 +72,12 @@ void Arzt2Form::Form_Unload(int& cancel)
 
 void Arzt2Form::gruppe(int g)
 {
-    if (weekday_view_group == 0)
+    if (weekday_view_group == 0) {
+        // the first group shown: no other button keeps its design mark
+        for (int other = 1; other <= 6; ++other)
+            Command2(other).back_color = light_grey;
         weekday_view_group = g;
+    }
     Command2(weekday_view_group).back_color = light_grey;
     Command2(g).back_color = cell_palette(8);
     weekday_view_group = g;

@@ -136,6 +136,7 @@ void MainForm::label_BC(int mode)
 void MainForm::redisplay_chain(RedisplayEnd end)
 {
     using E = RedisplayEnd;
+    hide_hover();
     if (end == E::screen_format)
         tksubs.docnachpw(day_grid(6));
     sprechzeiten();

@@ -78,18 +78,18 @@ void layout_day(int d, Long D)
     }
 }
 
-void header_captions()
+} // namespace
+
+void MainForm::header_captions()
 {
     for (int d = 1; d <= 7; ++d)
         for (int c = 1; c <= 3; ++c) {
-            forms::Label& h = main.column_header(d, c);
+            forms::Label& h = column_header(d, c);
             h.caption = group_table(current_group, c);
             if (h.width < caption_limit)
                 h.caption = QStringLiteral("<");
         }
 }
-
-} // namespace
 
 void EinstellForm::tage_width()
 {

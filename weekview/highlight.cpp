@@ -179,6 +179,14 @@ void MainForm::Label5_MouseMove(int index, int, int, double, double)
     Frame5(1).visible = false;
 }
 
+void MainForm::hide_hover()
+{
+    Frame5(0).visible = false;
+    Frame5(1).visible = false;
+}
+
+void MainForm::Form_Deactivate() { hide_hover(); }
+
 void MainForm::Frame15_DragOver(forms::Control&, double, double, int) { Frame15().visible = false; }
 
 void MainForm::Frame15_Click() { Frame15().visible = false; }

@@ -134,6 +134,7 @@ void MainForm::design()
     scroll.set_max(128);
     scroll.set_value(1);
     scroll.large_change = 10;
+    times.wheel_bar = &scroll;
     for (int r = 1; r <= 17; ++r) {
         auto& t = label(make(Label5_, QStringLiteral("Label5"), r, &times), 400, 900 + 300 * (r - 1), 500, 300, {}, 2);
         t.back_style = 0;
@@ -145,6 +146,7 @@ void MainForm::design()
     for (int d = 1; d <= 7; ++d) {
         auto& day = frame(make(Frame1_, QStringLiteral("Frame1"), d, &view), 1400 + 2500 * (d - 1), 960, 2500, 6000,
                           black);
+        day.wheel_bar = &scroll;
         image(make(Image4_, QStringLiteral("Image4"), d, &day), 0, 0, 2500, 400, pictures::day_header);
         image(make(Image4_, QStringLiteral("Image4"), 7 + d, &day), 40, 40, 320, 320, pictures::collapse_button);
         auto& head = label(make(Label4_, QStringLiteral("Label4"), d, &day), 400, 80, 1900, 320, {}, 2);

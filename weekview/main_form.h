@@ -173,6 +173,7 @@ public:
     // The measured width above which a screen-format entry is offered; 0 for entries that
     // are always offered or never.
     static int format_threshold(int inches);
+    static QString first_start_format(double w, double h);
 
     // --- week display ---
     // weeks 99: renumbers the six-week pattern table from the current week. Otherwise
@@ -192,6 +193,8 @@ public:
     // Lays out the columns of day 1..7 from its shown_day_code, or with 99 of all seven days
     // with the column thirds and holiday labels; then the header captions of every day.
     void label_width(int day);
+    // The current group's column names in the headers; "<" in a header too narrow for one.
+    void header_captions();
     // Completes shown_day_code for the shown week (day_code, then the week's row of the
     // six-week pattern table), recounts the open days and lays out frames and columns.
     void dayopen();
@@ -275,6 +278,9 @@ public:
     void Form_Load() override;
     // English captions when ui_language is not "deu".
     void Form_Activate() override;
+    void Form_Deactivate() override;
+    // Hides the hover panel and the time box: what they showed is no longer under them.
+    void hide_hover();
     // Closing the main window saves and runs "Beenden"; it closes only in form_call_mode 99.
     void Form_Unload(int& cancel) override;
     // Rebuilds the week view after a settings change (the shown week's grid from the store).

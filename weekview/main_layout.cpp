@@ -1,11 +1,15 @@
 // The main window's layout for a screen format: the first-layout screen measurement, the
 // geometry of every item from `layout_table`, the window size and the format menu's check mark.
+#include "platform/system/files.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/text.h"
 #include "store/error_trap.h"
 #include "store/model.h"
+#include "weekview/layout_profiles.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"
+
+#include <algorithm>
 
 namespace planner {
 
@@ -35,10 +39,26 @@ int MainForm::format_threshold(int inches)
     }
 }
 
+// The largest format up to the default whose window fits a screen of w x h twips: the
+// format of a first start, when no settings file says otherwise.
+QString MainForm::first_start_format(double w, double h)
+{
+    for (int inches : {18, 17}) {
+        const layout::Profile* p = layout::find_profile(inches);
+        const auto window = std::find_if(p->rows.begin(), p->rows.end(), [](const layout::Row& r) { return r.item == 2; });
+        if (w > format_threshold(inches) && window->h <= h)
+            return QString::number(inches) + QStringLiteral("0");
+    }
+    return QStringLiteral("150");
+}
+
 void MainForm::measure_screen()
 {
     double w = 0, h = 0;
     resolut.maxpixel(w, h);
+    // no settings file and no other source (a client key file) gave a format
+    if (screen_format() == QStringLiteral("180") && !sys::exists(sys::program_folder() + QStringLiteral("tk.ini")))
+        screen_format() = first_start_format(w, h);
     for (int inches : {17, 18, 22, 24, 27})
         if (w > format_threshold(inches))
             mnubild(inches).enabled = true;

@@ -137,6 +137,8 @@ void MainForm::Form_Load()
         entry_changed = false;
         search_mode = 1;
         tksubs.gruppen();
+        // the shown group's button is marked as a group change marks it
+        Command2(current_group).back_color = cell_palette(12);
         frame_sperren();
         anabmelden(1);
         Timer3().set_enabled(true);

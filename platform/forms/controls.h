@@ -40,6 +40,9 @@ public:
     const QString& name() const { return name_; }
     int index() const { return index_; } // -1 when not in an array
     Control* container = nullptr;        // the frame or menu it sits in; nullptr: the form
+    // The scroll bar that the mouse wheel over this container and its controls moves (a
+    // grid and its time bar); nullptr: none.
+    Control* wheel_bar = nullptr;
 
     double left = 0, top = 0, width = 0, height = 0; // twips
     bool visible = true;

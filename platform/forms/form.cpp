@@ -3,6 +3,8 @@
 #include "platform/forms/runtime.h"
 #include "platform/vb/error.h"
 
+#include <utility>
+
 namespace forms {
 
 Form::Form(QString name) : name_(std::move(name)) { runtime().register_form(this); }
@@ -165,7 +167,9 @@ void Form::popup_menu(Menu& menu, int flags)
 
 void Form::activate()
 {
-    runtime().active_ = this;
+    Form* before = std::exchange(runtime().active_, this);
+    if (before && before != this && before->loaded_)
+        before->Form_Deactivate();
     Form_Activate();
 }
 

@@ -74,6 +74,8 @@ protected:
     virtual void Form_Load() {}
     virtual void Form_Unload(int& /*cancel*/) {}
     virtual void Form_Activate() {}
+    // Another window became the active one.
+    virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}
     virtual void Form_MouseDown(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
 

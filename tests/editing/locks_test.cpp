@@ -221,6 +221,26 @@ TEST_F(Locks, WeekRangeEndsWhereTheStoreEnds)
     EXPECT_TRUE(messages[0].text.contains("KW 47 / 2009")) << messages[0].text.toStdString();
 }
 
+TEST_F(Locks, AlwaysLocksEveryLoadedWeekFromTheShownOneAndSaysThroughWhich)
+{
+    load(QDate(2008, 12, 3), QStringLiteral("200851"));
+    draw();
+    answer_message(1);
+    ASSERT_TRUE(field_popup(1, monday_0830, 2));
+    main.Combo2(1).set_list_index(0);
+    ASSERT_TRUE(forms::user::click(main.Option2(2))); // "immer"
+    ASSERT_TRUE(forms::user::click(main.Command6(1)));
+    for (int w : {51, 52, 1, 20, 47}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(day_list(1, w, 1), QStringList{lock(510)});
+    }
+    EXPECT_TRUE(day_list(1, 50, 1).isEmpty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains("KW 47 / 2009")) << messages[0].text.toStdString();
+    EXPECT_TRUE(main.Option2(1).value()); // the frame opens again on "Wochen"
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Locks, DayInAllGroupsTouchesOnlyWhatChanged)
 {
     edition_flag() = QStringLiteral("netzversion");
