@@ -50,9 +50,10 @@ TEST(HelpPages, NoHeadingStandsAloneAtTheFootOfAPage)
         QStringList lines = pages[p].split(u'\n');
         lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
         headings += int(lines.filter(QRegularExpression(QStringLiteral("^\\s*Abschnitt \\d+\\s*$"))).size());
-        if (!lines.isEmpty())
+        if (!lines.isEmpty()) {
             EXPECT_FALSE(lines.last().trimmed().startsWith(QStringLiteral("Abschnitt "))) << "page " << p + 1 << ": "
                                                                                         << lines.last().toStdString();
+        }
     }
     EXPECT_EQ(headings, 70);
 }

@@ -240,9 +240,11 @@ TEST_F(Desk, TheShownGroupsButtonIsMarkedFromTheStartAndInTheWeekdayView)
     settle();
     ASSERT_TRUE(Arzt2.visible());
     const QColor shown = colour_of(Arzt2.Command2(2));
-    for (int g = 1; g <= 6; ++g)
-        if (g != 2)
+    for (int g = 1; g <= 6; ++g) {
+        if (g != 2) {
             EXPECT_NE(colour_of(Arzt2.Command2(g)), shown) << g;
+        }
+    }
     EXPECT_TRUE(errors.empty());
 }
 
