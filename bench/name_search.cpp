@@ -115,7 +115,7 @@ void scan(Fn fn)
 QStringList floor_search(const QString& letters, int mode)
 {
     QStringList out;
-    scan([&](int c, int w, int d, const QDate& date, const QString& day, const QString& entry, int start) {
+    scan([&](int c, int w, int d, const QDate&, const QString& day, const QString& entry, int start) {
         const QString name = word_from(name_of(entry), letters, mode);
         if (name.isEmpty())
             return;
@@ -124,7 +124,7 @@ QStringList floor_search(const QString& letters, int mode)
                 + QString::number(c % 3 == 0 ? 3 : c % 3) + QStringLiteral("  ") + day + QLatin1Char(' ')
                 + two(start / 60) + QLatin1Char(':') + two(start % 60) + QLatin1Char(' ') + two(c)
                 + QString::number(d) + two(w) + QString::number(start).rightJustified(4, QLatin1Char('0'))
-                + two(date.year() % 100);
+                + two(year_records.slot_year(w) % 100); // the week's year, as the hit key has it
         out << line;
     });
     return out;
