@@ -34,9 +34,7 @@ protected:
     // The program's start from a clean state: the main window's load and showing.
     static void start()
     {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
+        test::reset_program_state();
         main.show();
     }
 
