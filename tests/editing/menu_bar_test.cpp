@@ -43,8 +43,7 @@ protected:
     {
         screen_format() = format;
         dateien.inispeichern();
-        forms::runtime().reset();
-        reset_model();
+        test::reset_program_state();
     }
 
     // "Beenden" and the two seconds until the save window ends the program.

@@ -73,8 +73,7 @@ protected:
     {
         screen_format() = format;
         dateien.inispeichern();
-        forms::runtime().reset();
-        reset_model();
+        test::reset_program_state();
     }
 };
 
