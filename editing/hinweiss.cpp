@@ -3,6 +3,7 @@
 
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
+#include "settings/sprachen.h"
 #include "store/cell_string.h"
 #include "store/model.h"
 #include "store/tksubs.h"
@@ -78,8 +79,8 @@ void HinweissForm::design()
 
 void HinweissForm::eintragen(int column, int day, int slot)
 {
-    if (ui_language == u"eng" && english_captions)
-        english_captions();
+    if (ui_language == u"eng")
+        sprachen.hinweis();
     const QString cell = week_records(column, day, slot);
 
     Label1(4).caption = cellstr::has_duration(cell) ? cellstr::duration_text(cell) : QString::number(int(day_grid(1)));

@@ -3,7 +3,6 @@
 // in message_answer, 1 "bestätigen" or 2 "abbrechen".
 #include "platform/forms/form.h"
 
-#include <functional>
 
 namespace planner {
 
@@ -22,9 +21,6 @@ public:
     void eintragen(int column, int day, int slot);
     // message_answer = index; the window unloads itself.
     void Command1_Click(int index);
-
-    // Applies the English captions; called by eintragen when ui_language is "eng".
-    std::function<void()> english_captions;
 
 protected:
     void design() override;

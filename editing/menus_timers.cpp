@@ -4,6 +4,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
+#include "recall_backup/erinner.h"
 #include "settings/einstell.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
@@ -227,9 +228,9 @@ void MainForm::Timer2_Timer()
             return;
         timer.set_enabled(false);
         timer.set_interval(500);
-        if (station_role() != QStringLiteral("sub") && startup_hooks.erinnercheck) {
+        if (station_role() != QStringLiteral("sub")) {
             int due = 0;
-            startup_hooks.erinnercheck(due);
+            trap(QStringLiteral(" PS_ti2"), [&] { erinner.erinnercheck(due); });
             if (due > 0) {
                 int n = 3;
                 message(n, QString());

@@ -1,6 +1,7 @@
 // The past-records view: the weeks with week files in a folder, one of them shown read-only
 // in the week view, and the way back to the one-year window.
 #include "platform/vb/vb.h"
+#include "recall_backup/datensich.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/model.h"
@@ -37,10 +38,7 @@ void MainForm::mnualte_Click()
 void MainForm::mnuusb_Click()
 {
     view_mode() = 2;
-    if (past_records_hooks.search_stick)
-        past_records_hooks.search_stick();
-    else
-        view_mode() = 3;
+    datensich.search_for_drive_view();
     if (view_mode() != 3) {
         mnualte_Click();
         return;

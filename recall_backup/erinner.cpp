@@ -5,6 +5,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
+#include "settings/sprachen.h"
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/nachricht.h"
@@ -167,8 +168,10 @@ void ErinnerForm::Form_Load()
 
 void ErinnerForm::load_steps()
 {
-    if (ui_language != QStringLiteral("deu") && sp_erinner)
-        sp_erinner();
+    if (ui_language != QStringLiteral("deu")) {
+        QString help;
+        sprachen.sp_erinner(help);
+    }
     recoload();
     const int n = entry_count();
     if (n > 99) {
@@ -474,8 +477,8 @@ void ErinnerForm::Command3_Click()
         Command2(1).visible = false;
         Command2(5).visible = false;
         QString help;
-        if (ui_language != QStringLiteral("deu") && english_help) {
-            help = english_help();
+        if (ui_language != QStringLiteral("deu")) {
+            sprachen.sp_erinner(help);
         } else {
             QStringList lines;
             for (const char16_t* l : help_lines)

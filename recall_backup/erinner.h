@@ -5,7 +5,6 @@
 #include "platform/vb/array.h"
 
 #include <QDate>
-#include <functional>
 
 namespace planner {
 
@@ -67,10 +66,6 @@ public:
 
     // The line shown for entry fields (week, date, time, group column, text) and number.
     static QString line_of(const QString (&f)[7], int number);
-
-    // English captions and help text (set by the English tables).
-    std::function<void()> sp_erinner;
-    std::function<QString()> english_help;
 
     bool changed = false;    // an entry was added, moved, deleted or got a new extra text
     int selected_entry = 0;  // 0: none

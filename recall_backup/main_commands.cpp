@@ -41,13 +41,6 @@ void MainForm::wire_recall_backup()
     mnubackup_->on_click = [this] { mnubackup_Click(); };
     // the drive view: the past-records view on a removable drive
     mnuusb_->on_click = [this] { mnuusb_Click(); };
-    if (!past_records_hooks.search_stick)
-        past_records_hooks.search_stick = [] { datensich.search_for_drive_view(); };
-    // a check that a test put in stays
-    if (!startup_hooks.erinnercheck)
-        startup_hooks.erinnercheck = [](int& due) {
-            trap(QStringLiteral(" PS_ti2"), [&] { erinner.erinnercheck(due); });
-        };
 }
 
 } // namespace planner

@@ -4,7 +4,6 @@
 #include "platform/forms/form.h"
 #include "platform/vb/integer.h"
 
-#include <functional>
 
 namespace planner {
 
@@ -59,8 +58,6 @@ public:
     void einok(int& status);
     // A client station may change only the font size.
     void einstellsub();
-    // English captions (sprachen.einstellungen); called by the load when ui_language is "eng".
-    std::function<void()> english_captions;
 
     void Label10_MouseMove(int index, int button, int shift, double x, double y);
     void Image8_MouseMove(int button, int shift, double x, double y);

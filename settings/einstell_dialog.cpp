@@ -2,6 +2,7 @@
 // handlers of its controls.
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
+#include "settings/sprachen.h"
 #include "store/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
@@ -88,8 +89,8 @@ void EinstellForm::Form_Load()
     Combo1().tag.clear();
     init();
     dialog_changed = 0;
-    if (english() && english_captions)
-        english_captions();
+    if (english())
+        sprachen.einstellungen();
     form_call_mode = caller_mode;
 }
 

@@ -3,7 +3,6 @@
 // the password file "pwa.key" and a client station's key file.
 #include "platform/forms/form.h"
 
-#include <functional>
 
 namespace planner {
 
@@ -74,8 +73,6 @@ public:
     void pw_prüfen();
     // Stores the new password of Text7 (or deletes it); announced only when written.
     void new_pw();
-    // English captions (sprachen.sp_pass); called by the load when ui_language is "eng".
-    std::function<void()> english_captions;
 
     void Command6_Click();
     void Command7_Click();

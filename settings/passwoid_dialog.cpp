@@ -3,6 +3,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
 #include "settings/passwoid.h"
+#include "settings/sprachen.h"
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "weekview/main_form.h"
@@ -67,8 +68,8 @@ void PasswoidForm::wire_dialog()
 void PasswoidForm::Form_Load()
 {
     Frame2().left = 2160;
-    if (english() && english_captions)
-        english_captions();
+    if (english())
+        sprachen.sp_pass();
 }
 
 void PasswoidForm::Form_Activate()

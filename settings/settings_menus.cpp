@@ -16,8 +16,6 @@ void MainForm::wire_settings_menus()
     mnuex_praxis_->on_click = [this] { mnuex_praxis_Click(); };
     mnuex_passwort_->on_click = [this] { mnuex_passwort_Click(); };
     mnu_bv1_->on_click = [this] { mnu_bv1_Click(); };
-    if (!startup_hooks.password_dialog) // a test may have put its own in place
-        startup_hooks.password_dialog = [] { passwoid.show(forms::modal); };
 }
 
 void MainForm::mnuex_ein_Click()

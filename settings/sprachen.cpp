@@ -399,23 +399,8 @@ void SprachenForm::tksubs_message(int number, const QString& extra, TksubsForm::
 
 void SprachenForm::connect_hooks()
 {
-    main.startup_hooks.englisch = [] { sprachen.englisch(); };
     tksubs.english_messages = [](int number, const QString& extra, TksubsForm::MessageLines& lines, QString& title) {
         sprachen.tksubs_message(number, extra, lines, title);
-    };
-    hinweiss.english_captions = [] { sprachen.hinweis(); };
-    passwoid.english_captions = [] { sprachen.sp_pass(); };
-    Version_tk.english_captions = [] { sprachen.version(); };
-    einstell.english_captions = [] { sprachen.einstellungen(); };
-    overview.english_captions = [] { sprachen.sp_overview(); };
-    erinner.sp_erinner = [] {
-        QString help;
-        sprachen.sp_erinner(help);
-    };
-    erinner.english_help = [] {
-        QString help;
-        sprachen.sp_erinner(help);
-        return help;
     };
 }
 

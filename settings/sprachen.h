@@ -38,7 +38,7 @@ public:
     void sdatensich(); // the backup window
     void sbackup();    // the older backup window
 
-    // Hands the tables to the windows that apply them.
+    // Hands the message tables to the store's message procedure, which includes no window.
     static void connect_hooks();
 
 protected:

@@ -6,6 +6,7 @@
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "settings/pictures.h"
+#include "settings/sprachen.h"
 #include "store/model.h"
 #include "weekview/resolut.h"
 
@@ -113,8 +114,8 @@ void VersionTkForm::Form_Load()
     resolut.fencent(l, t);
     left() = l;
     top() = t;
-    if (ui_language == QStringLiteral("eng") && english_captions)
-        english_captions();
+    if (ui_language == QStringLiteral("eng"))
+        sprachen.version();
 }
 
 void VersionTkForm::farbverlauf(const QString& name, double r1, double r2, double g1, double g2, double b1,

@@ -3,7 +3,6 @@
 // years, over a colour gradient; a click anywhere closes it.
 #include "platform/forms/form.h"
 
-#include <functional>
 
 namespace planner {
 
@@ -22,8 +21,6 @@ public:
     void farbverlauf(const QString& name, double r1, double r2, double g1, double g2, double b1, double b2);
     // "mm-yyyy" of the program file's time; empty when it cannot be read.
     void vdate(QString& text);
-    // English captions (sprachen.version); called by the load when ui_language is "eng".
-    std::function<void()> english_captions;
 
     void Label1_MouseDown(int index, int button, int shift, double x, double y);
 

@@ -4,6 +4,7 @@
 
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
+#include "settings/sprachen.h"
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/tksubs.h"
@@ -98,8 +99,8 @@ void OverviewForm::ovw_ein()
                                                       : QStringLiteral("    Terminübersicht        "))
                 + header;
     Label1().caption = header;
-    if (ui_language != QStringLiteral("deu") && english_captions)
-        english_captions();
+    if (ui_language != QStringLiteral("deu"))
+        sprachen.sp_overview();
 
     int break_row = 0;
     rows = int(time_rows(day(), break_row).size()) + 1;

@@ -3,7 +3,6 @@
 // column per planner column.
 #include "platform/forms/form.h"
 
-#include <functional>
 
 namespace planner {
 
@@ -32,8 +31,6 @@ public:
 
     // The weekday 1..7 shown; 0 shows today's weekday. Set by the opener before showing.
     int shown_day = 0;
-    // The English button captions, when ui_language is not "deu" (filled by the language tables).
-    std::function<void()> english_captions;
     int rows = 0;           // grid rows with the header row
     int first_pm_row = 0;   // first afternoon row after the break row; 0 without a break
 

@@ -4,7 +4,6 @@
 // that open over the bottom row, the menu bar, the popup menus and the timers.
 #include "platform/forms/form.h"
 #include <QVariant>
-#include <functional>
 
 namespace planner {
 
@@ -294,12 +293,6 @@ public:
     // The lock-range panel: end times cleared, week counts 1..50 with the first selected.
     void frame_sperren();
     void anabmelden(int mode); // does nothing
-    // Steps that windows of their own fill in; an empty hook is skipped.
-    struct StartupHooks {
-        std::function<void()> password_dialog;  // shows passwoid modally (cancel ends)
-        std::function<void(int& due)> erinnercheck; // due > 0: a recall entry is due
-        std::function<void()> englisch;         // sprachen.englisch
-    } startup_hooks;
     int search_mode = 1;           // name search: 1 begins with, 2 contains
     bool startup_finished = false; // Form_Load has returned (the recall check waits for it)
     // Connects the menu items and timers of this area to their handlers.
@@ -315,9 +308,6 @@ public:
     void oldview();
     void open_past_week();
     void close_past_records();
-    struct PastRecordsHooks {
-        std::function<void()> search_stick; // datensich.search_stick
-    } past_records_hooks;
     void wire_past_records();
 
     // --- entry panel ---

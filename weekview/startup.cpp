@@ -97,10 +97,7 @@ void MainForm::Form_Load()
         passwoid.pwalesen(pw);
         if (!pw.isEmpty()) {
             form_call_mode = 9;
-            if (startup_hooks.password_dialog)
-                startup_hooks.password_dialog();
-            else
-                form_call_mode = 0;
+            passwoid.show(forms::modal); // cancel ends the program
         }
 
         tksubs2.ber_fdays();
@@ -179,8 +176,8 @@ void MainForm::Form_Load()
 
 void MainForm::Form_Activate()
 {
-    if (ui_language != QStringLiteral("deu") && startup_hooks.englisch)
-        startup_hooks.englisch();
+    if (ui_language != QStringLiteral("deu"))
+        sprachen.englisch();
 }
 
 void MainForm::Form_Unload(int& cancel)

@@ -1,6 +1,6 @@
 // "Termin löschen" from the field popup with its confirmation, the popup's entries by the
 // kind of the cell, the info toggle, cancel and the time tip.
-#include "editing/entry_fixture.h"
+#include "editing/shown_week_fixture.h"
 #include "editing/hinweiss.h"
 #include "store/dateien.h"
 
@@ -10,37 +10,17 @@ using namespace planner;
 
 namespace {
 
-class DeleteCommand : public test::EntryTest {
+class DeleteCommand : public test::ShownWeekTest {
 protected:
     void SetUp() override
     {
-        EntryTest::SetUp();
-        QDir().mkpath(data_folder);
-        tksubs.farben();
-        main.show();
+        ShownWeekTest::SetUp();
         delete_warning() = 0;
-        show(QDate(2024, 1, 29)); // Monday of week 5 of 2024
+        load(QDate(2024, 1, 29)); // Monday of week 5 of 2024
     }
 
-    // Today d, its week shown (or the week of `key`), the one-year window loaded.
-    static void show(const QDate& d, QString key = {})
-    {
-        show_week_of(d);
-        dateien.datladen(QString());
-        main.anzeigen_kw(key);
-        tksubs.write_sz();
-    }
-    static int week() { return day_grid(6); }
-
-    static void book(int column, int day, const QString& entry)
-    {
-        year_records(column, week(), day, year_records.count(column, week(), day) + 1) = entry;
-    }
-    static void draw()
-    {
-        tksubs.docnachpw(week());
-        main.redisplay_chain(MainForm::RedisplayEnd::full);
-    }
+    // `entry` after the entries of (column, day) of the shown week.
+    static void book(int column, int day, const QString& entry) { ShownWeekTest::book(column, week(), day, entry); }
 
     // A person's right click on a cell opens the popup, in which entry `item` is chosen
     // (0: dismissed).
@@ -187,7 +167,7 @@ TEST_F(DeleteCommand, ConfirmationDateComesFromTheDayWhateverTheLanguage)
     // week 1 of 2025 runs from Monday 30 December 2024; English month names in the headers
     ui_language = QStringLiteral("eng");
     delete_warning() = 1;
-    show(QDate(2024, 12, 31));
+    load(QDate(2024, 12, 31));
     ASSERT_EQ(int(day_grid(8)), 2024);
     book(1, 1, QStringLiteral("0480-1Alt"));
     book(1, 3, QStringLiteral("0480-1Neu"));

@@ -20,9 +20,7 @@ protected:
     // files stay.
     void restart_program()
     {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
+        test::reset_program_state();
         main.load_design();
         start_program();
     }

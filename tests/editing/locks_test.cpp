@@ -1,6 +1,6 @@
 // Locks: a field, a column's day, a day in all groups, and time ranges over weeks through the
 // lock-range frame.
-#include "editing/entry_fixture.h"
+#include "editing/shown_week_fixture.h"
 #include "editing/started_fixture.h"
 #include "store/dateien.h"
 
@@ -12,14 +12,11 @@ namespace {
 
 constexpr int monday_0830 = 3;
 
-class Locks : public test::EntryTest {
+class Locks : public test::ShownWeekTest {
 protected:
     void SetUp() override
     {
-        EntryTest::SetUp();
-        QDir().mkpath(data_folder);
-        tksubs.farben();
-        main.show();
+        ShownWeekTest::SetUp();
         main.frame_sperren();
         for (int d = 1; d <= 7; ++d) {
             day_code(d) = QStringLiteral("1111");
@@ -32,31 +29,11 @@ protected:
         load(QDate(2008, 12, 3));
     }
 
-    // Today d, the one-year window loaded, the week of key ("" today's) shown.
+    // As the shared load, from an empty store.
     static void load(const QDate& d, QString key = {})
     {
         year_records.reset();
-        show_week_of(d);
-        dateien.datladen(QString());
-        main.anzeigen_kw(key);
-        tksubs.write_sz();
-    }
-    static int week() { return day_grid(6); }
-    static void book(int column, int w, int day, const QString& entry)
-    {
-        year_records(column, w, day, year_records.count(column, w, day) + 1) = entry;
-    }
-    static void draw()
-    {
-        tksubs.docnachpw(week());
-        main.redisplay_chain(MainForm::RedisplayEnd::full);
-    }
-    static QStringList day_list(int column, int w, int day)
-    {
-        QStringList list;
-        for (int e = 1; e <= year_records.count(column, w, day); ++e)
-            list << year_records(column, w, day, e);
-        return list;
+        ShownWeekTest::load(d, key);
     }
     static void select(int column, int index)
     {

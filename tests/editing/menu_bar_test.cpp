@@ -34,9 +34,7 @@ protected:
     // The program's start from a clean state: the main window's load and showing.
     static void start()
     {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
+        test::reset_program_state();
         main.show();
     }
 
@@ -45,8 +43,7 @@ protected:
     {
         screen_format() = format;
         dateien.inispeichern();
-        forms::runtime().reset();
-        reset_model();
+        test::reset_program_state();
     }
 
     // "Beenden" and the two seconds until the save window ends the program.

@@ -1,6 +1,6 @@
 // Moving an appointment through the field popup: "Termin verschieben" on the source,
 // "Termin verschieben/einsetzen" on the target, across days, groups and weeks.
-#include "editing/entry_fixture.h"
+#include "editing/shown_week_fixture.h"
 #include "editing/started_fixture.h"
 #include "store/dateien.h"
 
@@ -10,38 +10,16 @@ using namespace planner;
 
 namespace {
 
-class MoveCommand : public test::EntryTest {
+class MoveCommand : public test::ShownWeekTest {
 protected:
     void SetUp() override
     {
-        EntryTest::SetUp();
-        QDir().mkpath(data_folder);
-        tksubs.farben();
-        main.show();
+        ShownWeekTest::SetUp();
         for (int d = 1; d <= 7; ++d)
             day_code(d) = QStringLiteral("1111"); // all three columns open
         load(QDate(2008, 12, 3)); // week 49 shown
     }
 
-    // Today d, its week shown, the one-year window loaded.
-    static void load(const QDate& d)
-    {
-        show_week_of(d);
-        dateien.datladen(QString());
-        QString key;
-        main.anzeigen_kw(key);
-        tksubs.write_sz();
-    }
-
-    static void book(int column, int week, int day, const QString& entry)
-    {
-        year_records(column, week, day, year_records.count(column, week, day) + 1) = entry;
-    }
-    static void draw()
-    {
-        tksubs.docnachpw(day_grid(6));
-        main.redisplay_chain(MainForm::RedisplayEnd::full);
-    }
     // The week of two-digit year yy and week w, as a jump through the week strip shows it.
     static void go_to(int yy, int w) { main.Label6_Click(yy * 100 + w); }
     static void show_group(int g)
@@ -59,13 +37,6 @@ protected:
     static void take(int column, int index) { right_click(column, index, 5); }
     static void insert(int column, int index) { right_click(column, index, 6); }
 
-    static QStringList day_list(int column, int week, int day)
-    {
-        QStringList list;
-        for (int e = 1; e <= year_records.count(column, week, day); ++e)
-            list << year_records(column, week, day, e);
-        return list;
-    }
     static QString marker() { return cellstr::marker(); }
     static QStringList data_files() { return QDir(data_folder).entryList(QDir::Files); }
 };

@@ -91,9 +91,7 @@ TEST_F(NavigationTest, TheButtonsStopAtTheEdgesOfTheNavigationWindow)
 TEST_F(NavigationTest, AGroupButtonShowsItsGroupOfTheShownWeek)
 {
     // the program's own start-up, so that the day columns have their widths
-    forms::runtime().reset();
-    reset_model();
-    install_error_sink();
+    test::reset_program_state();
     main.show();
     main.startup_finished = false;
     year_records(4, 49, 1, 1) = QStringLiteral("0600-1Meier");

@@ -39,9 +39,7 @@ protected:
     // The program's start from a clean state; the files stay.
     static void start()
     {
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
+        reset_program_state();
         main.show();
     }
     std::vector<QString> save_window_texts; // the save window's text each time it showed

@@ -2,7 +2,6 @@
 // books into the same week file without refreshing, and the file keeps both appointments.
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,10 +17,7 @@ void write(const QString& path, const QByteArray& bytes)
 
 TEST(TwoStations, BothAppointmentsReachTheSharedWeekFile)
 {
-    const QString tool = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2)
-        + QStringLiteral("/../app/screenshot");
-    if (!QFile::exists(tool))
-        GTEST_SKIP() << "the screenshot tool is not built";
+    const QString tool = QStringLiteral(SCREENSHOT_TOOL);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString f = dir.path() + QLatin1Char('/');

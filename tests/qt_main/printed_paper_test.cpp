@@ -77,7 +77,6 @@ protected:
         prn::set_document_sink(nullptr);
         prn::printer().set_metrics(nullptr);
         prn::printer().set_paper(11426, 16358, prn::portrait);
-        prn::printed_documents().clear();
         PlannerTest::TearDown();
     }
 

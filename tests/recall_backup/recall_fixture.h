@@ -16,7 +16,6 @@ protected:
     {
         EntryTest::SetUp();
         erinner.recall_list.reset();
-        erinner.sp_erinner = nullptr;
         answer(QStringLiteral("nachricht"), [this](forms::Form&) {
             messages.push_back({nachricht.caption(), nachricht.Label6().caption});
             forms::user::click(nachricht.Command1(nachricht.Command1(2).visible ? 2 : 1));

@@ -27,12 +27,6 @@ protected:
         set_today(QDateTime(QDate(2008, 12, 3), QTime(9, 0)));
     }
 
-    void TearDown() override
-    {
-        main.startup_hooks = {};
-        StartedProgramTest::TearDown();
-    }
-
     void station_file(const QByteArray& bytes) const
     {
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), bytes);
@@ -193,8 +187,7 @@ TEST_F(EnglishTest, PlannerMessagesInEnglish)
 TEST_F(EnglishTest, TheDeleteConfirmationInEnglish)
 {
     ui_language = QStringLiteral("eng");
-    SprachenForm::connect_hooks();
-    hinweiss.english_captions();
+    sprachen.hinweis();
     EXPECT_EQ(hinweiss.Label1(11).caption, QStringLiteral("name/schedule"));
     EXPECT_EQ(hinweiss.Label1(13).caption, QStringLiteral("time | date"));
     EXPECT_EQ(hinweiss.Command1(1).caption, QStringLiteral("confirm"));

@@ -20,12 +20,6 @@ namespace {
 
 class ThreadedLoadTest : public PlannerTest {
 protected:
-    void TearDown() override
-    {
-        weekload::load_threads() = 0;
-        PlannerTest::TearDown();
-    }
-
     // Plain week files in many slots, and odd ones between them: a slot whose second file is
     // damaged, one whose first file is odd and second plain, header-only, empty and unreadable
     // files, a day overfilled by two files, three name forms of one week, bytes 0x80..0x9F.

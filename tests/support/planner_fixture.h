@@ -1,5 +1,5 @@
 #pragma once
-// Test fixture of the planner: program-wide variables and windows reset, today's date fixed,
+// Test fixture of the planner: the program state reset (before and after), today's date fixed,
 // a fresh program folder, and drivers for the modal boxes.
 #include "weekview/main_form.h"
 #include "platform/calendar/calendar.h"
@@ -7,9 +7,8 @@
 #include "platform/system/codec.h"
 #include "platform/system/files.h"
 #include "store/bb_msg.h"
-#include "store/error_trap.h"
-#include "store/model.h"
 #include "store/nachricht.h"
+#include "support/program_state.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,9 +30,7 @@ protected:
         forms::headless().clear_drivers();
         forms::headless().started.clear();
         forms::headless().message_boxes.clear();
-        forms::runtime().reset();
-        forms::runtime().clear_ended();
-        reset_model();
+        reset_program_state();
         set_today(QDateTime(QDate(2025, 1, 15), QTime(10, 0)));
         ASSERT_TRUE(dir_.isValid());
         folder_ = dir_.path() + QStringLiteral("/");
@@ -41,7 +38,6 @@ protected:
         program_folder = folder_;
         data_folder = folder_ + QStringLiteral("daten/");
         forms::runtime().app.path = folder_;
-        install_error_sink();
         // The main window's controls without its start-up; a start-up test resets the
         // runtime and loads it.
         main.load_design();
@@ -55,7 +51,7 @@ protected:
     void TearDown() override
     {
         forms::headless().clear_drivers();
-        forms::runtime().reset();
+        reset_program_state();
     }
 
     static void set_today(const QDateTime& now) { cal::set_now(now); }

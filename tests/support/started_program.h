@@ -27,10 +27,7 @@ protected:
     // The program's start: the main window's load and showing, from a clean state.
     static void start_program()
     {
-        forms::runtime().reset();
-        forms::runtime().clear_ended();
-        reset_model();
-        install_error_sink();
+        reset_program_state();
         main.show();
     }
 };

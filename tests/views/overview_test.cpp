@@ -15,8 +15,6 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        prn::printer().kill_doc();
-        prn::printed_documents().clear();
         layout_table(2, 1) = 15300;
         layout_table(2, 2) = 10900;
         day_grid(9) = 1;
@@ -25,11 +23,6 @@ protected:
         for (int g = 1; g <= 6; ++g)
             for (int c = 1; c <= 3; ++c)
                 group_table(g, c) = QStringLiteral("S%1-%2").arg(g).arg(c);
-    }
-    void TearDown() override
-    {
-        prn::printed_documents().clear();
-        PlannerTest::TearDown();
     }
     static void hours(int d, int am_close, int pm_open, int pm_close = 1020)
     {

@@ -14,15 +14,8 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        prn::printer().kill_doc();
-        prn::printed_documents().clear();
         set_today(QDateTime(QDate(2025, 2, 10), QTime(9, 0)));
         set_week_slot_years(QDate(2025, 2, 3));
-    }
-    void TearDown() override
-    {
-        prn::printed_documents().clear();
-        PlannerTest::TearDown();
     }
     static bool dialog_shows(int group_box_value, const int (&colours)[3], int group)
     {

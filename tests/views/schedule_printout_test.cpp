@@ -15,19 +15,12 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        prn::printer().kill_doc();
-        prn::printed_documents().clear();
         set_today(QDateTime(QDate(2025, 2, 10), QTime(9, 0))); // Monday of week 7
         set_week_slot_years(QDate(2025, 2, 3));
         answer_message(1);
         for (int g = 1; g <= 6; ++g)
             for (int c = 0; c <= 3; ++c)
                 group_table(g, c) = c == 0 ? QStringLiteral("G%1").arg(g) : QStringLiteral("S%1-%2").arg(g).arg(c);
-    }
-    void TearDown() override
-    {
-        prn::printed_documents().clear();
-        PlannerTest::TearDown();
     }
 
     // Prints with the dialog's current choice; the lines after the page header of page k.

@@ -32,9 +32,7 @@ protected:
     static void start_on(const QDate& day)
     {
         set_today(QDateTime(day, QTime(10, 0)));
-        forms::runtime().reset();
-        reset_model();
-        install_error_sink();
+        reset_program_state();
         main.show();
     }
 

@@ -30,7 +30,6 @@ protected:
 
     void TearDown() override
     {
-        main.startup_hooks = {};
         main.startup_finished = false;
         forms::runtime().screen_width = 19200;
         forms::runtime().screen_height = 11520;
@@ -50,13 +49,31 @@ protected:
     // A week file of week 3 column 1 for the start-up to load.
     void write_week3() const { write(week3_file, week3_meier); }
 
+    // A recall list with an entry due this week: each recall check shows planner message 3.
+    // A recall list belongs to an installation with its password file, written first.
+    void write_due_recall(const QString& password = QString()) const
+    {
+        passwoid.stored_password = password;
+        passwoid.pwaschreiben();
+        forms::runtime().reset();
+        sys::write_all_atomic(path(QStringLiteral("reco.tkz")), "\"10-032017\"\r\n\"2503\",\"15.01.25\",\"10:00\",\"G11\",\"Meier\",\"\"\r\n");
+    }
+
+    // The recall checks so far: the messages that a recall entry is due.
+    int recall_checks() const
+    {
+        int n = 0;
+        for (const ShownMessage& m : messages)
+            n += m.text.contains(QStringLiteral("ist ein Element aktiviert !"));
+        return n;
+    }
+
     // A settings file: the program's own after a start with the given screen format.
     void write_settings(const QString& format)
     {
         screen_format() = format;
         dateien.inispeichern();
-        forms::runtime().reset();
-        reset_model();
+        test::reset_program_state();
     }
 };
 
@@ -136,7 +153,7 @@ TEST_F(StartupTest, AnErrorBeforeTheWeekFilesEndsTheProgramAndWritesNothing)
     passwoid.stored_password = QStringLiteral("geheim");
     passwoid.pwaschreiben();
     forms::runtime().reset();
-    main.startup_hooks.password_dialog = [] { vb::raise(5); };
+    answer(QStringLiteral("passwoid"), [](forms::Form&) { vb::raise(5); });
 
     EXPECT_THROW(start(), vb::EndProgram);
 
@@ -151,43 +168,41 @@ TEST_F(StartupTest, AnErrorBeforeTheWeekFilesEndsTheProgramAndWritesNothing)
 
 TEST_F(StartupTest, ThePasswordDialogRunsInModeNineAndTheRecallCheckWaitsForTheStartUp)
 {
-    passwoid.stored_password = QStringLiteral("geheim");
-    passwoid.pwaschreiben();
-    forms::runtime().reset();
-    int checks = 0;
+    write_due_recall(QStringLiteral("geheim"));
     int mode_in_dialog = -1;
-    main.startup_hooks.password_dialog = [&] {
+    answer(QStringLiteral("passwoid"), [&](forms::Form&) {
         mode_in_dialog = form_call_mode;
         forms::headless().advance(5000); // the user takes five seconds; the timers tick
-        form_call_mode = 0;
-    };
-    main.startup_hooks.erinnercheck = [&](int& due) {
-        ++checks;
-        due = 1;
-    };
+        forms::user::type(passwoid.Text6(), QStringLiteral("geheim"));
+        forms::user::click(passwoid.Command6());
+    });
 
     start();
     EXPECT_EQ(mode_in_dialog, 9);
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(recall_checks(), 0);
     const size_t before = messages.size();
 
     forms::headless().advance(1500);
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(recall_checks(), 1);
     ASSERT_EQ(messages.size(), before + 1);
     EXPECT_TRUE(messages.back().text.contains(QStringLiteral("ist ein Element aktiviert !")));
     EXPECT_FALSE(main.Timer2().is_enabled());
     EXPECT_EQ(main.Timer2().interval(), 500);
 
     forms::headless().advance(10000);
-    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(recall_checks(), 1);
 }
 
 TEST_F(StartupTest, TheRecallCheckAlsoWaitsForAMessageBoxOfTheStartUp)
 {
+    write_due_recall();
     int checks = 0;
-    main.startup_hooks.erinnercheck = [&](int&) { ++checks; };
-    answer(QStringLiteral("nachricht"), [&](forms::Form&) { // planner message 1: tk.ini missing
-        forms::headless().advance(5000);
+    answer(QStringLiteral("nachricht"), [&](forms::Form&) {
+        // planner message 1 (tk.ini missing) at the start-up, later the recall check's
+        if (nachricht.Label6().caption.contains(QStringLiteral("ist ein Element aktiviert !")))
+            ++checks;
+        else
+            forms::headless().advance(5000);
         forms::user::click(nachricht.Command1(1));
     });
     start();
@@ -220,12 +235,11 @@ TEST_F(StartupTest, AfterTheStartUpAnEditIsSavedAtTheThirtyFirstTick)
 
 TEST_F(StartupTest, ASubStationHasNoRecallCheck)
 {
-    int checks = 0;
-    main.startup_hooks.erinnercheck = [&](int&) { ++checks; };
+    write_due_recall();
     start();
     station_role() = QStringLiteral("sub");
     forms::headless().advance(1500);
-    EXPECT_EQ(checks, 0);
+    EXPECT_EQ(recall_checks(), 0);
     EXPECT_FALSE(main.Timer2().is_enabled());
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The program as a fresh process finds it: every window unloaded, the program-wide variables
+// at their start values, the loader's and the network writer's memory of the week files empty,
+// the loader's thread count its own, nothing printed, and errors going to the error window.
+#include "platform/forms/runtime.h"
+#include "platform/printer/printer.h"
+#include "store/error_trap.h"
+#include "store/model.h"
+#include "store/netz.h"
+#include "store/week_file_load.h"
+#include "store/week_file_state.h"
+
+namespace planner::test {
+
+inline void reset_program_state()
+{
+    forms::runtime().reset();
+    reset_model();
+    week_file_state().forget_files();
+    network::forget_all();
+    weekload::load_threads() = 0;
+    prn::printer().kill_doc();
+    prn::printed_documents().clear();
+    install_error_sink();
+}
+
+} // namespace planner::test
