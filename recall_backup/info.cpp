@@ -1,6 +1,7 @@
 // The backup help window.
 #include "recall_backup/info.h"
 
+#include "store/core/fonts.h"
 #include "store/model.h"
 #include "weekview/resolut.h"
 
@@ -27,7 +28,7 @@ void InfoForm::design()
     text.move(120, 90, 5580, 2535);
     text.border_style = 1;
     text.back_style = 0;
-    text.font_name = QStringLiteral("Arial");
+    text.font_name = fonts::arial;
     text.font_size = 9;
     text.fore_color = 0;
     forms::CommandButton& close = make(Command1_, QStringLiteral("Command1"));

@@ -6,6 +6,7 @@
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
+#include "store/core/folders.h"
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/netz.h"
@@ -20,16 +21,6 @@
 #include <QMap>
 
 namespace planner {
-
-namespace {
-
-bool same_folder(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
-} // namespace
 
 QString DatensichForm::week_file_name(const QString& name)
 {

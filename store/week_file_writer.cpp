@@ -7,6 +7,7 @@
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/cell_string.h"
+#include "store/core/folders.h"
 #include "store/error_trap.h"
 #include "store/model.h"
 #include "store/netz.h"
@@ -23,17 +24,6 @@
 namespace planner {
 
 namespace weekfiles {
-
-namespace {
-
-QString with_slash(QString folder)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
-} // namespace
 
 QString week_folder() { return with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder); }
 
