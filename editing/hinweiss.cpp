@@ -3,9 +3,9 @@
 
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/core/fonts.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 

@@ -2,7 +2,7 @@
 #include "recall_backup/info.h"
 
 #include "store/core/fonts.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/resolut.h"
 
 #include <QStringList>

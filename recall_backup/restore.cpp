@@ -8,7 +8,7 @@
 #include "platform/vb/vb.h"
 #include "store/core/folders.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"

@@ -4,7 +4,7 @@
 #include "settings/passwoid.h"
 #include "store/core/time_text.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 #include "weekview/main_form.h"

@@ -6,7 +6,7 @@
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "settings/pictures.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/resolut.h"
 
 #include <algorithm>

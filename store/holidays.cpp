@@ -1,6 +1,6 @@
 // Public holidays: the 21 fixed and Easter-based holidays of this year and the next.
 #include "platform/calendar/calendar.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs2.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
-#include "store/model.h"
+#include "store/core/model.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/vb/vb.h"
 #include "store/core/fonts.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/pictures.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "settings/passwoid.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "store/week_file_state.h"
 #include "platform/forms/runtime.h"

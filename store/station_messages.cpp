@@ -5,7 +5,7 @@
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 
 
 namespace planner {

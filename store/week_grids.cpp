@@ -1,10 +1,10 @@
 // Conversions between the day lists of the year store and the slot grids of the week view
 // and the weekday view, and the slot status of the opening hours.
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/day_column.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include "store/core/fonts.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/drucker.h"
 

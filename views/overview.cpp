@@ -6,7 +6,7 @@
 #include "settings/einstell.h"
 #include "store/core/time_text.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "views/drucker.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"

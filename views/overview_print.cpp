@@ -3,7 +3,7 @@
 #include "platform/vb/vb.h"
 #include "store/core/fonts.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "views/drucker.h"
 #include "views/overview.h"
 

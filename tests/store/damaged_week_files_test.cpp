@@ -3,7 +3,7 @@
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "store/week_file_state.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "support/planner_fixture.h"
 
 #include <QDir>

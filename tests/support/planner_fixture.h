@@ -8,7 +8,7 @@
 #include "platform/system/files.h"
 #include "store/bb_msg.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 
 #include <QTemporaryDir>
