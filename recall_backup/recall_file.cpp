@@ -7,7 +7,7 @@
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QDir>

@@ -13,7 +13,7 @@
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
 #include "store/week_file_load.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QDir>

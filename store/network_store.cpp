@@ -12,7 +12,7 @@
 #include "store/tksubs.h"
 #include "store/week_file_load.h"
 #include "store/week_file_lock.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QCryptographicHash>

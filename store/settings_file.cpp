@@ -6,7 +6,7 @@
 #include "store/error_trap.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "platform/forms/runtime.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "store/netz.h"
 #include "store/core/week_file_format.h"
 #include "store/week_file_io.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 
 #include <algorithm>
 #include <atomic>

@@ -5,7 +5,7 @@
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "store/core/week_file_format.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "support/planner_fixture.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "store/dateien.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 
 #include <QHash>
 #include <QString>
