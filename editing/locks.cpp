@@ -4,7 +4,7 @@
 #include "platform/vb/vb.h"
 #include "store/core/cell_string.h"
 #include "store/core/time_text.h"
-#include "store/day_column.h"
+#include "store/core/day_column.h"
 #include "store/error_trap.h"
 #include "store/main_ref.h"
 #include "store/core/model.h"
