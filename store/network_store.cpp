@@ -7,6 +7,7 @@
 #include "platform/vb/vb.h"
 #include "store/core/cell_string.h"
 #include "store/error_trap.h"
+#include "store/core/folders.h"
 #include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
@@ -38,10 +39,7 @@ Memo& memo_store()
 
 QString folder()
 {
-    QString f = data_folder.isEmpty() ? sys::data_folder() : data_folder;
-    if (!f.endsWith(u'/'))
-        f += u'/';
-    return f;
+    return with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder);
 }
 
 QString file_name(int year, int week, int column, int column_width)
