@@ -4,7 +4,7 @@
 #include "platform/vb/error.h"
 #include "qt/frontend.h"
 #include "qt/shown_probe.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "settings/station_file.h"
 #include "weekview/main_form.h"
 

@@ -12,7 +12,7 @@
 #include "platform/system/files.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "settings/station_file.h"
 
 #include <QApplication>

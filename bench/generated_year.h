@@ -5,9 +5,9 @@
 // umlauts. The program folder gets the default settings file too.
 #include "platform/calendar/calendar.h"
 #include "platform/system/files.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 
 #include <QDir>

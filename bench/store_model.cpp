@@ -1,7 +1,7 @@
 // The year store filled as a densely booked year: time to fill and to walk it, and the
 // memory it holds against the bytes of its cell strings.
-#include "store/cell_string.h"
-#include "store/model.h"
+#include "store/core/cell_string.h"
+#include "store/core/model.h"
 
 #include <benchmark/benchmark.h>
 

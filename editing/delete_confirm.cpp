@@ -1,6 +1,6 @@
 // "Termin löschen": deletes the appointment of the selected cell through the delete rule and
 // leaves the entry panel closed.
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs2.h"
 #include "weekview/main_form.h"
 

@@ -1,7 +1,7 @@
 // The entry panel: opening a cell, the key filter, the fields' keys, accept and cancel.
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 

@@ -2,7 +2,7 @@
 // the hover-information toggle, cancel, and the time tip over cells without an appointment.
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 

@@ -4,8 +4,9 @@
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
 #include "settings/sprachen.h"
-#include "store/cell_string.h"
-#include "store/model.h"
+#include "store/core/cell_string.h"
+#include "store/core/model.h"
+#include "store/core/fonts.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
@@ -42,13 +43,13 @@ void HinweissForm::design()
         heading.move(300, r.top, 1700, 300);
         heading.caption = QString::fromUtf8(r.text);
         heading.back_style = 0;
-        heading.font_name = QStringLiteral("Arial");
+        heading.font_name = fonts::arial;
         heading.font_size = 9;
         forms::Label& value = make(Label1_, QStringLiteral("Label1"), r.value);
         value.move(2100, r.top - 30, 5000, 330);
         value.back_color = forms::window_white;
         value.border_style = 1;
-        value.font_name = QStringLiteral("Arial");
+        value.font_name = fonts::arial;
         value.font_size = 9.75;
         value.font_bold = true;
     }
@@ -56,7 +57,7 @@ void HinweissForm::design()
     heading.move(300, 2100, 1700, 300);
     heading.caption = QStringLiteral("Termingrund");
     heading.back_style = 0;
-    heading.font_name = QStringLiteral("Arial");
+    heading.font_name = fonts::arial;
     heading.font_size = 9;
 
     forms::TextBox& reason = make(Text1_, QStringLiteral("Text1"));
@@ -64,7 +65,7 @@ void HinweissForm::design()
     reason.multi_line = true;
     reason.scroll_bars = 2;
     reason.locked = true;
-    reason.font_name = QStringLiteral("Arial");
+    reason.font_name = fonts::arial;
     reason.font_size = 9;
 
     const char* buttons[] = {"bestätigen", "abbrechen"};

@@ -2,11 +2,12 @@
 // frame over following weeks; the column popup and the frame's buttons.
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
-#include "store/day_column.h"
+#include "store/core/cell_string.h"
+#include "store/core/time_text.h"
+#include "store/core/day_column.h"
 #include "store/error_trap.h"
 #include "store/main_ref.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
@@ -17,20 +18,6 @@ namespace {
 
 bool english() { return ui_language == u"eng"; }
 bool network() { return edition_flag() == u"netzversion"; }
-
-QString time_text(int minutes)
-{
-    QString text;
-    tksubs.timechange(text, minutes);
-    return text;
-}
-
-int minutes_of(QString text)
-{
-    int minutes = 0;
-    tksubs.timechange(text, minutes);
-    return minutes;
-}
 
 // The per-slot rule: what slot `cell`, starting at `minute`, becomes; false when it stays.
 bool lock_rule(QString& cell, int minute, bool inside_hours, bool unlock)

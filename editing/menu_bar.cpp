@@ -3,7 +3,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"
 

@@ -8,7 +8,7 @@
 #include "settings/einstell.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"

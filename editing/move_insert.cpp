@@ -2,10 +2,10 @@
 // move buffer from one cell and written into another, in any week, group or column.
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/error_trap.h"
 #include "store/main_ref.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"

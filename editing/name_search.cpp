@@ -3,8 +3,9 @@
 #include "editing/year_search.h"
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
+#include "store/core/time_text.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 #include "weekview/week_keys.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr forms::Colour group_button_white = 16777215;
 constexpr int hit_line_length = 70;
 constexpr int hit_key_length = 11;
-
-QString time_text(int minutes)
-{
-    QString text;
-    tksubs.timechange(text, minutes);
-    return text;
-}
 
 // The hit lines of a search, each made when the list shows or reads it.
 class HitLines : public forms::LineSource {

@@ -1,7 +1,7 @@
 // The week buttons ("Heute", back, forward, search, weekday view) and the group buttons.
 #include "platform/calendar/calendar.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 #include "weekview/week_keys.h"

@@ -2,7 +2,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/netz.h"
 #include "weekview/main_form.h"
 

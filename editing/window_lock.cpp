@@ -1,6 +1,6 @@
 // main.frm_sperren: the commands of the main window around an open panel.
 #include "platform/vb/vb.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 
 namespace planner {

@@ -3,8 +3,8 @@
 
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
-#include "store/model.h"
+#include "store/core/cell_string.h"
+#include "store/core/model.h"
 #include "platform/vb/cp1252.h"
 
 #include <algorithm>

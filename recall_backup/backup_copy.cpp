@@ -3,7 +3,7 @@
 
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 
 #include <QFileInfo>

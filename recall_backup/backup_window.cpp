@@ -3,7 +3,7 @@
 
 #include "platform/vb/vb.h"
 #include "settings/sprachen.h"
-#include "store/model.h"
+#include "store/core/model.h"
 
 namespace planner {
 

@@ -10,7 +10,7 @@
 #include "recall_backup/info.h"
 #include "settings/sprachen.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"

@@ -6,8 +6,9 @@
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
 #include "settings/sprachen.h"
+#include "store/core/fonts.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
@@ -85,14 +86,14 @@ void ErinnerForm::design()
 
     forms::ListBox& list = make(List1_, QStringLiteral("List1"));
     list.move(1950, 390, 6500, 1980);
-    list.font_name = QStringLiteral("Courier New");
+    list.font_name = fonts::courier_new;
     list.font_size = 9.75;
     list.tool_tip_text = QStringLiteral(" clicken um Erinnerungs-Datum zu ändern ");
     list.on_click = [this] { List1_Click(); };
 
     forms::ListBox& marks = make(List2_, QStringLiteral("List2"));
     marks.move(1950, 390, 6500, 1980);
-    marks.font_name = QStringLiteral("Courier New");
+    marks.font_name = fonts::courier_new;
     marks.font_size = 11.25;
     marks.multi_select = 1;
     marks.visible = false;
@@ -142,7 +143,7 @@ void ErinnerForm::design()
     box.back_color = light_yellow;
     forms::Label& line = make(Label1_, QStringLiteral("Label1"), &box);
     line.move(20, 0, 6480, 315);
-    line.font_name = QStringLiteral("Courier New");
+    line.font_name = fonts::courier_new;
     line.font_size = 9.75;
     line.back_color = light_yellow;
     forms::TextBox& text = make(Text1_, QStringLiteral("Text1"), &box);

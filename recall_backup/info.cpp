@@ -1,7 +1,8 @@
 // The backup help window.
 #include "recall_backup/info.h"
 
-#include "store/model.h"
+#include "store/core/fonts.h"
+#include "store/core/model.h"
 #include "weekview/resolut.h"
 
 #include <QStringList>
@@ -27,7 +28,7 @@ void InfoForm::design()
     text.move(120, 90, 5580, 2535);
     text.border_style = 1;
     text.back_style = 0;
-    text.font_name = QStringLiteral("Arial");
+    text.font_name = fonts::arial;
     text.font_size = 9;
     text.fore_color = 0;
     forms::CommandButton& close = make(Command1_, QStringLiteral("Command1"));

@@ -4,7 +4,7 @@
 #include "recall_backup/datensich.h"
 #include "recall_backup/erinner.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"

@@ -6,8 +6,8 @@
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
-#include "store/model.h"
-#include "store/week_file_state.h"
+#include "store/core/model.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QDir>

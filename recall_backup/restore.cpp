@@ -6,13 +6,14 @@
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
+#include "store/core/folders.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
 #include "store/week_file_load.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QDir>
@@ -20,16 +21,6 @@
 #include <QMap>
 
 namespace planner {
-
-namespace {
-
-bool same_folder(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
-} // namespace
 
 QString DatensichForm::week_file_name(const QString& name)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/vb/vb.h"
 #include "settings/pictures.h"
+#include "store/core/fonts.h"
 
 namespace planner {
 
@@ -39,7 +40,7 @@ void text_label(forms::Label& l, const QString& text, forms::Colour colour, bool
 void title(forms::Label& l, const QString& text, forms::Colour colour)
 {
     text_label(l, text, colour, true, 9.75);
-    l.font_name = QStringLiteral("Arial");
+    l.font_name = fonts::arial;
 }
 
 // A coloured push button.

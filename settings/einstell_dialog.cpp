@@ -3,7 +3,8 @@
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "settings/sprachen.h"
-#include "store/model.h"
+#include "store/core/model.h"
+#include "store/core/time_text.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
@@ -25,21 +26,6 @@ QString off_word() { return english() ? QStringLiteral("Off") : QStringLiteral("
 constexpr int last_picker_hour = 23;
 
 bool is_begin(int label) { return (label >= 1 && label <= 7) || (label >= 15 && label <= 21); }
-
-int minutes_of(const QString& time)
-{
-    QString text = time;
-    int minutes = 0;
-    tksubs.timechange(text, minutes);
-    return minutes;
-}
-
-QString time_of(int minutes)
-{
-    QString text;
-    tksubs.timechange(text, minutes);
-    return text;
-}
 
 // The picker's entries for the hours from..to: each full hour, and but for the last hour
 // the further times of the interval.
@@ -146,7 +132,7 @@ void EinstellForm::init()
     for (int d = 1; d <= 7; ++d)
         for (int k = 5; k <= 8; ++k) {
             const int minutes = int(opening_hours(d, k));
-            Label10(d + 7 * (k - 5)).caption = minutes == 0 ? closed : time_of(minutes);
+            Label10(d + 7 * (k - 5)).caption = minutes == 0 ? closed : time_text(minutes);
         }
 
     forms::Label& warning = Label14(1);
@@ -236,7 +222,7 @@ void EinstellForm::Combo4_Click()
         Label10(36).caption = QString::number(int(vb::val(picked)) + 1) + QStringLiteral(":00");
     // one hour, but no later than the end list's last time
     if (is_begin(e) && picked != closed && Label10(e + 7).caption == closed)
-        Label10(e + 7).caption = time_of(std::min(minutes_of(picked) + 60, last_picker_hour * 60));
+        Label10(e + 7).caption = time_text(std::min(minutes_of(picked) + 60, last_picker_hour * 60));
 }
 
 void EinstellForm::Command2_Click()

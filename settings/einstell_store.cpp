@@ -2,8 +2,9 @@
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
+#include "store/core/time_text.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 #include "weekview/main_form.h"
@@ -16,14 +17,6 @@ namespace planner {
 namespace {
 
 const QString closed = QStringLiteral("x x x");
-
-int minutes_of(const QString& time)
-{
-    QString text = time;
-    int minutes = 0;
-    tksubs.timechange(text, minutes);
-    return minutes;
-}
 
 // The time-axis scroll bars of the week view and of the weekday view (when it is loaded).
 std::vector<forms::VScrollBar*> time_scroll_bars()

@@ -5,7 +5,7 @@
 #include "settings/passwoid.h"
 #include "settings/sprachen.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"
 

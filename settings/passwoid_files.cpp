@@ -6,7 +6,7 @@
 #include "platform/vb/vb.h"
 #include "settings/scrambler.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
 #include "settings/version_tk.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"
 

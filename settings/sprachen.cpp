@@ -11,7 +11,7 @@
 #include "settings/version_tk.h"
 #include "views/overview.h"
 #include "platform/vb/vb.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 #include "weekview/pictures.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/system/codec.h"
 #include "platform/system/files.h"
-#include "store/model.h"
+#include "store/core/model.h"
 
 #include <QFile>
 #include <QRegularExpression>

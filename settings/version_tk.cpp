@@ -7,7 +7,7 @@
 #include "platform/vb/vb.h"
 #include "settings/pictures.h"
 #include "settings/sprachen.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/resolut.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 #include "store/main_ref.h"
 #include "store/pictures.h"
 
@@ -41,7 +42,7 @@ void BbMsgForm::design()
         l.caption = texts[i - 1];
         l.back_style = 0;
         l.alignment = i == 5 ? 0 : 2;
-        l.font_name = QStringLiteral("Arial");
+        l.font_name = fonts::arial;
         l.font_size = i == 1 ? 12 : 9.75;
         l.font_bold = i <= 2;
         l.fore_color = i == 1 ? vb::rgb(0, 0, 255) : i == 2 ? vb::rgb(255, 0, 0) : vb::vb_black;
@@ -60,7 +61,7 @@ void BbMsgForm::design()
             c.back_color = vb::rgb(255, 0, 0);
         }
         c.fore_color = vb::rgb(0, 0, 255);
-        c.font_name = QStringLiteral("Arial");
+        c.font_name = fonts::arial;
         c.font_size = 9;
         c.font_bold = true;
         c.on_click = [this, i] { Check1_Click(i); };

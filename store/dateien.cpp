@@ -1,6 +1,7 @@
 #include "store/dateien.h"
 
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 
 namespace planner {
 
@@ -41,7 +42,7 @@ void DateienForm::design()
     forms::ListBox& list = make(List1_, QStringLiteral("List1"));
     list.move(240, 600, 8055, 3975);
     list.back_color = vb::rgb(255, 128, 0);
-    list.font_name = QStringLiteral("Courier New");
+    list.font_name = fonts::courier_new;
     list.font_size = 11.25;
     list.multi_select = 1;
 

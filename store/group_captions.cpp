@@ -2,7 +2,7 @@
 // column headers; the group names on the group buttons of the main window and the weekday view.
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 #include "weekview/main_form.h"

@@ -1,7 +1,8 @@
 #include "store/nachricht.h"
 
 #include "platform/vb/vb.h"
-#include "store/model.h"
+#include "store/core/fonts.h"
+#include "store/core/model.h"
 #include "store/pictures.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void NachrichtForm::design()
     forms::Label& text = make(Label6_, QStringLiteral("Label6"));
     text.move(1095, 495, 3600, 750);
     text.back_style = 0;
-    text.font_name = QStringLiteral("Arial");
+    text.font_name = fonts::arial;
     text.font_size = 9.75;
 
     const QString captions[] = {QStringLiteral("OK"), QStringLiteral("Ja"), QStringLiteral("Nein"),

@@ -5,14 +5,15 @@
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/folders.h"
+#include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_load.h"
 #include "store/week_file_lock.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QCryptographicHash>
@@ -38,10 +39,7 @@ Memo& memo_store()
 
 QString folder()
 {
-    QString f = data_folder.isEmpty() ? sys::data_folder() : data_folder;
-    if (!f.endsWith(u'/'))
-        f += u'/';
-    return f;
+    return with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder);
 }
 
 QString file_name(int year, int week, int column, int column_width)

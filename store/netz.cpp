@@ -6,8 +6,9 @@
 #include "platform/vb/vb.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
-#include "store/model.h"
-#include "store/week_file_state.h"
+#include "store/core/folders.h"
+#include "store/core/model.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
 #include <QSet>
@@ -65,9 +66,7 @@ void NetzForm::design()
 
 void NetzForm::routine1()
 {
-    QString folder = data_folder.isEmpty() ? sys::data_folder() : data_folder;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
+    const QString folder = with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder);
     auto& files = File1();
     auto& list = List1();
     list.clear();

@@ -6,7 +6,7 @@
 #include "platform/vb/vb.h"
 #include "store/dateien.h"
 #include "store/main_ref.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/resolut.h"

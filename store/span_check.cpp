@@ -1,8 +1,8 @@
 // The slots a long appointment covers beyond its first: the span check with its planner
 // messages, the continuation slots, and changing the duration of a stored long appointment.
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
-#include "store/model.h"
+#include "store/core/cell_string.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 

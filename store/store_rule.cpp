@@ -1,9 +1,9 @@
 // tksubs.termsave: the store rule that turns the entry panel's texts into cell strings of the
 // shown week.
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"
 #include "weekview/main_form.h"

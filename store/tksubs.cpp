@@ -1,6 +1,7 @@
 #include "store/tksubs.h"
 
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 #include "store/pictures.h"
 
 namespace planner {
@@ -25,7 +26,7 @@ void TksubsForm::design()
     text.move(1680, 3480, 6495, 615);
     text.caption = QStringLiteral("Daten werden gespeichert !");
     text.alignment = 2;
-    text.font_name = QStringLiteral("Arial");
+    text.font_name = fonts::arial;
     text.font_size = 21.75;
     text.font_bold = true;
     text.fore_color = vb::rgb(255, 255, 255);

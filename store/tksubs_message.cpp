@@ -2,7 +2,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
 #include "store/main_ref.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 

@@ -6,12 +6,12 @@
 #include "store/week_file_load.h"
 
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
-#include "store/model.h"
+#include "store/core/cell_string.h"
+#include "store/core/model.h"
 #include "store/netz.h"
-#include "store/week_file_format.h"
+#include "store/core/week_file_format.h"
 #include "store/week_file_io.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 
 #include <algorithm>
 #include <atomic>

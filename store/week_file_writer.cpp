@@ -6,13 +6,14 @@
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
+#include "store/core/folders.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 
 #include <QSet>
 
@@ -23,17 +24,6 @@
 namespace planner {
 
 namespace weekfiles {
-
-namespace {
-
-QString with_slash(QString folder)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
-} // namespace
 
 QString week_folder() { return with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder); }
 

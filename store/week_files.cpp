@@ -4,18 +4,18 @@
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
+#include "store/core/folders.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
 #include "store/week_file_load.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -27,23 +27,6 @@ namespace planner {
 
 using namespace weekfiles;
 using namespace weekload;
-
-namespace {
-
-QString with_slash(QString folder)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
-bool same_folder(const QString& a, const QString& b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
-} // namespace
 
 void DateienForm::datladen(const QString& key)
 {

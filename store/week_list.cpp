@@ -3,7 +3,7 @@
 #include "platform/vb/vb.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 
 namespace planner {

@@ -2,6 +2,7 @@
 #include "views/arzt2.h"
 
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 #include "views/pictures.h"
 
 namespace planner {
@@ -14,11 +15,10 @@ constexpr forms::Colour dark_blue = 0x800000;
 constexpr forms::Colour green = 0x00FF00;
 constexpr forms::Colour yellow = 0x00FFFF;
 
-const QString arial = QStringLiteral("Arial");
 
 void font(forms::Control& c, double size, bool bold = false)
 {
-    c.font_name = arial;
+    c.font_name = fonts::arial;
     c.font_size = size;
     c.font_bold = bold;
 }

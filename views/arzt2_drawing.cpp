@@ -2,8 +2,8 @@
 // time labels, the closed slots, the appointment texts and the colours.
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
-#include "store/cell_string.h"
-#include "store/model.h"
+#include "store/core/cell_string.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 

@@ -1,8 +1,8 @@
 // The weekday view's row highlight across the seven weeks, the hover panel over appointments,
 // the mouse-move handlers of cells and time labels, and scrolling through the day.
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
-#include "store/model.h"
+#include "store/core/cell_string.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 

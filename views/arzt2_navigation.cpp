@@ -2,7 +2,7 @@
 // the seven dates with their data, the blinking hint, the double-click jump and the way back.
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 #include "weekview/main_form.h"

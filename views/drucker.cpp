@@ -5,7 +5,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/printer/printer.h"
 #include "platform/vb/vb.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 

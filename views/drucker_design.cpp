@@ -2,6 +2,7 @@
 #include "views/drucker.h"
 
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 #include "views/pictures.h"
 
 namespace planner {
@@ -14,7 +15,6 @@ constexpr forms::Colour dark_grey = 4210752;
 constexpr forms::Colour green = 65280;
 constexpr forms::Colour red = 255;
 
-const QString arial = QStringLiteral("Arial");
 
 } // namespace
 
@@ -44,7 +44,7 @@ void DruckerForm::design()
     heading.caption = QStringLiteral(" Auswahl Terminobjekt");
     heading.back_color = white;
     heading.alignment = 2;
-    heading.font_name = arial;
+    heading.font_name = fonts::arial;
     heading.font_size = 9.75;
 
     forms::Frame& frame = make(Frame1_, QStringLiteral("Frame1"));
@@ -99,7 +99,7 @@ void DruckerForm::design()
     year.visible = false;
     year.border_style = 1;
     year.alignment = 2;
-    year.font_name = arial;
+    year.font_name = fonts::arial;
     year.font_size = 12;
     year.font_bold = true;
 

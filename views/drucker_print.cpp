@@ -3,9 +3,10 @@
 #include "platform/calendar/calendar.h"
 #include "platform/printer/printer.h"
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 #include "store/dateien.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/drucker.h"
 
@@ -15,7 +16,6 @@ namespace planner {
 
 namespace {
 
-const QString arial = QStringLiteral("Arial");
 const QString print_tag = QStringLiteral(" Drucker_druck");
 
 constexpr int lines_per_page = 55;
@@ -36,7 +36,7 @@ PrintEntry parse_print_entry(const QString& s);
 
 void set_font(double size)
 {
-    prn::printer().font_name = arial;
+    prn::printer().font_name = fonts::arial;
     prn::printer().font_size = size;
 }
 

@@ -5,9 +5,9 @@
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "settings/sprachen.h"
+#include "store/core/time_text.h"
 #include "store/error_trap.h"
-#include "store/model.h"
-#include "store/tksubs.h"
+#include "store/core/model.h"
 #include "views/drucker.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"
@@ -47,13 +47,6 @@ std::vector<int> time_rows(int d, int& break_row)
         for (int t = start + std::max(0, (pm_open - start + slot - 1) / slot) * slot; t <= end; t += slot)
             times.push_back(t);
     return times;
-}
-
-QString time_text(int minutes)
-{
-    QString text;
-    tksubs.timechange(text, minutes);
-    return text;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "views/overview.h"
 
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 
 namespace planner {
 
@@ -28,7 +29,7 @@ void OverviewForm::design()
     day.fore_color = 0xFF0000;
     day.border_style = 1;
     day.alignment = 2;
-    day.font_name = QStringLiteral("MS Sans Serif");
+    day.font_name = fonts::ms_sans_serif;
     day.font_size = 12;
     day.font_bold = true;
 
@@ -49,7 +50,7 @@ void OverviewForm::design()
     grid.back_color = 0xC0FFFF;
     grid.fixed_rows = 1;
     grid.fixed_cols = 1;
-    grid.font_name = QStringLiteral("Arial");
+    grid.font_name = fonts::arial;
     grid.font_size = 9;
 
     back.on_click = [this] { Command1_Click(); };

@@ -1,8 +1,9 @@
 // The printout of the day overview: its time column and the current group's three columns.
 #include "platform/printer/printer.h"
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "views/drucker.h"
 #include "views/overview.h"
 
@@ -19,7 +20,7 @@ void DruckerForm::druck_ovw()
         return;
     }
     const auto arial10 = [&p] {
-        p.font_name = QStringLiteral("Arial");
+        p.font_name = fonts::arial;
         p.font_size = 10;
     };
     try {

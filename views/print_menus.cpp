@@ -1,5 +1,5 @@
 // The main window's menu entries of the print dialog and the day overview.
-#include "store/model.h"
+#include "store/core/model.h"
 #include "views/drucker.h"
 #include "views/overview.h"
 #include "weekview/main_form.h"

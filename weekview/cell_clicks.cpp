@@ -1,5 +1,5 @@
 // Mouse-down and click on the week-grid cells, the day headers and the day popup.
-#include "store/model.h"
+#include "store/core/model.h"
 #include "views/overview.h"
 #include "weekview/main_form.h"
 

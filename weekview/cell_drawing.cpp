@@ -1,10 +1,10 @@
 // Drawing the week grid: blank cells and the closed hours, the appointments of the shown
 // week with their kinds, the colours by kind, and the redisplay chain its callers end.
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 #include "weekview/main_form.h"

@@ -1,9 +1,9 @@
 // The row highlight across the seven days, the hover panel over appointments, the mouse-move
 // handlers of the cells and time labels, and the last-appointment popup's dismissal.
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 

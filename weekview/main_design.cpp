@@ -1,5 +1,6 @@
 // The main window's controls with their design values (the 18-inch arrangement; the layout
 // for the chosen screen format moves and sizes them afterwards).
+#include "store/core/fonts.h"
 #include "weekview/main_form.h"
 #include "weekview/pictures.h"
 
@@ -22,8 +23,6 @@ constexpr forms::Colour light_cyan = 16777152;   // &HFFFFC0
 constexpr forms::Colour light_yellow = 12648447; // &HC0FFFF
 constexpr forms::Colour header_text = 4210752;   // &H404040
 
-const QString arial = QStringLiteral("Arial");
-const QString small_fonts = QStringLiteral("Small Fonts");
 
 void font(forms::Control& c, const QString& name, double size, bool bold = false)
 {
@@ -84,27 +83,27 @@ void MainForm::design()
     button(make(Command5_, QStringLiteral("Command5"), 2, &nav), 60, 30, 1000, 260, QStringLiteral("vor  >>"));
     button(make(Command5_, QStringLiteral("Command5"), 1, &nav), 60, 330, 1000, 260, QStringLiteral("<<  zurück"));
     font(button(make(Command5_, QStringLiteral("Command5"), 0, &nav), 1140, 30, 900, 550, QStringLiteral("Heute")),
-         arial, 9.75, true);
+         fonts::arial, 9.75, true);
 
     image(make(Image17_, QStringLiteral("Image17"), &view), 2300, 200, 14560, 360, pictures::week_caption_banner);
     auto& caption_label = label(make(Label8_, QStringLiteral("Label8"), &view), 4600, 220, 10000, 360, {}, 2);
     caption_label.back_style = 0;
     caption_label.fore_color = dark_blue;
-    font(caption_label, arial, 11.25, true);
+    font(caption_label, fonts::arial, 11.25, true);
 
     font(button(make(Command5_, QStringLiteral("Command5"), 4, &view), 16880, 200, 1000, 640,
                 QStringLiteral("Termin über Wochentag")),
-         small_fonts, 6.75);
+         fonts::small_fonts, 6.75);
     font(button(make(Command5_, QStringLiteral("Command5"), 3, &view), 17900, 200, 1000, 640,
                 QStringLiteral(" Suche Term/Name")),
-         small_fonts, 6.75);
+         fonts::small_fonts, 6.75);
 
     for (int g = 1; g <= 6; ++g) {
         auto& b = button(make(Command2_, QStringLiteral("Command2"), g, &view), 2300 + (g - 1) * 2430, 560, 2390,
                          285, QStringLiteral("Termin-Gruppe-%1").arg(g));
         b.style = 1;
         b.back_color = g == 1 ? white : light_grey;
-        font(b, arial, 8.25);
+        font(b, fonts::arial, 8.25);
     }
 
     // Time column.
@@ -122,12 +121,12 @@ void MainForm::design()
                         QString::fromLatin1(k.text), 2);
         c.back_style = 0;
         c.fore_color = white;
-        font(c, arial, 14.25, true);
+        font(c, fonts::arial, 14.25, true);
     }
     auto& time_head = label(make(Label10_, QStringLiteral("Label10"), 6, &times), 400, 620, 500, 240,
                             QStringLiteral("Zeit"), 2);
     time_head.back_style = 0;
-    font(time_head, arial, 8.25, true);
+    font(time_head, fonts::arial, 8.25, true);
     auto& scroll = make(VScroll1_, QStringLiteral("VScroll1"), &times);
     scroll.move(90, 920, 225, 5100);
     scroll.set_min(1);
@@ -139,7 +138,7 @@ void MainForm::design()
         auto& t = label(make(Label5_, QStringLiteral("Label5"), r, &times), 400, 900 + 300 * (r - 1), 500, 300, {}, 2);
         t.back_style = 0;
         t.back_color = orange;
-        font(t, arial, 8.25);
+        font(t, fonts::arial, 8.25);
     }
 
     // Day frames.
@@ -153,25 +152,25 @@ void MainForm::design()
         head.back_style = 0;
         head.fore_color = header_text;
         head.tool_tip_text = QStringLiteral("Terminübersicht / Tag -- Maus rechts");
-        font(head, arial, 8.25, true);
+        font(head, fonts::arial, 8.25, true);
         forms::ControlArray<forms::Label>* headers[] = {&Label11_, &Label12_, &Label13_};
         const QString header_names[] = {QStringLiteral("Label11"), QStringLiteral("Label12"), QStringLiteral("Label13")};
         for (int c = 0; c < 3; ++c) {
             auto& h = label(make(*headers[c], header_names[c], d, &day), 30 + 830 * c, 420, 800, 225, {}, 2);
             h.back_color = white;
-            font(h, arial, 8.25);
+            font(h, fonts::arial, 8.25);
         }
         // The holiday label lies under the three thirds, which hide it while shown.
         auto& holiday = label(make(Label16_, QStringLiteral("Label16"), 23 + d, &day), 0, 660, 2480, 260, {}, 2);
         holiday.back_color = white;
         holiday.fore_color = red;
-        font(holiday, arial, 8.25, true);
+        font(holiday, fonts::arial, 8.25, true);
         for (int k = 0; k < 3; ++k) {
             auto& third = label(make(Label16_, QStringLiteral("Label16"), 3 * d - 2 + k, &day), k == 0 ? 0 : 833 * k,
                                 660, k == 0 ? 838 : 833, 225, QStringLiteral("V"), 2);
             third.back_color = white;
             third.fore_color = mark_blue;
-            font(third, arial, 9, true);
+            font(third, fonts::arial, 9, true);
         }
         forms::ControlArray<forms::Label>* cells[] = {&Label1_, &Label2_, &Label3_};
         const QString cell_names[] = {QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label3")};
@@ -181,7 +180,7 @@ void MainForm::design()
                                    880 + 300 * (r - 1), 780, 300, {});
                 cell.back_color = white;
                 cell.border_style = 1;
-                font(cell, small_fonts, 6.75);
+                font(cell, fonts::small_fonts, 6.75);
             }
         image(make(Image12_, QStringLiteral("Image12"), d, &day), 0, 0, 500, 6000, pictures::day_strip(d)).visible =
             false;
@@ -197,32 +196,32 @@ void MainForm::design()
     info.visible = false;
     auto& info_title = label(make(Label15_, QStringLiteral("Label15"), 1, &info), 100, 100, 3900, 300, {});
     info_title.back_style = 0;
-    font(info_title, arial, 9.75, true);
+    font(info_title, fonts::arial, 9.75, true);
     auto& info_reason = label(make(Label15_, QStringLiteral("Label15"), 2, &info), 100, 450, 3900, 1350, {});
     info_reason.back_style = 0;
     info_reason.word_wrap = true;
-    font(info_reason, arial, 9);
+    font(info_reason, fonts::arial, 9);
     auto& info_length = label(make(Label15_, QStringLiteral("Label15"), 3, &info), 100, 1900, 3900, 300,
                               QStringLiteral("Doppel-Termin !"));
     info_length.back_style = 0;
-    font(info_length, arial, 9);
+    font(info_length, fonts::arial, 9);
 
     auto& tip = frame(make(Frame5_, QStringLiteral("Frame5"), 1, &view), 0, 0, 840, 380, light_yellow, 1);
     tip.visible = false;
     auto& tip_text = label(make(Label15_, QStringLiteral("Label15"), 0, &tip), 0, 60, 840, 260, {}, 2);
     tip_text.back_style = 0;
-    font(tip_text, arial, 9.75, true);
+    font(tip_text, fonts::arial, 9.75, true);
 
     auto& last = frame(make(Frame15_, QStringLiteral("Frame15"), &view), 1700, 5600, 3400, 420, light_yellow, 1);
     last.visible = false;
     auto& last_head = label(make(Label28_, QStringLiteral("Label28"), 0, &last), 100, 80, 2400, 260,
                             QStringLiteral("letzter Termin Heute  um:"));
     last_head.back_style = 0;
-    font(last_head, arial, 9);
+    font(last_head, fonts::arial, 9);
     auto& last_time = label(make(Label28_, QStringLiteral("Label28"), 1, &last), 2500, 80, 800, 260, {});
     last_time.back_style = 0;
     last_time.fore_color = red;
-    font(last_time, arial, 9, true);
+    font(last_time, fonts::arial, 9, true);
 
     auto& rename = frame(make(Frame11_, QStringLiteral("Frame11"), &view), 3000, 1700, 3200, 1400, black);
     rename.visible = false;
@@ -233,11 +232,11 @@ void MainForm::design()
                               QStringLiteral("Name für Termingruppe ändern"));
     rename_head.back_style = 0;
     rename_head.fore_color = white;
-    font(rename_head, arial, 9, true);
+    font(rename_head, fonts::arial, 9, true);
     auto& rename_text = make(Text11_, QStringLiteral("Text11"), &rename);
     rename_text.move(150, 450, 2900, 330);
     rename_text.max_length = 20;
-    font(rename_text, arial, 9.75);
+    font(rename_text, fonts::arial, 9.75);
     auto& accept = button(make(Command11_, QStringLiteral("Command11"), 1, &rename), 150, 900, 1400, 360,
                           QStringLiteral("übernehmen"));
     accept.style = 1;
@@ -259,7 +258,7 @@ void MainForm::design()
             box.border_style = 1;
             box.back_color = white;
             box.fore_color = black;
-            font(box, arial, 9.75, true);
+            font(box, fonts::arial, 9.75, true);
             box.on_click = [this, i = box.index()] { Label6_Click(i); };
         }
     const char* months[] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
@@ -268,7 +267,7 @@ void MainForm::design()
         auto& month = label(make(Label50_, QStringLiteral("Label50"), m, &strip), 110, 90 + 253 * (m - 1), 900, 240,
                             QString::fromUtf8(months[m - 1]));
         month.back_style = 0;
-        font(month, small_fonts, 6.75, true);
+        font(month, fonts::small_fonts, 6.75, true);
         month.on_click = [this, m] { Label50_Click(m); };
     }
     const double digit_top[] = {255, 540, 810, 1095, 1785, 2055, 2325, 2610};
@@ -278,7 +277,7 @@ void MainForm::design()
                             QString::fromLatin1(digit_text[i - 1]), 2);
         digit.back_color = i <= 4 ? white : grey;
         digit.fore_color = i <= 4 ? black : white;
-        font(digit, arial, 11.25, true);
+        font(digit, fonts::arial, 11.25, true);
     }
     image(make(Image10_, QStringLiteral("Image10"), &strip), 4130, 0, 370, 3140, pictures::week_strip_title);
 
@@ -314,14 +313,14 @@ void MainForm::design()
         } else {
             c.back_style = 0;
         }
-        font(c, arial, 11, e.box);
+        font(c, fonts::arial, 11, e.box);
     }
     auto& name = make(Text20_, QStringLiteral("Text20"), 1, &entry);
     name.move(2100, 700, 4480, 360);
     name.max_length = 60;
     name.locked = true;
     name.tool_tip_text = QStringLiteral(" mit  F1  letzten EIntrag holen ");
-    font(name, arial, 11);
+    font(name, fonts::arial, 11);
     auto& reason = make(Text20_, QStringLiteral("Text20"), 2, &entry);
     reason.move(2100, 1140, 6800, 1100);
     reason.max_length = 500;
@@ -329,16 +328,16 @@ void MainForm::design()
     reason.scroll_bars = 2;
     reason.locked = true;
     reason.tool_tip_text = QStringLiteral(" mit  F2  letzten Eintrag holen ");
-    font(reason, arial, 11);
+    font(reason, fonts::arial, 11);
     auto& double_box = make(Check1_, QStringLiteral("Check1"), &entry);
     double_box.move(7200, 220, 1800, 300);
     double_box.caption = QStringLiteral("Doppel-Termin");
     double_box.back_color = light_grey;
-    font(double_box, arial, 9.75);
+    font(double_box, fonts::arial, 9.75);
     auto& duration = make(Combo1_, QStringLiteral("Combo1"), &entry);
     duration.move(9000, 1300, 1700, 315);
     duration.style = 2;
-    font(duration, arial, 9.75);
+    font(duration, fonts::arial, 9.75);
     button(make(Command4_, QStringLiteral("Command4"), 2, &entry), 2100, 2400, 3000, 420, QStringLiteral("Übernehmen"));
     button(make(Command4_, QStringLiteral("Command4"), 1, &entry), 5120, 2400, 3780, 420, QStringLiteral("Abbrechen"));
     button(make(Command10_, QStringLiteral("Command10"), &entry), 9000, 2200, 1700, 260, QStringLiteral("erinnern"))
@@ -350,7 +349,7 @@ void MainForm::design()
            QStringLiteral("Termine aktualisieren"));
     label(make(Label26_, QStringLiteral("Label26"), &refresh), 2250, 150, 1200, 260, QStringLiteral("Stand:"))
         .back_style = 0;
-    font(label(make(Label24_, QStringLiteral("Label24"), &refresh), 2250, 450, 1200, 300, {}), arial, 9.75, true);
+    font(label(make(Label24_, QStringLiteral("Label24"), &refresh), 2250, 450, 1200, 300, {}), fonts::arial, 9.75, true);
 
     // Search panel.
     auto& search = frame(make(Frame8_, QStringLiteral("Frame8"), nullptr), 200, 7160, 7400, 3000, white, 1);
@@ -367,10 +366,10 @@ void MainForm::design()
     letters.move(3450, 800, 2000, 380);
     letters.max_length = 20;
     letters.fore_color = blue;
-    font(letters, arial, 11.25, true);
+    font(letters, fonts::arial, 11.25, true);
     button(make(Command8_, QStringLiteral("Command8"), &search), 5600, 800, 1650, 380, QStringLiteral("schliessen"));
     make(Shape6_, QStringLiteral("Shape6"), &search).move(150, 1430, 7100, 1480);
-    font(make(List3_, QStringLiteral("List3"), &search), QStringLiteral("Courier New"), 9);
+    font(make(List3_, QStringLiteral("List3"), &search), fonts::courier_new, 9);
     List3_->move(200, 1480, 6700, 1380);
     label(make(Label17_, QStringLiteral("Label17"), &search), 6930, 1480, 270, 1380, {}).back_color = light_green;
 
@@ -420,7 +419,7 @@ void MainForm::design()
     auto& lock_title = label(make(Label22_, QStringLiteral("Label22"), 0, &locks), 200, 100, 5000, 360,
                              QStringLiteral("Termin-Felder  sperren"));
     lock_title.back_style = 0;
-    font(lock_title, arial, 12, true);
+    font(lock_title, fonts::arial, 12, true);
     const struct {
         int index;
         double left;
@@ -435,11 +434,11 @@ void MainForm::design()
     from.border_style = 1;
     from.back_color = white;
     from.fore_color = red;
-    font(from, arial, 9.75, true);
+    font(from, fonts::arial, 9.75, true);
     auto& until = make(Combo2_, QStringLiteral("Combo2"), 1, &locks);
     until.move(1500, 900, 1200, 360);
     until.fore_color = red;
-    font(until, arial, 9.75, true);
+    font(until, fonts::arial, 9.75, true);
     make(Combo2_, QStringLiteral("Combo2"), 2, &locks).move(3000, 900, 900, 360);
     button(make(Option2_, QStringLiteral("Option2"), 1, &locks), 4100, 900, 1300, 300, QStringLiteral("Wochen"))
         .set_value(true);
@@ -469,7 +468,7 @@ void MainForm::design()
                                QStringLiteral("Nachricht  absetzen"));
     message_head.back_style = 0;
     message_head.fore_color = blue;
-    font(message_head, arial, 11.25, true);
+    font(message_head, fonts::arial, 11.25, true);
     auto& log = make(Text5_, QStringLiteral("Text5"), 0, &messages);
     log.move(100, 450, 4160, 2800);
     log.multi_line = true;
@@ -477,14 +476,14 @@ void MainForm::design()
     log.locked = true;
     log.back_color = light_grey;
     log.fore_color = blue;
-    font(log, arial, 11.25);
+    font(log, fonts::arial, 11.25);
     auto& input = make(Text5_, QStringLiteral("Text5"), 1, &messages);
     input.move(100, 3350, 4160, 900);
     input.multi_line = true;
     input.max_length = 200;
     input.set_text(QStringLiteral("Text"));
     input.fore_color = grey;
-    font(input, arial, 11.25);
+    font(input, fonts::arial, 11.25);
     button(make(Command12_, QStringLiteral("Command12"), 1, &messages), 100, 4400, 2000, 450,
            QStringLiteral("ok / senden"))
         .back_color = light_green;

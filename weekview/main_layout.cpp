@@ -4,7 +4,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/text.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/layout_profiles.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"

@@ -2,7 +2,7 @@
 
 #include "platform/forms/runtime.h"
 #include "platform/vb/numbers.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/layout_profiles.h"
 #include "weekview/main_form.h"
 #include "weekview/pictures.h"

@@ -2,7 +2,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 #include "weekview/week_keys.h"
 

@@ -10,7 +10,7 @@
 #include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/instance_lock.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"
 #include "views/arzt2.h"

@@ -2,7 +2,7 @@
 // and the popup that points to today's last appointment below the visible rows.
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"
 #include "views/arzt2.h"

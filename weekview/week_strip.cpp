@@ -2,8 +2,9 @@
 // month-label clicks.
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
+#include "store/core/fonts.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
 #include "weekview/main_form.h"
@@ -45,11 +46,11 @@ void redisplay()
 
 void set_cell_fonts(MainForm& w)
 {
-    QString name = QStringLiteral("Small Fonts");
+    QString name = fonts::small_fonts;
     double size = 6.75;
     const QString& code = font_size_code();
     if (code == QStringLiteral("1") || code == QStringLiteral("2") || code == QStringLiteral("3")) {
-        name = QStringLiteral("Arial");
+        name = fonts::arial;
         size = 7 + code.toInt();
     }
     if (w.Label1(1).font_name == name && w.Label1(10).font_size == size)

@@ -7,7 +7,7 @@
 #include "editing/search_fixture.h"
 #include "editing/started_fixture.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "views/overview.h"
 
 #include <QDir>

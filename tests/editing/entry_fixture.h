@@ -2,7 +2,7 @@
 // A shown week for the entry panel and the cell clicks: today Wednesday 3 December 2008, the
 // week of Monday 1 December shown, slots of 15 minutes from 08:00, the duration list filled.
 #include "platform/calendar/calendar.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"

@@ -1,6 +1,6 @@
 // The main road as the program runs it: start, click a cell, type, accept, "Daten  speichern",
 // end, start again — the appointment is drawn where it was and its week file holds it.
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/tksubs.h"
 #include "support/started_program.h"
 #include "weekview/main_form.h"

@@ -5,7 +5,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "support/started_program.h"
 #include "weekview/main_form.h"
 

@@ -2,7 +2,7 @@
 // week files: both files keep the other station's appointments and the moved one is in one.
 #include "editing/network_fixture.h"
 #include "editing/started_fixture.h"
-#include "store/model.h"
+#include "store/core/model.h"
 
 #include <QDir>
 

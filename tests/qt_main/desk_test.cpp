@@ -5,9 +5,9 @@
 
 #include "recall_backup/datensich.h"
 #include "settings/passwoid.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "views/arzt2.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "platform/forms/runtime.h"
 #include "qt/frontend.h"
 #include "qt/window.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"

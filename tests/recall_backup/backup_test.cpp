@@ -3,7 +3,7 @@
 #include "recall_backup/backup_fixture.h"
 
 #include "platform/forms/runtime.h"
-#include "store/model.h"
+#include "store/core/model.h"
 
 #include <QRegularExpression>
 

@@ -5,7 +5,7 @@
 
 #include "platform/forms/runtime.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 #include "weekview/week_keys.h"

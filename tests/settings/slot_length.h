@@ -2,7 +2,7 @@
 // The settings dialog opened from the menu, a slot length of `minutes` chosen and stored.
 #include "platform/forms/runtime.h"
 #include "settings/einstell.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "weekview/main_form.h"
 
 #include <gtest/gtest.h>

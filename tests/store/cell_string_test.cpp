@@ -1,4 +1,4 @@
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 
 #include "platform/vb/error.h"
 #include "platform/vb/vb.h"

@@ -2,8 +2,8 @@
 // cannot be written: nothing of them is lost.
 #include "store/dateien.h"
 #include "store/tksubs.h"
-#include "store/week_file_state.h"
-#include "store/cell_string.h"
+#include "store/core/week_file_state.h"
+#include "store/core/cell_string.h"
 #include "support/planner_fixture.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "store/model.h"
+#include "store/core/model.h"
 #include "support/error_number.h"
 
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Storing an appointment: the store rule over the open cell's kind, the span check with its
 // messages, continuation slots, shortening, lengthening and deletion by clearing.
 #include "editing/hinweiss.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
 

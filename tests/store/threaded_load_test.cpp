@@ -2,7 +2,7 @@
 // leaves: the store, the notes on the files, the newest time, the files and their copies.
 #include "store/dateien.h"
 #include "store/week_file_load.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 #include "support/planner_fixture.h"
 
 #include <QCryptographicHash>

@@ -1,11 +1,11 @@
 // The loader's own number reading and byte splitting against the general path: a generated
 // year loads and saves back byte for byte, and number texts read as Val reads them.
 #include "platform/vb/cp1252.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
-#include "store/week_file_format.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_format.h"
+#include "store/core/week_file_state.h"
 #include "support/planner_fixture.h"
 
 #include <QDir>

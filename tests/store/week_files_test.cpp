@@ -1,6 +1,6 @@
 // Week files: saving, loading, the one-year window at the turn of the year, the past-week
 // load and the week list of the past-records view.
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"

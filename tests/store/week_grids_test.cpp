@@ -1,7 +1,7 @@
 // Week grids: building the grids from the day lists, writing a day column back, closing gaps
 // and the slot status of the opening hours.
-#include "store/cell_string.h"
-#include "store/day_column.h"
+#include "store/core/cell_string.h"
+#include "store/core/day_column.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
 

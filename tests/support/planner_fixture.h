@@ -7,6 +7,8 @@
 #include "platform/system/codec.h"
 #include "platform/system/files.h"
 #include "store/bb_msg.h"
+#include "store/error_trap.h"
+#include "store/core/model.h"
 #include "store/nachricht.h"
 #include "support/program_state.h"
 

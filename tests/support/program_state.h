@@ -5,10 +5,10 @@
 #include "platform/forms/runtime.h"
 #include "platform/printer/printer.h"
 #include "store/error_trap.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/netz.h"
 #include "store/week_file_load.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 
 namespace planner::test {
 

@@ -4,11 +4,11 @@
 // and book another into it), saving after every few changes, until it is killed; then the
 // next start reads the folder. Used by the suite and by the longer run by hand
 // (bench/save_kills).
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 #include "store/tksubs.h"
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 
 #include <QHash>
 #include <QString>

@@ -2,7 +2,7 @@
 // The program started as it runs (the main window's load, which loads the weekday view
 // hidden), on a chosen day, with the default day of 15-minute slots from 08:00 to 17:00.
 #include "platform/calendar/calendar.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
 #include "views/arzt2.h"

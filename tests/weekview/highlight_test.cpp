@@ -1,4 +1,4 @@
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 #include "week_grid_fixture.h"
 
 #include <functional>

@@ -1,7 +1,8 @@
 // Public holidays: the 21 fixed and Easter-based holidays of this year and the next.
+#include "store/core/holidays.h"
+
 #include "platform/calendar/calendar.h"
-#include "store/model.h"
-#include "store/tksubs2.h"
+#include "store/core/model.h"
 
 #include <array>
 
@@ -76,7 +77,7 @@ QString date_text(const Holiday& h, int year)
 
 } // namespace
 
-void Tksubs2Form::ber_fdays()
+void fill_holiday_list()
 {
     const QDate today = cal::today();
     const bool english = ui_language == QStringLiteral("eng");

@@ -1,8 +1,8 @@
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 
 #include "platform/vb/numbers.h"
 #include "platform/vb/text.h"
-#include "store/tksubs.h"
+#include "store/core/time_text.h"
 
 namespace planner::cellstr {
 
@@ -19,14 +19,6 @@ bool all_digits(const QString& t)
         if (c < u'0' || c > u'9')
             return false;
     return true;
-}
-
-// The planner's time text of a minute.
-QString hhmm(int minutes)
-{
-    QString text;
-    tksubs.timechange(text, minutes);
-    return text;
 }
 
 } // namespace
@@ -176,7 +168,7 @@ QString with_kind(const QString& s, int kind)
 
 QString off_grid_part(int slot_minute, const QString& entry)
 {
-    return start_text(slot_minute) + kind_code(entry) + hhmm(start_minute(entry)) + u' ' + cell_text(entry);
+    return start_text(slot_minute) + kind_code(entry) + time_text(start_minute(entry)) + u' ' + cell_text(entry);
 }
 
 QString join_off_grid(const QString& slot, const QString& part)

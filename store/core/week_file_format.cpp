@@ -1,8 +1,8 @@
-#include "store/week_file_format.h"
+#include "store/core/week_file_format.h"
 
 #include "platform/vb/cp1252.h"
 #include "platform/vb/vb.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "store/model.h"
+#include "store/core/model.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/vb/error.h"
-#include "store/cell_string.h"
+#include "store/core/cell_string.h"
 
 namespace planner {
 

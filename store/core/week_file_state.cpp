@@ -1,11 +1,9 @@
-#include "store/week_file_state.h"
+#include "store/core/week_file_state.h"
 
 #include "platform/calendar/calendar.h"
-#include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
-#include "store/dateien.h"
-#include "store/model.h"
+#include "store/core/model.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -63,33 +61,6 @@ QString listed(const QStringList& names, const QString& line_end)
     if (names.size() > shown)
         text += line_end + QStringLiteral("    ... (+%1)").arg(names.size() - shown);
     return text;
-}
-
-void DateienForm::report_damaged_files()
-{
-    const WeekFileState& state = week_file_state();
-    if (state.damaged.isEmpty())
-        return;
-    const bool english = ui_language == QStringLiteral("eng");
-    const QString folder = QDir::toNativeSeparators(damaged_folder(data_folder.isEmpty() ? sys::data_folder() : data_folder));
-    QStringList copied = state.damaged;
-    for (const QString& name : state.uncopied)
-        copied.removeAll(name);
-    QString text = english ? QStringLiteral("Some appointment files could not be read completely:")
-                           : QStringLiteral("Einige Termindateien konnten nicht vollständig gelesen werden:");
-    text += listed(state.damaged);
-    if (!copied.isEmpty())
-        text += english ? QStringLiteral("\n\nAn unchanged copy of each file is kept in the folder\n    ") + folder
-                        : QStringLiteral("\n\nEine unveränderte Kopie jeder Datei liegt im Ordner\n    ") + folder;
-    if (!state.uncopied.isEmpty())
-        text += (english ? QStringLiteral("\n\nThese files could not be copied; they are kept and not overwritten "
-                                          "(their weeks cannot be saved):")
-                         : QStringLiteral("\n\nDiese Dateien konnten nicht kopiert werden; sie bleiben unverändert "
-                                          "und werden nicht überschrieben (ihre Wochen können nicht gespeichert werden):"))
-                + listed(state.uncopied);
-    text += english ? QStringLiteral("\n\nPlease check the appointments of these weeks.")
-                    : QStringLiteral("\n\nBitte prüfen Sie die Termine dieser Wochen.");
-    forms::msgbox(text, english ? QStringLiteral("damaged files") : QStringLiteral("beschädigte Dateien"));
 }
 
 } // namespace planner
