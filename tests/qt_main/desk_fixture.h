@@ -7,6 +7,7 @@
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "support/planner_fixture.h"
+#include "qt_application.h"
 
 #include <QApplication>
 #include <QSpontaneKeyEvent>
@@ -24,14 +25,7 @@ protected:
     void SetUp() override
     {
         PlannerTest::SetUp();
-        if (!qApp) {
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            static int argc = 1;
-            static char name[] = "test_qt_main";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        ensure_qt_application();
         fe_ = &qtfe::QtFrontEnd::install();
         // A message box shown in a nested loop is answered from the loop.
         answering_.setInterval(10);
