@@ -16,7 +16,7 @@
 #include "store/dateien.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"
-#include "store/week_file_load.h"
+#include "store/core/week_file_load.h"
 #include "generated_year.h"
 
 #include <QCoreApplication>

@@ -1,74 +1,22 @@
-// The shared data folder of the network edition: the memo of each week file, what this
-// station last saw of each slot, reading a week file as the loader does, the merge of this
-// station's change into a file another station changed, and the writer that uses them.
+// The writer of the network edition: a week file read, merged and written under its lock, with
+// the clash messages and the redraw of the shown week.
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/core/cell_string.h"
 #include "store/error_trap.h"
-#include "store/core/folders.h"
 #include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
-#include "store/week_file_load.h"
+#include "store/core/week_file_names.h"
 #include "store/week_file_lock.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
-#include <QCryptographicHash>
-#include <QHash>
-
-#include <algorithm>
-#include <map>
-
 namespace planner::network {
 
 namespace {
-
-struct Memo {
-    QHash<QString, QByteArray> files;          // path -> hash of the bytes last read or written
-    std::map<std::pair<int, int>, Days> slots; // (column, slot) -> entries then; none: empty
-};
-
-Memo& memo_store()
-{
-    static Memo m;
-    return m;
-}
-
-QString folder()
-{
-    return with_slash(data_folder.isEmpty() ? sys::data_folder() : data_folder);
-}
-
-QString file_name(int year, int week, int column, int column_width)
-{
-    return QStringLiteral("%1-%2_%3.tkx")
-        .arg(year, 4, 10, QChar(u'0'))
-        .arg(week, 2, 10, QChar(u'0'))
-        .arg(column, column_width, 10, QChar(u'0'));
-}
-
-// Removes the first entry equal to s; true when there was one.
-bool take(QStringList& list, const QString& s)
-{
-    const qsizetype i = list.indexOf(s);
-    if (i < 0)
-        return false;
-    list.removeAt(i);
-    return true;
-}
-
-// Entries of `a` that `b` lacks, counting equal entries.
-QStringList minus(const QStringList& a, QStringList b)
-{
-    QStringList out;
-    for (const QString& s : a)
-        if (!take(b, s))
-            out << s;
-    return out;
-}
 
 QString day_name(int d)
 {
@@ -80,91 +28,6 @@ QString day_name(int d)
 QString time_text(int minute) { return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QChar(u'0')).arg(minute % 60, 2, 10, QChar(u'0')); }
 
 } // namespace
-
-bool edition() { return edition_flag() == u"netzversion"; }
-
-QByteArray content_hash(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1); }
-
-QByteArray missing_file() { return QByteArrayLiteral("-"); }
-
-Days slot_entries(int column, int slot)
-{
-    Days days;
-    for (int d = 1; d <= 7; ++d)
-        for (int e = 1; e <= YearRecords::max_entry; ++e) {
-            const QString s = year_records(column, slot, d, e);
-            if (s.isEmpty())
-                break;
-            days[d] << s;
-        }
-    return days;
-}
-
-void set_slot_entries(int column, int slot, const Days& days)
-{
-    // a merge that overfills a day keeps the slot as it is rather than dropping entries
-    for (int d = 1; d <= 7; ++d)
-        if (days[d].size() > YearRecords::max_entry)
-            vb::raise(9);
-    for (int d = 1; d <= 7; ++d) {
-        const int old = year_records.count(column, slot, d);
-        const int n = int(days[d].size());
-        for (int e = 1; e <= n; ++e)
-            year_records(column, slot, d, e) = days[d][e - 1];
-        for (int e = n + 1; e <= old; ++e)
-            year_records(column, slot, d, e) = QString();
-    }
-}
-
-Days take_week_file(const QString& folder, const QString& name, const QByteArray& bytes, bool* whole)
-{
-    Days days;
-    const bool all = weekload::read_entries(bytes, days);
-    if (whole)
-        *whole = all;
-    if (!all && !keep_damaged_copy(folder, name, bytes)) {
-        // entries this station could not read would be lost with a new file
-        week_file_state().unread.insert(folder + name);
-        vb::raise(75);
-    }
-    return days;
-}
-
-Days merge(const Days& file, const Days& before, const Days& now, QList<Clash>* clashes)
-{
-    const int length = std::max(1, int(day_grid(1)));
-    // the minutes an entry takes: its duration, or one slot
-    auto end_of = [length](const QString& s) { return cellstr::start_minute(s) + std::max(cellstr::duration(s), length); };
-    Days out = file;
-    for (int d = 1; d <= 7; ++d) {
-        // entries of the file that this station never saw
-        const QStringList unseen = minus(file[d], before[d]);
-        for (const QString& gone : minus(before[d], now[d])) {
-            if (take(out[d], gone))
-                continue;
-            // gone from the file already: changed by another station when the file holds one
-            // this station never saw at its start or of its name; that one stays
-            for (const QString& other : unseen)
-                if (cellstr::start_minute(other) == cellstr::start_minute(gone) || cellstr::name(other) == cellstr::name(gone)) {
-                    if (clashes)
-                        clashes->append({d, cellstr::start_minute(gone), cellstr::name(gone), cellstr::name(other), true});
-                    break;
-                }
-        }
-        for (const QString& added : minus(now[d], before[d])) {
-            const int start = cellstr::start_minute(added);
-            if (clashes)
-                for (const QString& other : unseen)
-                    if (start < end_of(other) && cellstr::start_minute(other) < end_of(added))
-                        clashes->append({d, start, cellstr::name(added), cellstr::name(other)});
-            qsizetype at = 0;
-            while (at < out[d].size() && cellstr::start_minute(out[d][at]) <= start)
-                ++at;
-            out[d].insert(at, added);
-        }
-    }
-    return out;
-}
 
 void report_clashes(const QList<Clash>& clashes)
 {
@@ -178,37 +41,6 @@ void report_clashes(const QList<Clash>& clashes)
                  : QStringLiteral("%1 %2: \"%3\" wurde neben \"%4\" eingetragen, das eine andere Station inzwischen gebucht hat.");
         forms::msgbox(text.arg(day_name(c.day), time_text(c.minute), c.ours, c.theirs));
     }
-}
-
-void loaded(const QString& path, const QByteArray& hash, int column, int slot)
-{
-    if (slot == lent_week_slot) {
-        // a past week lent to the past-records view: no file of the window, nothing seen
-        for (int c = 1; c <= YearRecords::max_column; ++c)
-            memo_store().slots.erase({c, slot});
-        return;
-    }
-    remember(path, hash, column, slot, slot_entries(column, slot));
-}
-
-void forget_all()
-{
-    memo_store().files.clear();
-    memo_store().slots.clear();
-}
-
-QByteArray memo(const QString& path) { return memo_store().files.value(path); }
-
-Days seen(int column, int slot)
-{
-    const auto it = memo_store().slots.find({column, slot});
-    return it == memo_store().slots.end() ? Days{} : it->second;
-}
-
-void remember(const QString& path, const QByteArray& hash, int column, int slot, const Days& days)
-{
-    memo_store().files.insert(path, hash);
-    memo_store().slots[{column, slot}] = days;
 }
 
 std::function<void()>& before_rename_hook()
@@ -258,7 +90,7 @@ void save_locked(const QString& dir, const QString& name, int column, int slot, 
         before_rename_hook()();
     sys::replace_file(path, out);
     // a file of the older name form would be read after this one and overwrite it
-    const QString old = dir + file_name(year, slot, column, 1);
+    const QString old = dir + weekfiles::old_week_file_name(year, slot, column);
     if (old != path && sys::exists(old))
         sys::remove_file(old);
     sys::sync_folder(dir);
@@ -269,14 +101,14 @@ void save_locked(const QString& dir, const QString& name, int column, int slot, 
 
 bool write_week_file(int column, int slot, int year)
 {
-    const QString dir = folder();
-    const QString name = file_name(year, slot, column, 2);
+    const QString dir = weekfiles::week_folder();
+    const QString name = weekfiles::week_file_name(year, slot, column);
     const QString tag = QStringLiteral(" tksubs\\docsave ") + name;
     QList<Clash> clashes;
     bool merged = false, written = false;
     try {
         // a damaged file that could not be copied aside is never written over
-        if (week_file_state().unread.contains(dir + name) || week_file_state().unread.contains(dir + file_name(year, slot, column, 1)))
+        if (week_file_state().unread.contains(dir + name) || week_file_state().unread.contains(dir + weekfiles::old_week_file_name(year, slot, column)))
             vb::raise(75);
         if (!sys::dir_exists(dir))
             sys::make_dir(dir.chopped(1));

@@ -12,7 +12,7 @@
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
-#include "store/week_file_load.h"
+#include "store/core/week_file_load.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 

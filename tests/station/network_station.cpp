@@ -21,7 +21,7 @@
 #include "store/error_trap.h"
 #include "store/core/model.h"
 #include "store/nachricht.h"
-#include "store/week_file_load.h"
+#include "store/core/week_file_load.h"
 #include "weekview/main_form.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The load of the one-year window on several threads leaves exactly what a load on one thread
 // leaves: the store, the notes on the files, the newest time, the files and their copies.
 #include "store/dateien.h"
-#include "store/week_file_load.h"
+#include "store/core/week_file_load.h"
 #include "store/core/week_file_state.h"
 #include "support/planner_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "store/error_trap.h"
 #include "store/core/model.h"
 #include "store/netz.h"
-#include "store/week_file_load.h"
+#include "store/core/week_file_load.h"
 #include "store/core/week_file_state.h"
 
 namespace planner::test {

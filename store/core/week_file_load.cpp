@@ -3,14 +3,14 @@
 //
 //   2024,10,1                      header: week-year, week, column
 //   10,1,480,"-1Meier|Kontrolle"   entry: week, day, start minute, cell string from char 5
-#include "store/week_file_load.h"
+#include "store/core/week_file_load.h"
 
 #include "platform/vb/vb.h"
 #include "store/core/cell_string.h"
 #include "store/core/model.h"
-#include "store/netz.h"
+#include "store/core/network_memo.h"
 #include "store/core/week_file_format.h"
-#include "store/week_file_io.h"
+#include "store/core/week_file_names.h"
 #include "store/core/week_file_state.h"
 
 #include <algorithm>
