@@ -9,7 +9,7 @@
 #include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
-#include "store/core/week_file_names.h"
+#include "store/core/week_file_commit.h"
 #include "store/week_file_lock.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
@@ -51,17 +51,6 @@ std::function<void()>& before_rename_hook()
 
 namespace {
 
-QByteArray week_bytes(int year, int slot, int column, const Days& days)
-{
-    sys::RecordWriter out;
-    out.write_record({year, slot, column});
-    for (int d = 1; d <= 7; ++d)
-        for (const QString& s : days[d])
-            // a double quote would end the quoted text early: it is written as "'"
-            out.write_record({slot, d, cellstr::start_minute(s), s.mid(4).replace(u'"', u'\'')});
-    return out.bytes();
-}
-
 // Read, merge, write and rename of one week file, under its lock. `merged`: the slot took
 // what another station wrote.
 void save_locked(const QString& dir, const QString& name, int column, int slot, int year, QList<Clash>& clashes,
@@ -85,7 +74,7 @@ void save_locked(const QString& dir, const QString& name, int column, int slot, 
         merged = true;
     }
     const Days days = slot_entries(column, slot);
-    const QByteArray out = week_bytes(year, slot, column, days);
+    const QByteArray out = weekfiles::week_bytes(year, slot, column, days);
     if (before_rename_hook())
         before_rename_hook()();
     sys::replace_file(path, out);
