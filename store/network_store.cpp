@@ -10,7 +10,7 @@
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/core/week_file_commit.h"
-#include "store/week_file_lock.h"
+#include "store/core/week_file_lock.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 

@@ -5,7 +5,7 @@
 #include "editing/started_fixture.h"
 #include "platform/system/files.h"
 #include "store/netz.h"
-#include "store/week_file_lock.h"
+#include "store/core/week_file_lock.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "store/week_file_lock.h"
+#include "store/core/week_file_lock.h"
 
 #include "platform/vb/vb.h"
 
