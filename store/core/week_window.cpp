@@ -1,0 +1,115 @@
+#include "store/core/week_window.h"
+
+#include "platform/calendar/calendar.h"
+#include "platform/system/commit.h"
+#include "platform/system/files.h"
+#include "platform/vb/vb.h"
+#include "store/core/model.h"
+#include "store/core/network_memo.h"
+#include "store/core/week_file_load.h"
+#include "store/core/week_file_names.h"
+#include "store/core/week_file_state.h"
+
+#include <QDateTime>
+
+#include <utility>
+#include <vector>
+
+namespace planner::weekload {
+
+using namespace weekfiles;
+
+QStringList list_week_files(const QString& folder)
+{
+    // A save of the single-user edition that a crash interrupted is finished first. In the
+    // network edition each week is written by itself; a commit file there is left alone.
+    if (!network::edition())
+        sys::finish_commit(folder, commit_file_name());
+    // one pass over the folder: the week files, and temporaries of an interrupted save
+    QStringList names, temporaries;
+    try {
+        for (QString& name : sys::folder_names(folder)) {
+            if (name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
+                names << std::move(name);
+            else if (name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
+                temporaries << std::move(name);
+        }
+    } catch (const vb::Error&) {
+    }
+    sys::sort_names(names);
+    for (const QString& name : sys::commit_temporaries(folder, commit_file_name()))
+        temporaries.removeAll(name);
+    remove_stale_temporaries(folder, temporaries);
+    return names;
+}
+
+void load_window(const QString& folder, const QStringList& names, const QDate& last_week)
+{
+    WeekFileState& state = week_file_state();
+    year_records.reset();
+    lent_week_slot = 0;
+    state.forget_files();
+    network::forget_all(); // network edition
+    set_week_slot_years(last_week);
+    last_sync_time() = QStringLiteral("01.01.2000");
+    std::vector<ListedFile> files;
+    for (const QString& name : names) {
+        WeekName n;
+        if (parse_week_name(name, n) && week_slot_year(n.week) == n.year)
+            files.push_back({name, n});
+    }
+    std::vector<SlotFill> fills(std::size_t(YearRecords::max_column + 1) * (YearRecords::max_week + 1));
+    // the newest file's time, compared as it is on disk and made a text once
+    const qint64 oldest = QDateTime(QDate(2000, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    qint64 newest = oldest;
+    load_window_files(folder, files, fills, newest);
+    if (newest > oldest)
+        last_sync_time() = QDateTime::fromMSecsSinceEpoch(newest).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    // a week of one column in two files (two name forms): one list per day
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        for (int w = 1; w <= YearRecords::max_week; ++w)
+            if (fills[std::size_t(c) * (YearRecords::max_week + 1) + w].files > 1)
+                sort_by_start(c, w);
+    year_records.squeeze();
+}
+
+void give_back_lent_slot()
+{
+    const int w = lent_week_slot;
+    if (w == 0)
+        return;
+    lent_week_slot = 0;
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        year_records.clear_week(c, w);
+    // the year of week w in the one-year window that begins with first_week_key
+    int year = 0;
+    const QString first = first_week_key();
+    const QDate monday = cal::monday_of_iso_week(vb::left(first, 4).toInt(), vb::right(first, 2).toInt());
+    for (int k = 0; monday.isValid() && k < 52 && year == 0; ++k) {
+        int y = 0;
+        if (monday.addDays(3 + 7 * k).weekNumber(&y) == w)
+            year = y;
+    }
+    set_week_slot_year(w, year);
+    if (year == 0)
+        return;
+    const QString folder = week_folder();
+    QStringList names;
+    try {
+        names = sys::list_files(folder, QStringLiteral("*.tkx"));
+    } catch (const vb::Error&) {
+    }
+    std::vector<SlotFill> fills(YearRecords::max_column + 1);
+    Source source(folder);
+    for (const QString& name : names) {
+        WeekName n;
+        qint64 modified = 0;
+        if (parse_week_name(name, n) && n.week == w && n.year == year)
+            load_listed_file(source, name, n, true, fills[n.column], modified);
+    }
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        if (fills[c].files > 1)
+            sort_by_start(c, w);
+}
+
+} // namespace planner::weekload

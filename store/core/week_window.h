@@ -1,0 +1,21 @@
+#pragma once
+// Loading the one-year window from the data folder, and giving a lent slot back to its week.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace planner::weekload {
+
+// The data folder made ready for a load: a save of the single-user edition that a crash
+// interrupted is finished and the temporaries of other interrupted saves removed. Gives the
+// folder's week files ("*.tkx") in name order.
+QStringList list_week_files(const QString& folder);
+
+// Erases the store and loads the week files `names` of `folder` that belong to the one-year
+// window starting with the week of `last_week`.
+void load_window(const QString& folder, const QStringList& names, const QDate& last_week);
+
+// The slot lent to the past-records view holds its window week again, read from the data folder.
+void give_back_lent_slot();
+
+} // namespace planner::weekload
