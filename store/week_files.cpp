@@ -62,19 +62,10 @@ void DateienForm::datladen(const QString& key)
 
     auto& file1 = main.File1();
     const QString from = with_slash(file1.path());
-    const bool own_folder = same_folder(from, folder);
-    std::vector<SlotFill> fills(YearRecords::max_column + 1);
-    Source source(from);
-    for (int i = 0; i < file1.list_count(); ++i) {
-        const QString name = file1.list(i);
-        WeekName n;
-        qint64 modified = 0;
-        if (name.left(7) == key && parse_week_name(name, n))
-            load_listed_file(source, name, n, own_folder, fills[n.column], modified);
-    }
-    for (int c = 1; c <= YearRecords::max_column; ++c)
-        if (fills[c].files > 1)
-            sort_by_start(c, w);
+    QStringList names;
+    for (int i = 0; i < file1.list_count(); ++i)
+        names << file1.list(i);
+    load_past_week(from, names, key, w, same_folder(from, folder));
 }
 
 void DateienForm::give_back_lent_slot()

@@ -73,6 +73,21 @@ void load_window(const QString& folder, const QStringList& names, const QDate& l
     year_records.squeeze();
 }
 
+void load_past_week(const QString& from, const QStringList& names, const QString& key, int week, bool own)
+{
+    std::vector<SlotFill> fills(YearRecords::max_column + 1);
+    Source source(from);
+    for (const QString& name : names) {
+        WeekName n;
+        qint64 modified = 0;
+        if (name.left(7) == key && parse_week_name(name, n))
+            load_listed_file(source, name, n, own, fills[n.column], modified);
+    }
+    for (int c = 1; c <= YearRecords::max_column; ++c)
+        if (fills[c].files > 1)
+            sort_by_start(c, week);
+}
+
 void give_back_lent_slot()
 {
     const int w = lent_week_slot;

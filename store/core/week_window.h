@@ -15,6 +15,11 @@ QStringList list_week_files(const QString& folder);
 // window starting with the week of `last_week`.
 void load_window(const QString& folder, const QStringList& names, const QDate& last_week);
 
+// Loads the files of `names` in the folder `from` whose name begins with `key` ("yyyy-ww")
+// into the slot `week`, which the caller has cleared and lent to that week. `own`: `from` is
+// the data folder.
+void load_past_week(const QString& from, const QStringList& names, const QString& key, int week, bool own);
+
 // The slot lent to the past-records view holds its window week again, read from the data folder.
 void give_back_lent_slot();
 
