@@ -4,13 +4,12 @@
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "platform/vb/vb.h"
-#include "store/core/cell_string.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
-#include "store/core/week_file_commit.h"
-#include "store/core/week_file_lock.h"
+#include "store/core/network_save.h"
+#include "store/core/week_file_names.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
@@ -43,51 +42,6 @@ void report_clashes(const QList<Clash>& clashes)
     }
 }
 
-std::function<void()>& before_rename_hook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-namespace {
-
-// Read, merge, write and rename of one week file, under its lock. `merged`: the slot took
-// what another station wrote.
-void save_locked(const QString& dir, const QString& name, int column, int slot, int year, QList<Clash>& clashes,
-                 bool& merged)
-{
-    const QString path = dir + name;
-    WeekFileLock lock(path);
-    QByteArray bytes;
-    const bool there = sys::exists(path);
-    if (there) {
-        QDateTime unused;
-        bytes = sys::read_file(path, unused);
-    }
-    const QByteArray hash = there ? content_hash(bytes) : missing_file();
-    if (hash != memo(path)) {
-        // a file that vanished is merged as empty: what this station holds is written
-        const Days file = there ? take_week_file(dir, name, bytes) : Days{};
-        const Days before = there ? seen(column, slot) : Days{};
-        set_slot_entries(column, slot, merge(file, before, slot_entries(column, slot), &clashes));
-        remember(path, hash, column, slot, file);
-        merged = true;
-    }
-    const Days days = slot_entries(column, slot);
-    const QByteArray out = weekfiles::week_bytes(year, slot, column, days);
-    if (before_rename_hook())
-        before_rename_hook()();
-    sys::replace_file(path, out);
-    // a file of the older name form would be read after this one and overwrite it
-    const QString old = dir + weekfiles::old_week_file_name(year, slot, column);
-    if (old != path && sys::exists(old))
-        sys::remove_file(old);
-    sys::sync_folder(dir);
-    remember(path, content_hash(out), column, slot, days);
-}
-
-} // namespace
-
 bool write_week_file(int column, int slot, int year)
 {
     const QString dir = weekfiles::week_folder();
@@ -101,7 +55,7 @@ bool write_week_file(int column, int slot, int year)
             vb::raise(75);
         if (!sys::dir_exists(dir))
             sys::make_dir(dir.chopped(1));
-        save_locked(dir, name, column, slot, year, clashes, merged);
+        save_week_file(dir, name, column, slot, year, clashes, merged);
         // written is clean, even with only its header: another station may need the file
         year_records(column, slot, 0, 0) = QString();
         written = true;

@@ -2,13 +2,11 @@
 // The hidden window `netz` with the network refresh, and the network edition's writer with
 // its messages and redraw (the memo and the merge are in the core).
 #include "platform/forms/form.h"
-#include "store/core/network_memo.h"
+#include "store/core/network_save.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace planner {
 
@@ -36,10 +34,6 @@ namespace network {
 
 // Tells the user of each clash (day, time and both names).
 void report_clashes(const QList<Clash>& clashes);
-
-// Test hook: runs inside the save of a week file, after the file was read and merged and
-// before the new file is renamed over it.
-std::function<void()>& before_rename_hook();
 
 // The writer of the network edition (called by the week-file writer). Under the week file's
 // lock: a file whose bytes differ from this station's memo is merged into the slot (a file

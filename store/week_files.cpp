@@ -11,8 +11,6 @@
 #include "store/core/week_window.h"
 #include "weekview/main_form.h"
 
-#include <vector>
-
 namespace planner {
 
 using namespace weekfiles;
