@@ -1,5 +1,5 @@
-// The writer of the network edition: a week file read, merged and written under its lock, with
-// the clash messages and the redraw of the shown week.
+// The writer of the network edition on the windows' side: the core's locked save of a week
+// file with its error window, the clash messages and the redraw of the shown week.
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
