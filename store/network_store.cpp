@@ -9,6 +9,7 @@
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/core/network_save.h"
+#include "store/core/time_text.h"
 #include "store/core/week_file_names.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
@@ -24,7 +25,6 @@ QString day_name(int d)
     return QString::fromUtf8(ui_language == u"eng" ? en[d] : de[d]);
 }
 
-QString time_text(int minute) { return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QChar(u'0')).arg(minute % 60, 2, 10, QChar(u'0')); }
 
 } // namespace
 
