@@ -80,7 +80,8 @@ void PasswoidForm::design()
     Command6_->move(3240, 1170, 1560, 420);
     button(make(Command7_, QStringLiteral("Command7"), &frame), QStringLiteral("abbrechen"), orange);
     Command7_->move(3240, 1815, 1560, 420);
-    // Enter accepts, Esc cancels, in the password frame and in the practice-name frame
+    // Esc cancels in the password frame and in the practice-name frame; Enter accepts where
+    // accepting changes no password (fr5)
     Command6_->is_default = true;
     Command7_->cancel = true;
 

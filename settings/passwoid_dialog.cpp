@@ -117,6 +117,9 @@ void PasswoidForm::fr5(int mode)
     Text6().password_char = QStringLiteral("#");
     Label6().caption = eng ? QStringLiteral("access password") : QStringLiteral("Zugangs-Passwort");
     const bool change = mode == 2;
+    // In the change layout Enter in the old-password box only moves the focus to the accept
+    // button (Text6_KeyDown): accepting there may delete or change the password.
+    Command6().is_default = !change;
     Label7().visible = change;
     Text7().visible = change;
     Command2(0).visible = change;
