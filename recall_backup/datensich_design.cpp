@@ -102,6 +102,7 @@ void DatensichForm::design()
     close.move(7400, 5250, 2200, 450);
     close.caption = QStringLiteral("Fenster schliessen");
     close.on_click = [this] { Command1_Click(); };
+    close.cancel = true; // Esc
     forms::CommandButton& choose = make(Command2_, QStringLiteral("Command2"), &main_screen);
     choose.move(7000, 4350, 2600, 650);
     choose.caption = QStringLiteral("gelistete Dateien übertragen u. Ziel wählen");

@@ -178,6 +178,7 @@ void EinstellForm::design()
     Command1_(2).move(840, 6840, 2400, 450);
     button(make(Command1_, QStringLiteral("Command1"), 1, &all), QStringLiteral("abbrechen"), red);
     Command1_(1).move(3480, 6840, 2400, 450);
+    Command1_(1).cancel = true; // Esc
 
     // Right: opening hours, interval, shown weekdays and the uniform times, on black.
     forms::Frame& hours = make(Frame5_, QStringLiteral("Frame5"), &all);

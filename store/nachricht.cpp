@@ -42,6 +42,7 @@ void NachrichtForm::design()
         b.caption = captions[i - 1];
         b.style = 1;
         b.visible = false;
+        b.cancel = i == 4; // Esc answers "abbrechen" where the box shows it
         b.on_click = [this, i] { Command1_Click(i); };
 
         forms::Image& img = make(Image1_, QStringLiteral("Image1"), i);

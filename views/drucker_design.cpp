@@ -115,6 +115,7 @@ void DruckerForm::design()
     cancel.caption = QStringLiteral("Abbrechen");
     cancel.style = 1;
     cancel.back_color = red;
+    cancel.cancel = true; // Esc
 
     const double legend_top[3] = {180, 420, 630};
     for (int c = 1; c <= 3; ++c) {

@@ -38,6 +38,7 @@ void OverviewForm::design()
     back.caption = QStringLiteral("<< zurück");
     back.style = 1;
     back.back_color = 0x0080FF;
+    back.cancel = true; // Esc
     forms::CommandButton& print = make(Command2_, QStringLiteral("Command2"), &bar);
     print.move(7000, 100, 2200, 300);
     print.caption = QStringLiteral(" d r u c k e n");
