@@ -91,14 +91,13 @@ public:
         if (multi_) {
             auto* e = static_cast<QPlainTextEdit*>(w_);
             if (text_changed)
-                e->setPlainText(QString(text_).replace(QStringLiteral("\r\n"),
-                                                       QStringLiteral("\n")));
+                show_text(QString(text_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             if (differs(locked_, t.locked))
                 e->setReadOnly(locked_);
         } else {
             auto* e = static_cast<QLineEdit*>(w_);
             if (text_changed)
-                e->setText(text_);
+                show_text(text_);
             if (differs(locked_, t.locked))
                 e->setReadOnly(locked_);
             if (differs(max_length_, t.max_length))
@@ -129,11 +128,31 @@ private:
             paste();
             return EditKey::done;
         }
-        for (auto k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
-                       QKeySequence::Redo})
+        // Ctrl+Z and Ctrl+Y on every desktop, besides the desktop's own keys
+        const bool ctrl = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+        if (e->matches(QKeySequence::Undo) || (ctrl && e->key() == Qt::Key_Z)) {
+            undo(false);
+            return EditKey::done;
+        }
+        if (e->matches(QKeySequence::Redo) || (ctrl && e->key() == Qt::Key_Y)) {
+            undo(true);
+            return EditKey::done;
+        }
+        for (auto k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut})
             if (e->matches(k))
                 return EditKey::widget;
         return EditKey::none;
+    }
+    // The widget undoes or redoes its own edits; the text box takes the result as an edit.
+    void undo(bool redo)
+    {
+        if (multi_) {
+            auto* e = static_cast<QPlainTextEdit*>(w_);
+            redo ? e->redo() : e->undo();
+        } else {
+            auto* e = static_cast<QLineEdit*>(w_);
+            redo ? e->redo() : e->undo();
+        }
     }
     // The context menu's paste is the key's.
     template <class Edit> void clean_menu_paste(Edit* e)
@@ -156,6 +175,7 @@ private:
         if (!ctl_ || static_cast<forms::TextBox*>(ctl_)->locked)
             return;
         const QString text = QGuiApplication::clipboard()->text();
+        const UserEdit edit(*this);
         for (qsizetype i = 0; i < text.size() && ctl_; ++i) {
             QChar ch = text[i];
             if (ch == u'\r' && text.mid(i + 1, 1) == QStringLiteral("\n"))
@@ -178,6 +198,7 @@ private:
     // Characters typed go through the text box's own input, as a person's typing does.
     bool typed(int ascii) override
     {
+        const UserEdit edit(*this);
         auto* t = static_cast<forms::TextBox*>(ctl_);
         if (ascii == 8)
             raise_event([t] { t->backspace(); });
@@ -194,6 +215,7 @@ private:
     {
         if (!ctl_)
             return;
+        const UserEdit edit(*this);
         text_ = s;
         const int caret = multi_ ? text_position(static_cast<QPlainTextEdit*>(w_)->toPlainText(),
                                                  static_cast<QPlainTextEdit*>(w_)->textCursor().position())
@@ -242,7 +264,49 @@ private:
                 e->setCursorPosition(std::clamp(start, 0, end));
         }
     }
+    // A change of the text while the person types or pastes reaches the widget as an edit
+    // of the widget's own, which its undo and redo keep; the program's own text replaces the
+    // widget's text and history, as setting a text box's text does.
+    struct UserEdit {
+        explicit UserEdit(TextView& v) : v_(v), was_(std::exchange(v.user_edit_, true)) {}
+        ~UserEdit() { v_.user_edit_ = was_; }
+        UserEdit(const UserEdit&) = delete;
+        UserEdit& operator=(const UserEdit&) = delete;
+        TextView& v_;
+        const bool was_;
+    };
+    void show_text(const QString& now)
+    {
+        const QString before = multi_ ? static_cast<QPlainTextEdit*>(w_)->toPlainText() : static_cast<QLineEdit*>(w_)->text();
+        if (!user_edit_) {
+            if (multi_)
+                static_cast<QPlainTextEdit*>(w_)->setPlainText(now);
+            else
+                static_cast<QLineEdit*>(w_)->setText(now);
+            return;
+        }
+        // the part that changed, between what both keep at the front and at the end
+        qsizetype front = 0;
+        while (front < before.size() && front < now.size() && before[front] == now[front])
+            ++front;
+        qsizetype back = 0;
+        while (back < before.size() - front && back < now.size() - front &&
+               before[before.size() - 1 - back] == now[now.size() - 1 - back])
+            ++back;
+        const QString insert = now.mid(front, now.size() - front - back);
+        if (multi_) {
+            QTextCursor c(static_cast<QPlainTextEdit*>(w_)->document());
+            c.setPosition(int(front));
+            c.setPosition(int(before.size() - back), QTextCursor::KeepAnchor);
+            c.insertText(insert);
+        } else {
+            auto* e = static_cast<QLineEdit*>(w_);
+            e->setSelection(int(front), int(before.size() - back - front));
+            e->insert(insert);
+        }
+    }
     bool multi_ = false;
+    bool user_edit_ = false;
     QString text_, password_;
     bool locked_ = false;
     int max_length_ = -1, alignment_ = -1, border_ = -1, sel_start_ = 0, sel_length_ = 0;
