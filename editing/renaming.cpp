@@ -23,6 +23,13 @@ void place_box(MainForm& m, double left, double top)
     box.top = top;
 }
 
+// The old name shows selected, and typing replaces it.
+void select_all(forms::TextBox& name)
+{
+    name.sel_start = 0;
+    name.sel_length = vb::len(name.text());
+}
+
 } // namespace
 
 void MainForm::Command2_MouseDown(int index, int button, int, double, double)
@@ -42,6 +49,7 @@ void MainForm::Command2_MouseDown(int index, int button, int, double, double)
         Label19().caption = QStringLiteral("Name für Termingruppe ändern");
         Frame11().visible = true;
         name.set_text(group.caption);
+        select_all(name);
         name.tag = QString::number(index);
         name.set_focus();
     });
@@ -56,6 +64,7 @@ void MainForm::changename()
         name.back_color = column_colour(selected_column);
         name.fore_color = einstell.Label3(column_colour_index(selected_column)).fore_color;
         name.set_text(group_table(current_group, selected_column));
+        select_all(name);
         Frame11().visible = true;
         name.tag = QStringLiteral("name");
         name.set_focus();
