@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QStylePainter>
 #include <QTableView>
 #include <QTableWidget>
@@ -156,14 +157,56 @@ private:
     int rows_ = 0;
 };
 
+// A list box never scrolls sideways: a line longer than the box is cut at its right side.
+class LinesList : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void updateGeometries() override
+    {
+        QListView::updateGeometries();
+        horizontalScrollBar()->setRange(0, 0);
+    }
+};
+
+// A line is cut where the list's scroll bar begins, whether the bar shows or not, so a line
+// shows the same characters in a short list and in a long one.
+class CutLines : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* list = static_cast<const QListView*>(parent());
+        int room = list->viewport()->width();
+        if (!list->verticalScrollBar()->isVisible())
+            room -= list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        QStyle* style = list->style();
+        QStyleOptionViewItem back = o; // the row's background, selection and focus across the box
+        back.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &back, p, list);
+        p->save();
+        p->setClipRect(QRect(o.rect.left(), o.rect.top(), std::max(0, room - o.rect.left()), o.rect.height()),
+                       Qt::IntersectClip);
+        o.state &= ~QStyle::State_HasFocus;
+        style->drawControl(QStyle::CE_ItemViewItem, &o, p, list);
+        p->restore();
+    }
+};
+
 class ListView : public FieldView {
 public:
     using FieldView::FieldView;
     void create(QWidget* parent) override
     {
-        auto* l = new QListView(parent);
+        auto* l = new LinesList(parent);
         model_ = new LinesModel(ctl_, l);
         l->setModel(model_);
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setTextElideMode(Qt::ElideNone);
+        l->setItemDelegate(new CutLines(l));
         l->setUniformItemSizes(true); // one line of one font each: no row measured on its own
         l->setEditTriggers(QAbstractItemView::NoEditTriggers);
         if (ctl_->kind() == Kind::ListBox) {

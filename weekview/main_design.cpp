@@ -370,8 +370,10 @@ void MainForm::design()
     button(make(Command8_, QStringLiteral("Command8"), &search), 5600, 800, 1650, 380, QStringLiteral("schliessen"));
     make(Shape6_, QStringLiteral("Shape6"), &search).move(150, 1430, 7100, 1480);
     font(make(List3_, QStringLiteral("List3"), &search), fonts::courier_new, 9);
-    List3_->move(200, 1480, 6700, 1380);
-    label(make(Label17_, QStringLiteral("Label17"), &search), 6930, 1480, 270, 1380, {}).back_color = light_green;
+    // 59 characters of a 70-character hit line fit beside the scroll bar; the key behind them
+    // is cut
+    List3_->move(200, 1480, 6420, 1380);
+    label(make(Label17_, QStringLiteral("Label17"), &search), 6650, 1480, 550, 1380, {}).back_color = light_green;
 
     // Past-records view.
     auto& past = frame(make(Frame4_, QStringLiteral("Frame4"), nullptr), 200, 7160, 7400, 3000, white, 1);
