@@ -42,9 +42,8 @@ public:
     static QString recall_week(const QDate& date);
     // "YYWW" of the ISO week holding `date`.
     static QString week_of(const QDate& date);
-    // "dd.mm.yy" as a date of this century; "hh:mm" of a start minute.
+    // "dd.mm.yy" as a date of this century.
     static QDate date_of(const QString& ddmmyy);
-    static QString hh_mm(int minutes);
 
     // --- the window ---
     void List1_Click();

@@ -7,6 +7,7 @@
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/core/time_text.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
@@ -93,8 +94,6 @@ QDate ErinnerForm::date_of(const QString& ddmmyy)
     return QDate(2000 + int(vb::val(vb::mid(ddmmyy, 7, 2))), int(vb::val(vb::mid(ddmmyy, 4, 2))),
                  int(vb::val(vb::left(ddmmyy, 2))));
 }
-
-QString ErinnerForm::hh_mm(int minutes) { return two(minutes / 60) + QStringLiteral(":") + two(minutes % 60); }
 
 int ErinnerForm::entry_count() const
 {
@@ -193,7 +192,7 @@ void ErinnerForm::proofweek(int& mode)
         return;
     }
     mode = 0;
-    const QString time = hh_mm(state_flags(3));
+    const QString time = time_text(state_flags(3));
     for (int i = 1, n = entry_count(); i <= n; ++i) {
         if (recall_list(i, 2) == date && recall_list(i, 3) == time) {
             int m = 2;

@@ -397,11 +397,4 @@ void SprachenForm::tksubs_message(int number, const QString& extra, TksubsForm::
     }
 }
 
-void SprachenForm::connect_hooks()
-{
-    tksubs.english_messages = [](int number, const QString& extra, TksubsForm::MessageLines& lines, QString& title) {
-        sprachen.tksubs_message(number, extra, lines, title);
-    };
-}
-
 } // namespace planner

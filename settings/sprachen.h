@@ -38,9 +38,6 @@ public:
     void sdatensich(); // the backup window
     void sbackup();    // the older backup window
 
-    // Hands the message tables to the store's message procedure, which includes no window.
-    static void connect_hooks();
-
 protected:
     void design() override;
 };

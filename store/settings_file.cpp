@@ -8,6 +8,8 @@
 #include "store/core/settings_records.h"
 #include "store/tksubs.h"
 #include "store/core/week_file_state.h"
+#include "views/arzt2.h"
+#include "weekview/main_form.h"
 #include "platform/forms/runtime.h"
 
 #include <QDir>
@@ -97,17 +99,20 @@ void TksubsForm::iniladen()
         }
     }
 
+    // the week view's headers, time axis and scroll bars, once the program has started:
+    // reading or writing the settings never loads the main window
+    if (!main.loaded())
+        return;
     try {
-        if (settings_hooks.docinlabels)
-            settings_hooks.docinlabels();
-        if (settings_hooks.zeitbalken)
-            settings_hooks.zeitbalken(day_grid(2));
+        docinlabels();
+        zeitbalken(day_grid(2));
         const double rows = (day_grid(3) - day_grid(2)) / day_grid(1) + 1;
         if (rows < 18) {
-            if (settings_hooks.hide_time_scroll_bars)
-                settings_hooks.hide_time_scroll_bars();
-        } else if (settings_hooks.set_time_scroll_max) {
-            settings_hooks.set_time_scroll_max(vb::cint(rows - 16));
+            main.VScroll1().visible = false;
+            Arzt2.VScroll1().visible = false;
+        } else {
+            main.VScroll1().set_max(vb::cint(rows - 16));
+            Arzt2.VScroll1().set_max(vb::cint(rows - 16));
         }
     } catch (const vb::Error&) {
         // the reader ends silently on an unexpected error
@@ -127,10 +132,7 @@ void DateienForm::inispeichern()
             const QString name = group_table(g, c);
             return name.isEmpty() ? QStringLiteral("xxx") : q(name);
         };
-        auto button = [&](int g) {
-            const auto& caption = tksubs.settings_hooks.group_button_caption;
-            return q(caption ? caption(g) : group_table(g, 0));
-        };
+        auto button = [&](int g) { return q(main.loaded() ? main.Command2(g).caption : group_table(g, 0)); };
 
         sys::RecordWriter w;
         w.write_record({1, q(font_size_code()), int(delete_warning()), int(lock_marking())});

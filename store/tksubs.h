@@ -33,8 +33,6 @@ public:
     void message(int& number, const QString& p);
     // Line slots 1..8 of a planner message (0 unused).
     using MessageLines = std::array<QString, 9>;
-    // Set by the English tables: replaces slots 1..7 and the title when ui_language is "eng".
-    std::function<void(int number, const QString& p, MessageLines& lines, QString& title)> english_messages;
     // Time text and minutes: an empty text receives the "hh:mm" of the minutes; a non-empty
     // text sets the minutes. The text is trimmed of blanks either way.
     void timechange(QString& text, int& minutes);
@@ -74,17 +72,6 @@ public:
     // A screen format as read from a file: one the menu offers ("15", "17", "18", "22",
     // "24", "27", optionally followed by the window-state digit), else "180".
     static QString valid_screen_format(const QString& text);
-    // Calls from the settings file into windows that draw the week view; an empty hook is
-    // skipped until its window exists.
-    struct SettingsFileHooks {
-        std::function<void()> docinlabels;              // tksubs.docinlabels
-        std::function<void(int start)> zeitbalken;     // tksubs.zeitbalken(start)
-        std::function<void()> hide_time_scroll_bars;    // main.VScroll1 and Arzt2.VScroll1 hidden
-        std::function<void(int max)> set_time_scroll_max; // their maximum (minimum 1)
-        // Caption of group button g of the main window (main.Command2(g)), written to
-        // record 11; without the hook the group's name, which tksubs.gruppen puts there.
-        std::function<QString(int g)> group_button_caption;
-    } settings_hooks;
 
     // --- time axis ---
     // Sets the first minute shown (day_grid(4)) and labels the 17 rows of the time axis of

@@ -1,6 +1,7 @@
 // The numbered planner messages, shown in the message box.
 #include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
+#include "settings/sprachen.h"
 #include "store/main_ref.h"
 #include "store/core/model.h"
 #include "store/nachricht.h"
@@ -124,8 +125,8 @@ void TksubsForm::message(int& number, const QString& p)
         }
     }
 
-    if (ui_language == QStringLiteral("eng") && english_messages)
-        english_messages(no, p, lines, title);
+    if (ui_language == QStringLiteral("eng"))
+        sprachen.tksubs_message(no, p, lines, title);
 
     const QString lf_cr = QStringLiteral("\n\r");
     QString text = lines[1];

@@ -176,17 +176,6 @@ void MainForm::wire_cell_drawing()
         label->on_click = click;
         label->on_mouse_move = move;
     }
-
-    auto& hooks = tksubs.settings_hooks;
-    hooks.zeitbalken = [](int start) { tksubs.zeitbalken(start); };
-    hooks.hide_time_scroll_bars = [] {
-        main.VScroll1().visible = false;
-        Arzt2.VScroll1().visible = false;
-    };
-    hooks.set_time_scroll_max = [](int max) {
-        main.VScroll1().set_max(max);
-        Arzt2.VScroll1().set_max(max);
-    };
 }
 
 } // namespace planner

@@ -23,20 +23,6 @@ namespace {
 
 bool is_client() { return vb::left(station_role(), 6) == QStringLiteral("client"); }
 
-// The settings reader's calls into the main window; nothing while it is not loaded, so that
-// reading or writing the settings never starts the program.
-void connect_settings_hooks()
-{
-    auto& hooks = tksubs.settings_hooks;
-    hooks.docinlabels = [] {
-        if (main.loaded())
-            tksubs.docinlabels();
-    };
-    hooks.group_button_caption = [](int g) {
-        return main.loaded() ? main.Command2(g).caption : group_table(g, 0);
-    };
-}
-
 } // namespace
 
 void MainForm::wire_startup()
@@ -55,7 +41,6 @@ void MainForm::Form_Load()
 {
     startup_finished = false;
     install_error_sink();
-    connect_settings_hooks();
 
     ui_language = QStringLiteral("deu");
     column_count = 18;
@@ -68,7 +53,6 @@ void MainForm::Form_Load()
     // English is the installation's choice, made in its station file.
     if (station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0)
         ui_language = QStringLiteral("eng");
-    SprachenForm::connect_hooks();
     // the station file is the installation's only switch: a line it does not take is named
     if (const QStringList odd = station_lines_not_understood(); !odd.isEmpty()) {
         const bool english = ui_language == QStringLiteral("eng");

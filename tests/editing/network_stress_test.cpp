@@ -74,6 +74,7 @@ TEST(NetworkStress, ThreeStationsKilledNowAndThenLoseReviveAndGarbleNothing)
     ASSERT_TRUE(check.waitForFinished(60000));
     const QString report = QString::fromUtf8(check.readAllStandardOutput());
     std::printf("kills %d\n%s", kills, qPrintable(report));
+    EXPECT_GE(kills, 1) << "no station was killed: the run says nothing about kills";
     EXPECT_EQ(check.exitCode(), 0) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("stations 3,"))) << report.toStdString();
 }

@@ -358,18 +358,14 @@ TEST_F(PlannerMessage, TrailingEmptyLinesGoALastLineOfBlanksStays)
     reply(1);
     show(15);
     ui_language = QStringLiteral("eng");
-    tksubs.english_messages = [](int, const QString&, TksubsForm::MessageLines& l, QString&) {
-        l = {};
-        l[1] = QStringLiteral(" the display mode was changed  ");
-        l[2] = QStringLiteral(" ");
-    };
-    show(17);
-    tksubs.english_messages = nullptr;
+    show(15);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, lines({"Zwischen den Termin-Zeiten   Beginn  -u.-  Ende  ",
                                     " müssen  mindestens  2  Termin-Intervalle  liegen !",
                                     " Die   End-Zeit   muss größer sein, als die   Beginn-Zeit  !", "", "          "}));
-    EXPECT_EQ(boxes[1].text, lines({" the display mode was changed  ", " "}));
+    EXPECT_EQ(boxes[1].text, lines({" between the appointments  >begin/end<", " must be at least 2 schedule intervals.",
+                                    " The |End-Time| must be greater than the|Start-Time| !", "",
+                                    "                         "}));
 }
 
 TEST_F(PlannerMessage, UnknownNumberShowsAnEmptyBox)
@@ -394,21 +390,17 @@ TEST_F(PlannerMessage, ClosedWithoutAButtonAnswersAbbrechen)
 TEST_F(PlannerMessage, EnglishTwinsReplaceLinesAndTitle)
 {
     ui_language = QStringLiteral("eng");
-    int seen = 0;
-    tksubs.english_messages = [&seen](int number, const QString& p, TksubsForm::MessageLines& l, QString& title) {
-        seen = number;
-        l = {};
-        l[1] = QStringLiteral("Add this entry to the");
-        l[3] = QStringLiteral("recall list ?") + p;
-        title = QStringLiteral("Recall");
-    };
     reply(2);
     EXPECT_EQ(show(20, QStringLiteral("!")), 2);
-    tksubs.english_messages = nullptr;
-    EXPECT_EQ(seen, 20);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, lines({"Add this entry to the", "", "recall list ?!"}));
+    reply(1);
+    show(13, QStringLiteral("08:15"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, lines({"Bookmark this entry in the recall list ? "}));
     EXPECT_EQ(boxes[0].caption, QStringLiteral("      Recall"));
+    EXPECT_EQ(boxes[1].text, lines({"by the time :     08:15", "there is already a longtime or double-",
+                                    "appointment which will overlap with another entry !", "",
+                                    "         appointment could not be created !!!"}));
+    EXPECT_EQ(boxes[1].caption, QStringLiteral("      stopband"));
     EXPECT_EQ(boxes[0].buttons, std::vector<int>({2, 4}));
 }
 

@@ -51,7 +51,6 @@ protected:
     {
         PlannerTest::SetUp();
         answer_message(1);
-        tksubs.settings_hooks = {};
         // the state before the start-up reads its settings
         clear_model();
         ui_language = QStringLiteral("deu");
@@ -105,6 +104,7 @@ TEST_F(SettingsFileTest, EnglishDefaultsNameGroupOneInEnglish)
 TEST_F(SettingsFileTest, FirstStartSavesTheDefaultFileByteForByte)
 {
     tksubs.iniladen();
+    tksubs.gruppen(); // the group buttons, as the start-up labels them
     settings_changed_mark() = QStringLiteral("1");
     dateien.inispeichern();
 
@@ -335,31 +335,19 @@ INSTANTIATE_TEST_SUITE_P(Records, DamagedRecord, ::testing::ValuesIn(record_case
                              return n.toStdString();
                          });
 
-TEST_F(SettingsFileTest, RefreshesHeadersTimeAxisAndScrollBars)
+// The reader redraws the week view only while the main window is loaded (see the time-axis
+// tests); without it, reading and writing the settings leave it alone.
+TEST_F(SettingsFileTest, ReadingAndWritingDoNotStartTheProgram)
 {
-    QStringList calls;
-    tksubs.settings_hooks.docinlabels = [&] { calls << QStringLiteral("docinlabels"); };
-    tksubs.settings_hooks.zeitbalken = [&](int start) { calls << QStringLiteral("zeitbalken %1").arg(start); };
-    tksubs.settings_hooks.hide_time_scroll_bars = [&] { calls << QStringLiteral("hide"); };
-    tksubs.settings_hooks.set_time_scroll_max = [&](int max) { calls << QStringLiteral("max %1").arg(max); };
-
-    write_ini(default_lines); // 37 slots
+    form_call_mode = 99; // unloaded without its exit
+    main.unload();
+    form_call_mode = 0;
+    ASSERT_FALSE(main.loaded());
+    write_ini(default_lines);
     tksubs.iniladen();
-    EXPECT_EQ(calls, QStringList({"docinlabels", "zeitbalken 480", "max 21"}));
-
-    calls.clear();
-    write_ini_with(9, QStringLiteral("3,480,1020,60")); // 10 slots fit into 17 rows
-    tksubs.iniladen();
-    EXPECT_EQ(calls, QStringList({"docinlabels", "zeitbalken 480", "hide"}));
-}
-
-TEST_F(SettingsFileTest, GroupButtonCaptionsComeFromTheHook)
-{
-    tksubs.init_basic();
-    tksubs.settings_hooks.group_button_caption = [](int g) { return QStringLiteral("Knopf %1").arg(g); };
     dateien.inispeichern();
-    EXPECT_EQ(read_text(QStringLiteral("tk.ini")).split(QStringLiteral("\r\n"))[20],
-              QStringLiteral("11,\"Knopf 1\",\"Knopf 2\",\"Knopf 3\",\"Knopf 4\",\"Knopf 5\",\"Knopf 6\""));
+    EXPECT_FALSE(main.loaded());
+    EXPECT_EQ(read_text(QStringLiteral("tk.ini")).split(QStringLiteral("\r\n"))[20], default_lines[20]);
 }
 
 TEST_F(SettingsFileTest, FailedWriteIsReportedAndKeepsTheMark)

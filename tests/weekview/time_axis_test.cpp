@@ -1,3 +1,4 @@
+#include "store/dateien.h"
 #include "store/tksubs2.h"
 #include "week_grid_fixture.h"
 
@@ -81,19 +82,32 @@ TEST_F(WeekGridTest, AFailedScrollRestoresTheCallMode)
 
 // ---- settings reader's hooks --------------------------------------------------------------------
 
-TEST_F(WeekGridTest, SettingsReaderSetsBothScrollBars)
+TEST_F(WeekGridTest, SettingsFileRedrawsTheAxisAndBothScrollBars)
 {
-    auto& hooks = tksubs.settings_hooks;
-    ASSERT_TRUE(hooks.zeitbalken && hooks.set_time_scroll_max && hooks.hide_time_scroll_bars);
-    hooks.set_time_scroll_max(21);
-    EXPECT_EQ(main.VScroll1().max(), 21);
-    EXPECT_EQ(Arzt2.VScroll1().max(), 21);
-    hooks.hide_time_scroll_bars();
+    day_grid(1) = 60; // 10 slots fit into 17 rows
+    dateien.inispeichern();
+    day_grid(1) = 15;
+    tksubs.iniladen();
+    EXPECT_EQ(day_grid(1), 60);
     EXPECT_FALSE(main.VScroll1().visible);
     EXPECT_FALSE(Arzt2.VScroll1().visible);
-    hooks.zeitbalken(540);
-    EXPECT_EQ(day_grid(4), 540);
-    EXPECT_EQ(Arzt2.Label5(1).caption, "09:00");
+    EXPECT_EQ(time_labels(main)[1], "09:00");
+    EXPECT_EQ(time_labels(Arzt2)[1], "09:00");
+
+    day_grid(1) = 15; // 37 slots
+    dateien.inispeichern();
+    tksubs.iniladen();
+    EXPECT_EQ(main.VScroll1().max(), 21);
+    EXPECT_EQ(Arzt2.VScroll1().max(), 21);
+    EXPECT_EQ(time_labels(main)[1], "08:15");
+}
+
+TEST_F(WeekGridTest, SettingsFileKeepsTheGroupButtonsCaptions)
+{
+    main.Command2(2).caption = QStringLiteral("Labor");
+    dateien.inispeichern();
+    EXPECT_TRUE(read_text(QStringLiteral("tk.ini")).contains(QStringLiteral("\r\n11,\"Termin-Gruppe-1\",\"Labor\",\"Termin-Gruppe-3\",")))
+        << read_text(QStringLiteral("tk.ini")).toStdString();
 }
 
 // ---- last-appointment popup ----------------------------------------------------------------------
