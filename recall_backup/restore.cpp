@@ -9,6 +9,7 @@
 #include "store/core/folders.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/core/network_save.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+
+#include <optional>
 
 namespace planner {
 
@@ -155,12 +158,20 @@ bool DatensichForm::filesvomstick()
             by_target[target] = name;
     }
     // Only files the start-up would read whole are copied. Every file they replace is kept
-    // unchanged in a dated folder first, and the copies are committed together.
+    // unchanged in a dated folder first. The single-user edition commits the copies together;
+    // the network edition puts each week in place under its lock, as a station's save does.
     const QString data = backup_paths(1) + u'/';
-    // In the network edition no commit file is shared between stations: each week by itself.
-    sys::FolderCommit commit(data, network::edition() ? QString() : weekfiles::commit_file_name());
+    const bool network = network::edition();
+    std::optional<sys::FolderCommit> commit;
+    if (!network)
+        commit.emplace(data, weekfiles::commit_file_name());
     QString kept_folder;
-    QStringList failed, staged;
+    auto keep = [&](const QString& name) {
+        if (kept_folder.isEmpty())
+            kept_folder = replaced_folder(data);
+        sys::copy_file(data + name, kept_folder + name);
+    };
+    QStringList failed, staged, not_renamed;
     for (auto it = by_target.cbegin(); it != by_target.cend(); ++it) {
         const QString& target = it.key();
         try {
@@ -170,6 +181,11 @@ bool DatensichForm::filesvomstick()
                 failed << it.value();
                 continue;
             }
+            staged << target;
+            if (network) {
+                network::restore_week_file(data, target, n.column, n.week, n.year, bytes, keep);
+                continue;
+            }
             // the week under its other name form would be read beside the restored file
             QStringList replaced{target};
             const QString old = weekfiles::old_week_file_name(n.year, n.week, n.column);
@@ -177,23 +193,23 @@ bool DatensichForm::filesvomstick()
                 replaced << old;
             for (const QString& name : replaced)
                 if (sys::exists(data + name)) {
-                    if (kept_folder.isEmpty())
-                        kept_folder = replaced_folder(data);
-                    sys::copy_file(data + name, kept_folder + name);
+                    keep(name);
                     if (name != target)
-                        commit.remove_with(name);
+                        commit->remove_with(name);
                 }
-            commit.stage(target, bytes);
-            staged << target;
+            commit->stage(target, bytes);
         } catch (const vb::Error&) {
+            if (staged.endsWith(target))
+                staged.removeLast();
             failed << it.value();
         }
     }
-    QStringList not_renamed;
-    try {
-        commit.commit(not_renamed);
-    } catch (const vb::Error&) {
-        not_renamed = staged;
+    if (commit) {
+        try {
+            commit->commit(not_renamed);
+        } catch (const vb::Error&) {
+            not_renamed = staged;
+        }
     }
     for (const QString& name : not_renamed)
         failed << by_target.value(name);

@@ -3,6 +3,7 @@
 #include "platform/system/files.h"
 #include "store/core/week_file_commit.h"
 #include "store/core/week_file_lock.h"
+#include "store/core/model.h"
 #include "store/core/week_file_names.h"
 
 #include <QDateTime>
@@ -14,6 +15,20 @@ std::function<void()>& before_rename_hook()
     static std::function<void()> hook;
     return hook;
 }
+
+namespace {
+
+// `out` renamed over the week file `path`; a file of the older name form `old` would be read
+// after it and overwrite it: it goes.
+void put_in_place(const QString& dir, const QString& path, const QString& old, const QByteArray& out)
+{
+    sys::replace_file(path, out);
+    if (dir + old != path && sys::exists(dir + old))
+        sys::remove_file(dir + old);
+    sys::sync_folder(dir);
+}
+
+} // namespace
 
 void save_week_file(const QString& dir, const QString& name, int column, int slot, int year, QList<Clash>& clashes,
                     bool& merged)
@@ -39,13 +54,28 @@ void save_week_file(const QString& dir, const QString& name, int column, int slo
     const QByteArray out = weekfiles::week_bytes(year, slot, column, days);
     if (before_rename_hook())
         before_rename_hook()();
-    sys::replace_file(path, out);
-    // a file of the older name form would be read after this one and overwrite it
-    const QString old = dir + weekfiles::old_week_file_name(year, slot, column);
-    if (old != path && sys::exists(old))
-        sys::remove_file(old);
-    sys::sync_folder(dir);
+    put_in_place(dir, path, weekfiles::old_week_file_name(year, slot, column), out);
     remember(path, content_hash(out), column, slot, days);
+}
+
+void restore_week_file(const QString& dir, const QString& name, int column, int week, int year,
+                       const QByteArray& bytes, const std::function<void(const QString&)>& keep)
+{
+    const QString path = dir + name;
+    const QString old = weekfiles::old_week_file_name(year, week, column);
+    WeekFileLock lock(path);
+    QStringList replaced{name};
+    if (old != name)
+        replaced << old;
+    for (const QString& file : replaced)
+        if (sys::exists(dir + file))
+            keep(file);
+    put_in_place(dir, path, old, bytes);
+    if (week_slot_year(week) != year || week == lent_week_slot)
+        return;
+    const Days days = take_week_file(dir, name, bytes);
+    set_slot_entries(column, week, days);
+    remember(path, content_hash(bytes), column, week, days);
 }
 
 } // namespace planner::network

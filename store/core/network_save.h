@@ -22,4 +22,12 @@ std::function<void()>& before_rename_hook();
 void save_week_file(const QString& dir, const QString& name, int column, int slot, int year, QList<Clash>& clashes,
                     bool& merged);
 
+// A restore's week file: `bytes` (read whole) replace the week file `name` of the data folder
+// `dir` for (column, week) of `year` under its lock, as a save would; `keep` is handed each
+// file it replaces (the one of the older name form too) before it goes. When the week is one
+// of the store's window, the slot and this station's memo of the file are the restored ones.
+// Raises the error of a failed copy, write or rename.
+void restore_week_file(const QString& dir, const QString& name, int column, int week, int year,
+                       const QByteArray& bytes, const std::function<void(const QString&)>& keep);
+
 } // namespace planner::network

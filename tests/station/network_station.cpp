@@ -7,6 +7,11 @@
 // move between weeks writes two files, and a kill between them leaves it in both by design).
 //
 //   network_station --folder DIR --role NAME --seed N --ops N
+//   network_station --folder DIR --role NAME --book WEEK,DAY,MINUTE,NAME [--hold FILE]
+//                                   books one appointment and ends (exit code 0 when it was
+//                                   reported saved); with --hold its save makes FILE between
+//                                   reading the week file and renaming its own over it, under
+//                                   the week's lock, and waits there until FILE is removed
 //   network_station --check DIR     reads the logs and the week files, prints the counts and
 //                                   every breach; exit code 1 when there is one
 //
@@ -20,6 +25,7 @@
 #include "store/core/cell_string.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/core/network_save.h"
 #include "store/nachricht.h"
 #include "store/core/week_file_load.h"
 #include "weekview/main_form.h"
@@ -29,6 +35,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cstdio>
 #include <map>
@@ -70,11 +77,18 @@ struct Station {
 
     void book(int week)
     {
-        show_week(week);
         const int day = int(random.bounded(days)) + 1, row = int(random.bounded(rows())) + 1;
+        book_at(week, day, row, QString());
+    }
+
+    // Books `name` (empty: the station's next name) at (week, day, row).
+    void book_at(int week, int day, int row, QString name)
+    {
+        show_week(week);
         if (!slot(day, row).isEmpty())
             return;
-        const QString name = letter + QString::number(next_name++);
+        if (name.isEmpty())
+            name = letter + QString::number(next_name++);
         const QString where = QStringLiteral(" %1 %2 %3").arg(week).arg(day).arg(minute_of(row));
         log(QStringLiteral("try book ") + name + where);
         const int before = errors;
@@ -144,7 +158,8 @@ struct Station {
     void refresh() { forms::user::click(main.Command3()); }
 };
 
-int run_station(const QString& folder, const QString& role, quint32 seed, int ops)
+// The station started on `folder` as `role`: its log, where a station started again left off.
+void start_station(Station& s, const QString& folder, const QString& role, quint32 seed, int& done)
 {
     sys::set_program_folder(folder);
     program_folder = sys::program_folder();
@@ -153,9 +168,9 @@ int run_station(const QString& folder, const QString& role, quint32 seed, int op
     station_role_argument() = role;
     cal::set_now(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
 
-    Station s{folder + role + QStringLiteral(".log"), role.left(1).toUpper(), QRandomGenerator(seed)};
+    s = Station{folder + role + QStringLiteral(".log"), role.left(1).toUpper(), QRandomGenerator(seed)};
     // where a station started again left off: its names and its count of changes
-    int done = 0;
+    done = 0;
     {
         QFile f(s.log_path);
         if (f.open(QIODevice::ReadOnly))
@@ -183,7 +198,13 @@ int run_station(const QString& folder, const QString& role, quint32 seed, int op
     });
     headless.on_modal(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
     main.show();
+}
 
+int run_station(const QString& folder, const QString& role, quint32 seed, int ops)
+{
+    int done = 0;
+    Station s;
+    start_station(s, folder, role, seed, done);
     for (; done < ops; ++done) {
         const int week = first_week + int(s.random.bounded(weeks));
         const int op = int(s.random.bounded(100));
@@ -198,6 +219,26 @@ int run_station(const QString& folder, const QString& role, quint32 seed, int op
     }
     std::fflush(stderr);
     std::_Exit(s.errors == 0 ? 0 : 3);
+}
+
+int run_booking(const QString& folder, const QString& role, const QString& booking, const QString& hold)
+{
+    int done = 0;
+    Station s;
+    start_station(s, folder, role, 1, done);
+    const QStringList w = booking.split(u',');
+    if (w.size() != 4)
+        return 2;
+    if (!hold.isEmpty())
+        network::before_rename_hook() = [hold] {
+            sys::write_all_atomic(hold, QByteArray());
+            while (QFile::exists(hold))
+                QThread::msleep(2);
+        };
+    const int week = w[0].toInt(), day = w[1].toInt(), row = (w[2].toInt() - int(day_grid(4))) / int(day_grid(1)) + 1;
+    s.book_at(week, day, row, w[3]);
+    std::fflush(stderr);
+    std::_Exit(s.errors == 0 && s.saved(week) && !year_records(1, week, day, 1).isEmpty() ? 0 : 3);
 }
 
 // --- the check -----------------------------------------------------------------------------
@@ -340,8 +381,11 @@ int main(int argc, char** argv)
         return run_check(slash(value("--check")));
     const QString folder = value("--folder"), role = value("--role");
     if (folder.isEmpty() || role.isEmpty()) {
-        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME --seed N --ops N | --check DIR\n");
+        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N | --book W,D,MIN,NAME [--hold FILE])"
+                             " | --check DIR\n");
         return 2;
     }
+    if (!value("--book").isEmpty())
+        return run_booking(slash(folder), role, value("--book"), value("--hold"));
     return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt());
 }

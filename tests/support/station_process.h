@@ -1,0 +1,46 @@
+#pragma once
+// The network station of tests/station (NETWORK_STATION) as a process of its own on a shared
+// program folder.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QThread>
+
+#include <memory>
+
+namespace planner::test {
+
+inline std::unique_ptr<QProcess> start_station_process(const QStringList& args)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QStringLiteral(NETWORK_STATION), args);
+    return p;
+}
+
+// A station on `folder` as `role` that books one appointment ("WEEK,DAY,MINUTE,NAME") and
+// ends; with `hold` it stops inside its save, after reading the week file and before renaming
+// its own over it, makes the file `hold` and waits there until that file is removed.
+inline std::unique_ptr<QProcess> station_booking(const QString& folder, const QString& role, const QString& booking,
+                                                 const QString& hold = QString())
+{
+    QStringList args{QStringLiteral("--folder"), folder, QStringLiteral("--role"), role, QStringLiteral("--book"), booking};
+    if (!hold.isEmpty())
+        args << QStringLiteral("--hold") << hold;
+    return start_station_process(args);
+}
+
+// True once `path` exists; false after `ms` or when `process` ended first.
+inline bool wait_for_file(const QString& path, QProcess& process, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(path)) {
+        if (t.elapsed() > ms || process.state() == QProcess::NotRunning || process.waitForFinished(5))
+            return false;
+    }
+    return true;
+}
+
+} // namespace planner::test
