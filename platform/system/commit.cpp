@@ -53,6 +53,12 @@ Plan read_plan(const QString& path)
 
 } // namespace
 
+std::function<void()>& after_commit_file_hook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 FolderCommit::FolderCommit(const QString& folder, const QString& commit_name) : folder_(folder), commit_name_(commit_name) {}
 
 FolderCommit::~FolderCommit()
@@ -112,6 +118,8 @@ void FolderCommit::commit(QStringList& failed)
         // the temporary files' data are synced; the folder sync of this write makes their
         // names and the commit file durable together
         write_all_atomic(commit_path, plan);
+        if (after_commit_file_hook())
+            after_commit_file_hook()();
     }
     for (const File& f : files_) {
         try {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace sys {
@@ -45,6 +46,9 @@ private:
     std::vector<File> files_;
     QStringList removals_;
 };
+
+// Test hook: runs right after a commit file was written, before its renames.
+std::function<void()>& after_commit_file_hook();
 
 // Finishes a commit of `folder` that a crash interrupted: the renames whose temporary file is
 // still there, the removals, then the commit file goes. False when there was none. A commit
