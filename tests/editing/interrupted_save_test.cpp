@@ -3,6 +3,8 @@
 // weeks; then the single-user edition starts again. All real processes on one folder: every
 // change a station reported saved is still on disk, and what the killed save wrote is kept
 // aside, not put over the stations' files.
+#include "editing/station_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,19 +16,8 @@
 
 namespace {
 
-QString station_program() { return QStringLiteral(NETWORK_STATION); }
-
-std::unique_ptr<QProcess> start_station(const QString& folder, const QString& role, int seed, int ops,
-                                        const QStringList& more = {})
-{
-    auto p = std::make_unique<QProcess>();
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(station_program(), QStringList{QStringLiteral("--folder"), folder, QStringLiteral("--role"), role,
-                                            QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--ops"),
-                                            QString::number(ops)}
-                                    + more);
-    return p;
-}
+using stations::start_station;
+using stations::station_program;
 
 void set_edition(const QString& folder, const QByteArray& edition)
 {

@@ -3,6 +3,8 @@
 // likely in one of its saves, and started again. Afterwards every change a station reported
 // saved is on disk once, every deleted appointment stays deleted unless its station moved it
 // after another station's deletion, and every week file reads back whole.
+#include "editing/station_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,16 +18,8 @@
 
 namespace {
 
-QString station_program() { return QStringLiteral(NETWORK_STATION); }
-
-std::unique_ptr<QProcess> start_station(const QString& folder, const QString& role, int seed, int ops)
-{
-    auto p = std::make_unique<QProcess>();
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(station_program(), {QStringLiteral("--folder"), folder, QStringLiteral("--role"), role, QStringLiteral("--seed"),
-                                 QString::number(seed), QStringLiteral("--ops"), QString::number(ops)});
-    return p;
-}
+using stations::start_station;
+using stations::station_program;
 
 TEST(NetworkStress, ThreeStationsKilledNowAndThenLoseReviveAndGarbleNothing)
 {

@@ -155,21 +155,18 @@ TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAre
     EXPECT_TRUE(files(data_folder).filter(QStringLiteral(".tkx.")).isEmpty()); // no temporary file left
 }
 
+// Temporary files of a save killed while writing a week file or the commit file.
 TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
 {
     put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
     put(QStringLiteral("2024-10_02.tkx.Ef34Gh"), "2024,10,2\r\n");
-    QFile old(data_folder + QStringLiteral("2024-10_01.tkx.Ab12Cd"));
-    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-    old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
-    old.close();
-    // the commit file's own temporary file, of a save killed while writing it
     put(QStringLiteral("kolvana.commit.Ij56Kl"), "kolvana commit 2\nR\t2024-10_03.tkx.Qr");
     put(QStringLiteral("kolvana.commit.Mn78Op"), "kolvana commit 2\n");
-    QFile old_commit(data_folder + QStringLiteral("kolvana.commit.Ij56Kl"));
-    ASSERT_TRUE(old_commit.open(QIODevice::ReadWrite));
-    old_commit.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
-    old_commit.close();
+    for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl"}) {
+        QFile old(data_folder + QString::fromLatin1(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
+    }
     dateien.datladen(QString());
     // those still being written stay
     EXPECT_EQ(files(data_folder), QStringList({"2024-10_02.tkx.Ef34Gh", "kolvana.commit.Mn78Op"}));
