@@ -206,27 +206,24 @@ bool finish_commit(const QString& folder, const QString& commit_name, const Keep
             const QByteArray now = state_of(folder + step.name);
             return now != unreadable && now == step.before;
         };
-        bool begun = false, changed = false;
+        // begun: a rename was done before the crash; incomplete: a target cannot take its new
+        // content (it changed, or its temporary file is gone and it was never renamed)
+        bool begun = false, incomplete = false;
         std::vector<bool> keep(plan.renames.size());
         for (std::size_t i = 0; i < plan.renames.size(); ++i) {
             const Step& step = plan.renames[i];
-            if (!exists(folder + step.temp))
-                begun = true; // renamed before the crash
-            else if (!unchanged(step))
-                changed = keep[i] = true;
+            if (exists(folder + step.temp)) {
+                keep[i] = !unchanged(step);
+                incomplete |= keep[i];
+            } else if (!plan.first_form && unchanged(step))
+                incomplete = true;
+            else
+                begun = true;
         }
-        std::vector<bool> remove(plan.removals.size());
-        for (std::size_t i = 0; i < plan.removals.size(); ++i) {
-            const Step& step = plan.removals[i];
-            if (exists(folder + step.name)) {
-                remove[i] = unchanged(step);
-                changed |= !remove[i];
-            }
-        }
-        if (changed && !begun) {
+        for (const Step& step : plan.removals)
+            incomplete |= exists(folder + step.name) && !unchanged(step);
+        if (incomplete && !begun)
             std::fill(keep.begin(), keep.end(), true);
-            std::fill(remove.begin(), remove.end(), false);
-        }
         bool kept = true;
         for (std::size_t i = 0; i < plan.renames.size(); ++i) {
             const Step& step = plan.renames[i];
@@ -248,9 +245,10 @@ bool finish_commit(const QString& folder, const QString& commit_name, const Keep
                 kept = false;
             }
         }
-        for (std::size_t i = 0; i < plan.removals.size(); ++i)
-            if (remove[i])
-                QFile::remove(folder + plan.removals[i].name);
+        // a removed file's entries are in a file renamed with it: nothing goes unless all came
+        for (const Step& step : plan.removals)
+            if (!incomplete && exists(folder + step.name))
+                QFile::remove(folder + step.name);
         try {
             sync_folder(folder);
         } catch (const vb::Error&) {

@@ -62,8 +62,10 @@ using KeepAside = std::function<bool(const QString& name, const QByteArray& byte
 // A target that changed after the commit file was written is never replaced nor removed: when
 // none of the renames was done yet, nothing of the commit is done (a part of it could take an
 // appointment out of one file without putting it into the other); otherwise only the changed
-// targets are left out. The new content of each target left out goes to `keep_aside` and its
-// temporary file is removed; when one cannot be kept, the commit file stays for the next start.
+// targets are left out, and nothing is removed. A target whose temporary file is gone without
+// having been renamed counts as changed. The new content of each target left out goes to
+// `keep_aside` and its temporary file is removed; when one cannot be kept, the commit file
+// stays for the next start.
 bool finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside = {});
 // The temporary files named by a commit file of `folder` (they must not be removed as stale).
 QStringList commit_temporaries(const QString& folder, const QString& commit_name);

@@ -137,8 +137,9 @@ protected:
 };
 
 // What finishing a left commit does to the folder, for each change made after it: a changed
-// target is never replaced or removed, and then nothing of a commit not begun is done; each
-// new content not put in place is handed over, and nothing else of the commit stays.
+// target is never replaced or removed, and then nothing of a commit not begun is done and
+// nothing is removed; each new content not put in place is handed over, and nothing else of
+// the commit stays.
 TEST_F(LeftCommitTest, ACommitNeverReplacesATargetThatChangedAfterIt)
 {
     struct Case {
@@ -162,7 +163,9 @@ TEST_F(LeftCommitTest, ACommitNeverReplacesATargetThatChangedAfterIt)
              sys::rename_replacing(path(temporary_of(QStringLiteral("a"))), path(QStringLiteral("a")));
              put(QStringLiteral("b"), "b of a station");
          },
-         "new a", "b of a station", false, {"b"}},
+         "new a", "b of a station", true, {"b"}},
+        {"the temporary of a lost", true, [this] { QFile::remove(path(temporary_of(QStringLiteral("a")))); }, "old a", "old b",
+         true, {"b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
