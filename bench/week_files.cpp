@@ -3,7 +3,9 @@
 //          beside a raw reader in plain C++ on one thread (open, read each file whole, split
 //          lines at CR LF and items at commas; no decoding); with the processor time of a load
 //   save   tksubs.docsave after one edit of one week, beside a raw durable write of the same
-//          bytes (temporary file, write, fdatasync, rename, and the folder's fsync)
+//          bytes (temporary file, write, fdatasync, rename, and the folder's fsync); with the
+//          syncs a save asks for (file data, folders), the floor's being 1 and 1; a week of
+//          column 4 (whose older one-digit name is never there) and of column 12
 //   memory the store's heap bytes beside the bytes on disk
 // The year: 18 columns x 52 weeks x 7 days, ~28.6 entries a day (187,200 in all) of every
 // kind, with durations, double appointments, locks, continuations with a second name, starts
@@ -166,19 +168,26 @@ int main(int argc, char** argv)
                 store / double(year.disk_bytes));
 
     // one edit of one week, then the save that the autosave and the menu run
-    const int column = 4, slot = 12;
-    int edit = 0;
-    const Figures save = measure(runs * 4, [&] {
-        year_records(column, slot, 3, 2) = cellstr::make_appointment(495, kind_normal, QStringLiteral("Größe%1").arg(++edit));
-        year_records(column, slot, 0, 0) = QStringLiteral("1");
-        data_changed = -1;
-        tksubs.docsave(0, 0, 0);
-    });
-    const QString name = QStringLiteral("%1-%2_%3.tkx").arg(week_slot_year(slot)).arg(slot, 2, 10, QChar(u'0')).arg(column, 2, 10, QChar(u'0'));
-    const QByteArray bytes = sys::read_all(year.folder + name);
-    const std::string folder = year.folder.toStdString(), target = (year.folder + name).toStdString();
-    const Figures floor = measure(runs * 4, [&] { raw_durable_write(folder, target, bytes); });
-    std::printf("save of one week    median %8.3f ms  p90 %8.3f ms | raw durable write median %6.3f ms  p90 %6.3f ms | ratio %.2f\n",
-                save.median, save.p90, floor.median, floor.p90, save.median / floor.median);
+    for (const int column : {4, 12}) {
+        const int slot = 12;
+        int edit = 0;
+        const sys::SyncCount before = sys::sync_count();
+        const int saves = runs * 4;
+        const Figures save = measure(saves, [&] {
+            year_records(column, slot, 3, 2) = cellstr::make_appointment(495, kind_normal, QStringLiteral("Größe%1").arg(++edit));
+            year_records(column, slot, 0, 0) = QStringLiteral("1");
+            data_changed = -1;
+            tksubs.docsave(0, 0, 0);
+        });
+        const sys::SyncCount after = sys::sync_count();
+        const QString name = QStringLiteral("%1-%2_%3.tkx").arg(week_slot_year(slot)).arg(slot, 2, 10, QChar(u'0')).arg(column, 2, 10, QChar(u'0'));
+        const QByteArray bytes = sys::read_all(year.folder + name);
+        const std::string folder = year.folder.toStdString(), target = (year.folder + name).toStdString();
+        const Figures floor = measure(saves, [&] { raw_durable_write(folder, target, bytes); });
+        std::printf("save of one week (column %2d) median %8.3f ms  p90 %8.3f ms | raw durable write median %6.3f ms  p90 %6.3f ms "
+                    "| ratio %.2f | syncs a save: %.1f data, %.1f folder (floor 1, 1)\n",
+                    column, save.median, save.p90, floor.median, floor.p90, save.median / floor.median,
+                    double(after.data - before.data) / saves, double(after.folders - before.folders) / saves);
+    }
     return sink == 42 ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-// The message after a load that met damaged week files.
+// The messages after a load that met damaged week files or an interrupted save it could not finish.
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "store/core/model.h"
@@ -11,11 +11,26 @@ namespace planner {
 
 void DateienForm::report_damaged_files()
 {
-    const WeekFileState& state = week_file_state();
-    if (state.damaged.isEmpty())
-        return;
+    WeekFileState& state = week_file_state();
     const bool english = ui_language == QStringLiteral("eng");
     const QString folder = QDir::toNativeSeparators(damaged_folder(data_folder.isEmpty() ? sys::data_folder() : data_folder));
+    if (!state.commit_left_out.isEmpty()) {
+        QString text = english ? QStringLiteral("A save that was interrupted (the program ended during it) was not completed, "
+                                                "because appointment files were changed after it began. The appointment "
+                                                "files stay as they were saved afterwards.\n\nThe unsaved version of these "
+                                                "files is kept in the folder\n    ")
+                               : QStringLiteral("Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) "
+                                                "wurde nicht zu Ende geführt, weil danach Termindateien geändert wurden. "
+                                                "Die Termindateien bleiben, wie sie danach gespeichert wurden.\n\nDie nicht "
+                                                "gespeicherte Fassung dieser Dateien liegt im Ordner\n    ");
+        text += folder + u':' + listed(state.commit_left_out);
+        text += english ? QStringLiteral("\n\nPlease check the appointments of these weeks.")
+                        : QStringLiteral("\n\nBitte prüfen Sie die Termine dieser Wochen.");
+        state.commit_left_out.clear();
+        forms::msgbox(text, english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
+    }
+    if (state.damaged.isEmpty())
+        return;
     QStringList copied = state.damaged;
     for (const QString& name : state.uncopied)
         copied.removeAll(name);

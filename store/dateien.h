@@ -33,7 +33,8 @@ public:
     // (reported), nothing is loaded and lent_week_slot stays 0.
     void datladen(const QString& key);
     // After a load: one message box listing the week files that could not be read whole
-    // (each copied unchanged into the data folder's "beschädigt"); nothing when there were none.
+    // (each copied unchanged into the data folder's "beschädigt"), and one listing the week
+    // files an interrupted save was not finished over; nothing when there were none.
     void report_damaged_files();
     // Fills the past-records view's week lists from main.File1.
     void Lbox1();

@@ -3,15 +3,25 @@
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace sys {
 
 namespace {
 
-// The commit file: a first line, "R<tab>temporary<tab>name" a rename, "D<tab>name" a
-// removal, and "end" last, so that a cut file is seen.
-const QByteArray first_line = "kolvana commit 1";
+// The commit file: a first line, "R<tab>temporary<tab>name<tab>state" a rename,
+// "D<tab>name<tab>state" a removal, and "end" last, so that a cut file is seen. The state is
+// what the target held when the commit file was written: the hex SHA-1 of its bytes, "-" for
+// no file, "?" for one that could not be read. A build that knows only the first form
+// ("kolvana commit 1", without states) takes this one for a cut file: it removes it and
+// replaces nothing.
+const QByteArray first_line = "kolvana commit 2";
+const QByteArray first_line_v1 = "kolvana commit 1";
+const QByteArray no_file = "-", unreadable = "?";
 
 // A name of the folder itself, nothing outside it.
 bool plain_name(const QString& name)
@@ -19,10 +29,31 @@ bool plain_name(const QString& name)
     return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") && name != QStringLiteral("..");
 }
 
+// What the file `path` holds now; a file that cannot be read matches no state.
+QByteArray state_of(const QString& path)
+{
+    if (!exists(path))
+        return no_file;
+    try {
+        return QCryptographicHash::hash(read_all(path), QCryptographicHash::Sha1).toHex();
+    } catch (const vb::Error&) {
+        return unreadable;
+    }
+}
+
+bool plain_state(const QByteArray& state)
+{
+    return state == no_file || state == unreadable || (state.size() == 40 && QByteArray::fromHex(state).toHex() == state);
+}
+
+struct Step {
+    QString temp, name; // a removal has no temporary
+    QByteArray before; // the target's state; empty in a commit file of the first form
+};
+
 struct Plan {
-    bool whole = false;
-    std::vector<std::pair<QString, QString>> renames; // temporary, name
-    QStringList removals;
+    bool whole = false, first_form = false;
+    std::vector<Step> renames, removals;
 };
 
 Plan read_plan(const QString& path)
@@ -35,15 +66,21 @@ Plan read_plan(const QString& path)
         return plan;
     }
     const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() < 3 || lines.first() != first_line || lines[lines.size() - 2] != "end" || !lines.last().isEmpty())
+    if (lines.size() < 3 || (lines.first() != first_line && lines.first() != first_line_v1) || lines[lines.size() - 2] != "end"
+        || !lines.last().isEmpty())
         return plan;
+    plan.first_form = lines.first() == first_line_v1;
+    const qsizetype state = plan.first_form ? 0 : 1; // a state item after the names
     for (qsizetype i = 1; i < lines.size() - 2; ++i) {
-        const QList<QByteArray> parts = lines[i].split('\t');
+        QList<QByteArray> parts = lines[i].split('\t');
+        if (state && (parts.size() < 2 || !plain_state(parts.last())))
+            return plan;
+        const QByteArray before = state ? parts.takeLast() : QByteArray();
         const QString a = parts.size() > 1 ? QString::fromUtf8(parts[1]) : QString();
         if (parts.size() == 3 && parts[0] == "R" && plain_name(a) && plain_name(QString::fromUtf8(parts[2])))
-            plan.renames.emplace_back(a, QString::fromUtf8(parts[2]));
+            plan.renames.push_back({a, QString::fromUtf8(parts[2]), before});
         else if (parts.size() == 2 && parts[0] == "D" && plain_name(a))
-            plan.removals << a;
+            plan.removals.push_back({QString(), a, before});
         else
             return plan;
     }
@@ -52,6 +89,12 @@ Plan read_plan(const QString& path)
 }
 
 } // namespace
+
+std::function<void()>& after_commit_file_hook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 FolderCommit::FolderCommit(const QString& folder, const QString& commit_name) : folder_(folder), commit_name_(commit_name) {}
 
@@ -97,21 +140,29 @@ bool FolderCommit::staged(const QString& name) const
 
 void FolderCommit::commit(QStringList& failed)
 {
-    if (empty())
+    // a file that is not there needs no removal
+    QStringList removals;
+    for (const QString& name : removals_)
+        if (exists(folder_ + name))
+            removals << name;
+    removals_.clear();
+    if (files_.empty() && removals.isEmpty())
         return;
     // one rename is whole by itself
-    const bool journal = !commit_name_.isEmpty() && (files_.size() > 1 || !removals_.isEmpty());
+    const bool journal = !commit_name_.isEmpty() && (files_.size() > 1 || !removals.isEmpty());
     const QString commit_path = folder_ + commit_name_;
     if (journal) {
         QByteArray plan = first_line + '\n';
         for (const File& f : files_)
-            plan += "R\t" + f.temp.toUtf8() + '\t' + f.name.toUtf8() + '\n';
-        for (const QString& name : removals_)
-            plan += "D\t" + name.toUtf8() + '\n';
+            plan += "R\t" + f.temp.toUtf8() + '\t' + f.name.toUtf8() + '\t' + state_of(folder_ + f.name) + '\n';
+        for (const QString& name : removals)
+            plan += "D\t" + name.toUtf8() + '\t' + state_of(folder_ + name) + '\n';
         plan += "end\n";
         // the temporary files' data are synced; the folder sync of this write makes their
         // names and the commit file durable together
         write_all_atomic(commit_path, plan);
+        if (after_commit_file_hook())
+            after_commit_file_hook()();
     }
     for (const File& f : files_) {
         try {
@@ -122,10 +173,9 @@ void FolderCommit::commit(QStringList& failed)
         }
     }
     files_.clear();
-    for (const QString& name : removals_)
+    for (const QString& name : removals)
         if (exists(folder_ + name))
             QFile::remove(folder_ + name);
-    removals_.clear();
     if (!journal) {
         sync_folder(folder_);
         return;
@@ -139,28 +189,73 @@ void FolderCommit::commit(QStringList& failed)
     QFile::remove(commit_path);
 }
 
-bool finish_commit(const QString& folder, const QString& commit_name)
+bool finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside)
 {
     const QString commit_path = folder + commit_name;
     if (!exists(commit_path))
         return false;
     const Plan plan = read_plan(commit_path);
     if (plan.whole) {
-        for (const auto& [temp, name] : plan.renames)
-            if (exists(folder + temp)) {
+        // a commit file of the first form holds no states: a target written after it changed
+        QDateTime written;
+        if (plan.first_form)
+            written = QFileInfo(commit_path).lastModified();
+        auto unchanged = [&](const Step& step) {
+            if (plan.first_form)
+                return !exists(folder + step.name) || QFileInfo(folder + step.name).lastModified() <= written;
+            const QByteArray now = state_of(folder + step.name);
+            return now != unreadable && now == step.before;
+        };
+        // begun: a rename was done before the crash; incomplete: a target cannot take its new
+        // content (it changed, or its temporary file is gone and it was never renamed)
+        bool begun = false, incomplete = false;
+        std::vector<bool> keep(plan.renames.size());
+        for (std::size_t i = 0; i < plan.renames.size(); ++i) {
+            const Step& step = plan.renames[i];
+            if (exists(folder + step.temp)) {
+                keep[i] = !unchanged(step);
+                incomplete |= keep[i];
+            } else if (!plan.first_form && unchanged(step))
+                incomplete = true;
+            else
+                begun = true;
+        }
+        for (const Step& step : plan.removals)
+            incomplete |= exists(folder + step.name) && !unchanged(step);
+        if (incomplete && !begun)
+            std::fill(keep.begin(), keep.end(), true);
+        bool kept = true;
+        for (std::size_t i = 0; i < plan.renames.size(); ++i) {
+            const Step& step = plan.renames[i];
+            if (!exists(folder + step.temp))
+                continue;
+            if (!keep[i]) {
                 try {
-                    rename_replacing(folder + temp, folder + name);
+                    rename_replacing(folder + step.temp, folder + step.name);
                 } catch (const vb::Error&) {
                 }
+                continue;
             }
-        for (const QString& name : plan.removals)
-            if (exists(folder + name))
-                QFile::remove(folder + name);
+            try {
+                if (keep_aside && !keep_aside(step.name, read_all(folder + step.temp)))
+                    kept = false;
+                else
+                    QFile::remove(folder + step.temp);
+            } catch (const vb::Error&) {
+                kept = false;
+            }
+        }
+        // a removed file's entries are in a file renamed with it: nothing goes unless all came
+        for (const Step& step : plan.removals)
+            if (!incomplete && exists(folder + step.name))
+                QFile::remove(folder + step.name);
         try {
             sync_folder(folder);
         } catch (const vb::Error&) {
             return true; // done again at the next start
         }
+        if (!kept)
+            return true;
     }
     QFile::remove(commit_path);
     return true;
@@ -171,8 +266,8 @@ QStringList commit_temporaries(const QString& folder, const QString& commit_name
     QStringList names;
     if (!exists(folder + commit_name))
         return names;
-    for (const auto& [temp, name] : read_plan(folder + commit_name).renames)
-        names << temp;
+    for (const Step& step : read_plan(folder + commit_name).renames)
+        names << step.temp;
     return names;
 }
 

@@ -3,13 +3,16 @@
 // all of them as they were or all of them new, never a mix.
 //
 // Every new file is first written beside its target and synced; then a small commit file in
-// the folder names the renames and removals and is synced with the folder; then the renames
-// and removals are done and the commit file goes. A start that finds a commit file finishes
-// it (finish_commit) before it reads the folder.
+// the folder names the renames and removals, with what each target held, and is synced with
+// the folder; then the renames and removals are done and the commit file goes. A start that
+// finds a commit file finishes it (finish_commit) before it reads the folder, but never over a
+// target that changed after the commit file was written. One file with nothing to remove is
+// a plain durable replace, without a commit file.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace sys {
@@ -27,7 +30,7 @@ public:
     void stage(const QString& name, const QByteArray& bytes);
     // Leaves the staged `name` out of the commit.
     void drop(const QString& name);
-    // Removes `name` (when it exists) together with the renames.
+    // Removes `name` together with the renames, when it exists then.
     void remove_with(const QString& name);
     bool staged(const QString& name) const;
     bool empty() const { return files_.empty() && removals_.isEmpty(); }
@@ -46,10 +49,24 @@ private:
     QStringList removals_;
 };
 
+// Test hook: runs right after a commit file was written, before its renames.
+std::function<void()>& after_commit_file_hook();
+
+// Takes the new content of a target that finish_commit does not put in place; false when it
+// could not be kept.
+using KeepAside = std::function<bool(const QString& name, const QByteArray& bytes)>;
+
 // Finishes a commit of `folder` that a crash interrupted: the renames whose temporary file is
 // still there, the removals, then the commit file goes. False when there was none. A commit
 // file that is not whole was never acted on: it is removed and nothing else is done.
-bool finish_commit(const QString& folder, const QString& commit_name);
+// A target that changed after the commit file was written is never replaced nor removed: when
+// none of the renames was done yet, nothing of the commit is done (a part of it could take an
+// appointment out of one file without putting it into the other); otherwise only the changed
+// targets are left out, and nothing is removed. A target whose temporary file is gone without
+// having been renamed counts as changed. The new content of each target left out goes to
+// `keep_aside` and its temporary file is removed; when one cannot be kept, the commit file
+// stays for the next start.
+bool finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside = {});
 // The temporary files named by a commit file of `folder` (they must not be removed as stale).
 QStringList commit_temporaries(const QString& folder, const QString& commit_name);
 

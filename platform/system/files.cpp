@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <memory>
 
@@ -297,6 +298,12 @@ bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified
     return fd >= 0 && read_whole(fd, bytes, modified_ms) == 0;
 }
 
+namespace {
+std::atomic<long long> data_syncs{0}, folder_syncs{0};
+} // namespace
+
+SyncCount sync_count() { return {data_syncs.load(), folder_syncs.load()}; }
+
 QString write_beside(const QString& path, const QByteArray& bytes)
 {
     check_name(path);
@@ -323,6 +330,7 @@ QString write_beside(const QString& path, const QByteArray& bytes)
             fail(n < 0 ? errno : ENOSPC);
         done += n;
     }
+    ++data_syncs;
     if (::fdatasync(fd) != 0)
         fail(errno);
     if (::close(fd) != 0) {
@@ -355,6 +363,7 @@ void sync_folder(const QString& folder)
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    ++folder_syncs;
     const int r = ::fsync(fd);
     const int e = errno;
     ::close(fd);

@@ -74,6 +74,11 @@ QString write_beside(const QString& path, const QByteArray& bytes);
 void rename_replacing(const QString& from, const QString& to);
 // Makes the renames and deletions in `folder` durable (fsync of the folder).
 void sync_folder(const QString& folder);
+// The syncs this process asked for so far: of file data, and of folders.
+struct SyncCount {
+    long long data = 0, folders = 0;
+};
+SyncCount sync_count();
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
 void append_all(const QString& path, const QByteArray& bytes);
 

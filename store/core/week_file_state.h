@@ -20,6 +20,9 @@ struct WeekFileState {
     // whose copy failed.
     QStringList damaged;
     QStringList uncopied;
+    // Week files that an interrupted save was to replace and that changed after it: its new
+    // content was copied aside and not put in place. Kept over the load until reported.
+    QStringList commit_left_out;
 
     void forget_files()
     {
@@ -39,8 +42,8 @@ QString damaged_folder(const QString& data_folder);
 bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes);
 // The names for a message, each on a line of its own after `line_end`, the first twelve.
 QString listed(const QStringList& names, const QString& line_end = QStringLiteral("\n"));
-// Removes those of the named temporary files of an interrupted save ("*.tkx.XXXXXX") that are
-// older than a minute.
+// Removes those of the named temporary files of an interrupted save ("*.tkx.XXXXXX", the
+// commit file's) that are older than a minute.
 void remove_stale_temporaries(const QString& data_folder, const QStringList& names);
 
 } // namespace planner

@@ -21,17 +21,27 @@ using namespace weekfiles;
 
 QStringList list_week_files(const QString& folder)
 {
-    // A save of the single-user edition that a crash interrupted is finished first. In the
+    // A save of the single-user edition that a crash interrupted is finished first, but never
+    // over a week file written after it (a station of the network edition may have saved it
+    // meanwhile): what it would have replaced is kept in the folder of damaged files. In the
     // network edition each week is written by itself; a commit file there is left alone.
     if (!network::edition())
-        sys::finish_commit(folder, commit_file_name());
-    // one pass over the folder: the week files, and temporaries of an interrupted save
+        sys::finish_commit(folder, commit_file_name(), [&folder](const QString& name, const QByteArray& bytes) {
+            if (!keep_damaged_copy(folder, name, bytes))
+                return false;
+            week_file_state().commit_left_out << name;
+            return true;
+        });
+    // one pass over the folder: the week files, and temporaries of an interrupted save (of a
+    // week file or of the commit file: "<name>.XXXXXX")
+    const QString commit_temporary = commit_file_name() + u'.';
     QStringList names, temporaries;
     try {
         for (QString& name : sys::folder_names(folder)) {
             if (name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
                 names << std::move(name);
-            else if (name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
+            else if ((name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
+                     || (name.size() == commit_temporary.size() + 6 && name.startsWith(commit_temporary)))
                 temporaries << std::move(name);
         }
     } catch (const vb::Error&) {

@@ -18,14 +18,8 @@
 
 namespace {
 
-QString station_program() { return QStringLiteral(NETWORK_STATION); }
-
-std::unique_ptr<QProcess> start_station(const QString& folder, const QString& role, int seed, int ops)
-{
-    return planner::test::start_station_process({QStringLiteral("--folder"), folder, QStringLiteral("--role"), role,
-                                                 QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--ops"),
-                                                 QString::number(ops)});
-}
+using planner::test::start_station;
+using planner::test::station_program;
 
 TEST(NetworkStress, ThreeStationsKilledNowAndThenLoseReviveAndGarbleNothing)
 {

@@ -6,7 +6,7 @@
 // booking told to stand beside another station's "clash". Moves stay within their week (a
 // move between weeks writes two files, and a kill between them leaves it in both by design).
 //
-//   network_station --folder DIR --role NAME --seed N --ops N
+//   network_station --folder DIR --role NAME --seed N --ops N [--killed-at-commit]
 //   network_station --folder DIR --role NAME --book WEEK,DAY,MINUTE,NAME [--hold FILE]
 //                                   books one appointment and ends (exit code 0 when it was
 //                                   reported saved); with --hold its save makes FILE between
@@ -17,8 +17,15 @@
 //
 // The log of a station is DIR/<role>.log; a station started again on the same log goes on
 // with the names and the count of changes where it left off.
+//
+// Without "edition=netzversion" in DIR/kolvana_station.txt the station is the single-user
+// edition: it saves through "Daten  speichern" after every second change and logs those
+// changes "ok" once that save wrote them. With --killed-at-commit it is killed (SIGKILL, by
+// its own hand) right after the first save of several week files wrote its commit file and
+// before the renames.
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
+#include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "settings/station_file.h"
 #include "store/bb_msg.h"
@@ -37,6 +44,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
 #include <map>
 
@@ -75,6 +83,30 @@ struct Station {
 
     bool saved(int week) const { return !year_records.is_dirty(1, week); }
 
+    static bool network() { return edition_flag() == QStringLiteral("netzversion"); }
+    QStringList unsaved{}; // single-user edition: changes logged "ok" once saved
+
+    // A change that raised no error: logged "ok" once it is on disk.
+    void done(int errors_before, int week, const QString& line)
+    {
+        if (errors != errors_before)
+            return;
+        if (!network())
+            unsaved << line;
+        else if (saved(week))
+            log(line);
+    }
+    // The single-user edition's save of every changed week.
+    void save()
+    {
+        const int before = errors;
+        forms::user::menu(main.mnuspeichern());
+        if (errors == before && !data_changed)
+            for (const QString& line : unsaved)
+                log(line);
+        unsaved.clear();
+    }
+
     void book(int week)
     {
         const int day = int(random.bounded(days)) + 1, row = int(random.bounded(rows())) + 1;
@@ -98,8 +130,7 @@ struct Station {
             return;
         if (forms::headless().message_boxes.join(u'|').contains(QStringLiteral("\"") + name + QStringLiteral("\" wurde neben")))
             log(QStringLiteral("clash book ") + name);
-        if (errors == before && saved(week))
-            log(QStringLiteral("ok book ") + name + where);
+        done(before, week, QStringLiteral("ok book ") + name + where);
     }
 
     void choose(int day, int row, int item)
@@ -124,8 +155,8 @@ struct Station {
         const QString told = forms::headless().message_boxes.join(u'|');
         if (told.contains(QStringLiteral("\"") + name + QStringLiteral("\" wurde nicht gelöscht")))
             log(QStringLiteral("kept del ") + name);
-        else if (errors == before && saved(week))
-            log(QStringLiteral("ok del ") + name);
+        else
+            done(before, week, QStringLiteral("ok del ") + name);
     }
 
     // One of this station's own appointments to a free cell of the same week.
@@ -151,8 +182,7 @@ struct Station {
         const int before = errors;
         choose(fd, fr, 5);
         choose(td, tr, 6);
-        if (errors == before && saved(week))
-            log(QStringLiteral("ok move ") + name + where);
+        done(before, week, QStringLiteral("ok move ") + name + where);
     }
 
     void refresh() { forms::user::click(main.Command3()); }
@@ -200,8 +230,10 @@ void start_station(Station& s, const QString& folder, const QString& role, quint
     main.show();
 }
 
-int run_station(const QString& folder, const QString& role, quint32 seed, int ops)
+int run_station(const QString& folder, const QString& role, quint32 seed, int ops, bool killed_at_commit)
 {
+    if (killed_at_commit)
+        sys::after_commit_file_hook() = [] { ::raise(SIGKILL); };
     int done = 0;
     Station s;
     start_station(s, folder, role, seed, done);
@@ -214,8 +246,10 @@ int run_station(const QString& folder, const QString& role, quint32 seed, int op
             s.remove(week);
         else if (op < 85)
             s.move(week);
-        else
+        else if (Station::network())
             s.refresh();
+        if (!Station::network() && done % 2 == 1)
+            s.save();
     }
     std::fflush(stderr);
     std::_Exit(s.errors == 0 ? 0 : 3);
@@ -381,11 +415,12 @@ int main(int argc, char** argv)
         return run_check(slash(value("--check")));
     const QString folder = value("--folder"), role = value("--role");
     if (folder.isEmpty() || role.isEmpty()) {
-        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N | --book W,D,MIN,NAME [--hold FILE])"
-                             " | --check DIR\n");
+        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N [--killed-at-commit] | "
+                             "--book W,D,MIN,NAME [--hold FILE]) | --check DIR\n");
         return 2;
     }
     if (!value("--book").isEmpty())
         return run_booking(slash(folder), role, value("--book"), value("--hold"));
-    return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt());
+    return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt(),
+                       args.contains(QStringLiteral("--killed-at-commit")));
 }

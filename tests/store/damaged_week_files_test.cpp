@@ -1,5 +1,6 @@
 // Week files the loader cannot take whole, two files of one week, and saves where a file
 // cannot be written: nothing of them is lost.
+#include "platform/system/commit.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "store/core/week_file_state.h"
@@ -8,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace planner::test {
 namespace {
@@ -151,16 +155,21 @@ TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAre
     EXPECT_TRUE(files(data_folder).filter(QStringLiteral(".tkx.")).isEmpty()); // no temporary file left
 }
 
+// Temporary files of a save killed while writing a week file or the commit file.
 TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
 {
     put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
     put(QStringLiteral("2024-10_02.tkx.Ef34Gh"), "2024,10,2\r\n");
-    QFile old(data_folder + QStringLiteral("2024-10_01.tkx.Ab12Cd"));
-    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-    old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
-    old.close();
+    put(QStringLiteral("kolvana.commit.Ij56Kl"), "kolvana commit 2\nR\t2024-10_03.tkx.Qr");
+    put(QStringLiteral("kolvana.commit.Mn78Op"), "kolvana commit 2\n");
+    for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl"}) {
+        QFile old(data_folder + QString::fromLatin1(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
+    }
     dateien.datladen(QString());
-    EXPECT_EQ(files(data_folder), QStringList{QStringLiteral("2024-10_02.tkx.Ef34Gh")}); // one still being written
+    // those still being written stay
+    EXPECT_EQ(files(data_folder), QStringList({"2024-10_02.tkx.Ef34Gh", "kolvana.commit.Mn78Op"}));
 }
 
 // A save of several files interrupted after its commit file was on disk: the next load does
@@ -204,6 +213,69 @@ TEST_F(DamagedWeekFilesTest, AnInterruptedCommitIsFinishedBeforeTheLoad)
     network_settings(0).clear();
     EXPECT_TRUE(files(data_folder).contains(QStringLiteral("kolvana.commit")));
     EXPECT_TRUE(files(data_folder).contains(QStringLiteral("2024-11_01.tkx.Ef34Gh")));
+}
+
+// A save of two weeks killed right after its commit file was written; then a station of the
+// network edition wrote one of the two weeks. The next start replaces neither week (one alone
+// could take an appointment out of one file without putting it into the other), keeps what
+// the killed save wrote in beschädigt and says so once, in the user's language.
+TEST_F(DamagedWeekFilesTest, ASaveLeftByACrashIsNotFinishedOverAWeekWrittenAfterIt)
+{
+    struct Case {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"deu", "Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) wurde nicht zu Ende geführt, "
+                "weil danach Termindateien geändert wurden."},
+        {"eng", "A save that was interrupted (the program ended during it) was not completed, because appointment files "
+                "were changed after it began."},
+    };
+    const QByteArray week_10 = "2024,10,1\r\n10,1,480,\"-1Meier\"\r\n";
+    const QByteArray of_a_station = "2024,11,1\r\n11,1,480,\"-1Station\"\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        QDir(data_folder).removeRecursively();
+        QDir().mkpath(data_folder);
+        put(QStringLiteral("2024-10_01.tkx"), week_10);
+        dateien.datladen(QString());
+        // Meier moved from week 10 into week 11, saved by a process killed after its commit file
+        year_records(1, 10, 1, 1) = QString();
+        year_records(1, 11, 1, 1) = QStringLiteral("0480-1Meier");
+        year_records(1, 10, 0, 0) = year_records(1, 11, 0, 0) = QStringLiteral("1");
+        data_changed = -1;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sys::after_commit_file_hook() = [] { ::_exit(0); };
+            tksubs.docsave(0, 0, 0);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(files(data_folder).contains(QStringLiteral("kolvana.commit")));
+        data_changed = 0; // this process is the next start
+        put(QStringLiteral("2024-11_01.tkx"), of_a_station);
+
+        ui_language = QString::fromLatin1(c.language);
+        forms::headless().message_boxes.clear();
+        dateien.datladen(QString());
+        dateien.report_damaged_files();
+        ui_language = QStringLiteral("deu");
+        EXPECT_EQ(files(data_folder), QStringList({"2024-10_01.tkx", "2024-11_01.tkx"}));
+        EXPECT_EQ(bytes_of(QStringLiteral("2024-10_01.tkx")), week_10);
+        EXPECT_EQ(bytes_of(QStringLiteral("2024-11_01.tkx")), of_a_station);
+        const QStringList kept = files(copies());
+        ASSERT_EQ(kept.size(), 2);
+        EXPECT_EQ(sys::read_all(copies() + kept[0]), "2024,10,1\r\n");
+        EXPECT_EQ(sys::read_all(copies() + kept[1]), "2024,11,1\r\n11,1,480,\"-1Meier\"\r\n");
+        ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+        const QString told = forms::headless().message_boxes[0];
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.text))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("2024-10_01.tkx")) && told.contains(QStringLiteral("2024-11_01.tkx")));
+        dateien.report_damaged_files(); // told once
+        EXPECT_EQ(forms::headless().message_boxes.size(), 1);
+    }
 }
 
 } // namespace

@@ -83,15 +83,28 @@ TEST_F(WeekFilesTest, OlderNameFormLoadsIntoItsColumn)
     EXPECT_TRUE(has(QStringLiteral("2024-10_3.tkx"))); // read, not renamed
 }
 
-TEST_F(WeekFilesTest, SavingTheTwoDigitNameRetiresTheOlderForm)
+// Saving a week of column 3 retires its older one-digit file together with the write (a
+// commit file makes the two one step); without such a file the save is one durable replace:
+// one data sync and one folder sync.
+TEST_F(WeekFilesTest, SavingTheTwoDigitNameRetiresTheOlderFormAndWithoutOneSyncsOnce)
 {
-    put(QStringLiteral("2024-10_3.tkx"), QStringLiteral("2024,10,3\r\n10,2,480,\"-1Alt\"\r\n"));
-    load();
-    enter(3, 10, 2, 1, QStringLiteral("0480-1Neu"));
-    save_all();
-    EXPECT_FALSE(has(QStringLiteral("2024-10_3.tkx")));
-    load();
-    EXPECT_EQ(year_records(3, 10, 2, 1), QStringLiteral("0480-1Neu"));
+    for (const bool older_form : {true, false}) {
+        SCOPED_TRACE(older_form);
+        QDir(data_folder).removeRecursively();
+        QDir().mkpath(data_folder);
+        if (older_form)
+            put(QStringLiteral("2024-10_3.tkx"), QStringLiteral("2024,10,3\r\n10,2,480,\"-1Alt\"\r\n"));
+        load();
+        enter(3, 10, 2, 1, QStringLiteral("0480-1Neu"));
+        const sys::SyncCount before = sys::sync_count();
+        save_all();
+        const sys::SyncCount after = sys::sync_count();
+        EXPECT_EQ(after.data - before.data, older_form ? 2 : 1);
+        EXPECT_EQ(after.folders - before.folders, older_form ? 2 : 1);
+        EXPECT_EQ(files(), QStringList{QStringLiteral("2024-10_03.tkx")});
+        load();
+        EXPECT_EQ(year_records(3, 10, 2, 1), QStringLiteral("0480-1Neu"));
+    }
 }
 
 TEST_F(WeekFilesTest, EmptiedWeekKeepsHeaderAndMarkAndIsDeletedAtNextStart)

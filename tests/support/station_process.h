@@ -11,12 +11,24 @@
 
 namespace planner::test {
 
+inline QString station_program() { return QStringLiteral(NETWORK_STATION); }
+
 inline std::unique_ptr<QProcess> start_station_process(const QStringList& args)
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p->start(QStringLiteral(NETWORK_STATION), args);
+    p->start(station_program(), args);
     return p;
+}
+
+// A station on `folder` as `role` making `ops` changes at random from `seed`.
+inline std::unique_ptr<QProcess> start_station(const QString& folder, const QString& role, int seed, int ops,
+                                               const QStringList& more = {})
+{
+    return start_station_process(QStringList{QStringLiteral("--folder"), folder, QStringLiteral("--role"), role,
+                                             QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--ops"),
+                                             QString::number(ops)}
+                                 + more);
 }
 
 // A station on `folder` as `role` that books one appointment ("WEEK,DAY,MINUTE,NAME") and
