@@ -72,7 +72,6 @@ void NetzForm::routine1()
     list.clear();
     try {
         files.set_path(folder);
-        files.refresh();
     } catch (const vb::Error&) {
         files.clear(); // no data folder: nothing to read
     }
