@@ -245,13 +245,14 @@ FileRead load_week_bytes(const QByteArray& bytes, int column, int slot, SlotFill
     return read;
 }
 
-// What a load notes of a file of the data folder that it read (see load_listed_file); `bytes`
-// for the copy of a file not taken whole and, in the network edition (`memo`), for the memo
-// with the file's stamp and the time of the read.
+// A week file as the network edition's memo takes it: its stamp and when it was read.
 struct MemoRead {
     network::FileStamp stamp;
     qint64 read_ms = 0;
 };
+
+// What a load notes of a file of the data folder that it read (see load_listed_file); `bytes`
+// for the copy of a file not taken whole and, in the network edition (`memo`), for the memo.
 void note_loaded_file(const QString& folder, const QString& name, const WeekName& n, const FileRead& read,
                       const QByteArray& bytes, const MemoRead* memo)
 {
