@@ -72,27 +72,31 @@ void NetzForm::routine1()
     list.clear();
     try {
         files.set_path(folder);
-        files.refresh();
     } catch (const vb::Error&) {
         files.clear(); // no data folder: nothing to read
     }
-    // every week file of the window whose bytes differ from what this station last read or
-    // wrote: a rewrite within the same second and of the same size counts too
+    // The week files of the window that may differ from what this station last read or wrote:
+    // those whose time or size differs from the memo's, and those read too soon after their
+    // time for a rewrite within the same tick of the file system's clock to show. They are
+    // read; those whose bytes differ from the memo are taken into their slots.
+    const qint64 read_ms = QDateTime::currentMSecsSinceEpoch(); // before any read
     QList<QByteArray> contents;
-    QList<qint64> times;
+    QList<network::FileStamp> stamps;
     sys::FolderReader reader(folder);
     QByteArray bytes;
     for (int i = 0; i < files.list_count(); ++i) {
         const QString name = files.list(i);
         int year = 0, week = 0, column = 0;
-        qint64 modified = 0;
+        network::FileStamp now;
         // a past week or a restored copy never takes the slot of the window's week
         if (!week_name(name, year, week, column) || week_slot_year(week) != year || week == lent_week_slot
-            || !reader.read(name, bytes, modified) || network::content_hash(bytes) == network::memo(folder + name))
+            || (reader.stat(name, now.modified_ms, now.size) && network::unchanged(folder + name, now))
+            || !reader.read(name, bytes, now.modified_ms))
             continue;
+        now.size = bytes.size();
         list.add_item(name);
         contents << bytes;
-        times << modified;
+        stamps << now;
     }
     main.Label24().caption = cal::hh_mm_ss(cal::now().time());
     if (list.list_count() == 0)
@@ -108,6 +112,10 @@ void NetzForm::routine1()
         int year = 0, week = 0, column = 0;
         week_name(name, year, week, column);
         const QByteArray hash = network::content_hash(contents[i]);
+        if (hash == network::memo(path)) {
+            network::stamped(path, stamps[i], read_ms); // the same bytes: only its stamp is new
+            continue;
+        }
         network::Days file;
         bool whole = true;
         try {
@@ -129,9 +137,10 @@ void NetzForm::routine1()
         if (!whole)
             damaged << name;
         network::remember(path, hash, column, week, file);
+        network::stamped(path, stamps[i], read_ms);
         if (week == day_grid(6))
             shown = true;
-        const QDateTime time = QDateTime::fromMSecsSinceEpoch(times[i]);
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(stamps[i].modified_ms);
         if (!newest.isValid() || time > newest) {
             newest = time;
             last_sync_time() = newest.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));

@@ -15,12 +15,14 @@ public:
     NetzForm();
 
     FORMS_CONTROL(FileListBox, File1) // hidden: the data folder's "*.tkx*"
-    FORMS_CONTROL(ListBox, List1)     // hidden: the week files to read again
+    FORMS_CONTROL(ListBox, List1)     // hidden: the week files the last refresh read again
 
-    // "Termine aktualisieren": reads every week file of the one-year window that differs from
-    // what this station last read or wrote, into its slot (merged with this station's unsaved
-    // changes of that slot), shows the time in main.Label24 and redraws the shown week when
-    // one of them has its week number.
+    // "Termine aktualisieren": reads the week files of the one-year window whose time or size
+    // differs from this station's memo, or whose time was too recent when this station last
+    // read them (network::settle_ms); those whose bytes differ from what this station last
+    // read or wrote go into their slot (merged with this station's unsaved changes of that
+    // slot). Shows the time in main.Label24 and redraws the shown week when one of them has its
+    // week number.
     void routine1();
 
 protected:

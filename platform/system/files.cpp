@@ -196,6 +196,9 @@ QByteArray read_all(const QString& path)
 
 namespace {
 
+// A file's modification time in milliseconds since the epoch.
+qint64 modified_ms_of(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000; }
+
 // Reads the open file `fd` whole into `bytes` and closes it, also when the room for the bytes
 // cannot be had (std::bad_alloc goes on to the caller); 0 or the errno of the failure.
 int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
@@ -208,7 +211,7 @@ int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
     } else if (S_ISDIR(st.st_mode)) {
         e = EISDIR;
     } else {
-        modified_ms = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        modified_ms = modified_ms_of(st);
         // the size is a hint: files of /proc and pipes tell 0 and still have bytes
         bytes.resize(st.st_size > 0 ? qsizetype(st.st_size) : 4096);
         qsizetype done = 0;
@@ -278,7 +281,7 @@ FolderReader::~FolderReader()
         ::close(fd_);
 }
 
-bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified_ms)
+bool FolderReader::encode(const QString& name)
 {
     if (fd_ < 0 || name.isEmpty())
         return false;
@@ -292,10 +295,25 @@ bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified
         }
         name_[i] = char(c);
     }
-    if (name_.contains('\0'))
+    return !name_.contains('\0');
+}
+
+bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified_ms)
+{
+    if (!encode(name))
         return false;
     const int fd = ::openat(fd_, name_.constData(), O_RDONLY | O_CLOEXEC);
     return fd >= 0 && read_whole(fd, bytes, modified_ms) == 0;
+}
+
+bool FolderReader::stat(const QString& name, qint64& modified_ms, qint64& size)
+{
+    struct stat st;
+    if (!encode(name) || ::fstatat(fd_, name_.constData(), &st, 0) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    modified_ms = modified_ms_of(st);
+    size = qint64(st.st_size);
+    return true;
 }
 
 namespace {

@@ -54,8 +54,12 @@ public:
     // its modification time in milliseconds since the epoch. False when the file cannot be read
     // (missing, a folder, no permission, a read error, or the folder could not be opened).
     bool read(const QString& name, QByteArray& bytes, qint64& modified_ms);
+    // The modification time (milliseconds since the epoch) and size of the file `name`, without
+    // opening it. False when it is missing, a folder, or cannot be looked at.
+    bool stat(const QString& name, qint64& modified_ms, qint64& size);
 
 private:
+    bool encode(const QString& name); // into name_; false for a name no file can have
     int fd_ = -1;
     QByteArray name_; // the encoded name, room used again
 };

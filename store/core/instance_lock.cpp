@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -39,36 +40,64 @@ HeldLock& held()
     return lock;
 }
 
+// What a look at a lock file finds while it takes the file's lock for an instant.
+enum class Look { gone, unreadable, held, free, removed };
+
+// Looks at the lock file `name`: held by a running planner, or free (then removed when
+// `remove`).
+Look look_at(const QByteArray& name, bool remove)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == EACCES ? Look::unreadable : Look::gone;
+    Look look = Look::held;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        look = remove && ::unlink(name.constData()) == 0 ? Look::removed : Look::free;
+        ::flock(fd, LOCK_UN);
+    }
+    ::close(fd);
+    return look;
+}
+
 // Removes a lock file nobody holds whose owner cannot be read (what a power cut right after
 // it was made leaves). A starting planner makes the file an instant before it locks it and
 // writes its owner: the file is looked at twice, a moment apart, and removed while locked
 // here, so that a planner's fresh lock file is never taken for it.
 bool remove_unowned(QLockFile& file, const QString& path)
 {
+    const QByteArray name = QFile::encodeName(path);
     for (int look = 0; look < 2; ++look) {
         qint64 pid = 0;
         QString host, app;
         if (file.getLockInfo(&pid, &host, &app) && pid > 0)
             return false;
-        const QByteArray name = QFile::encodeName(path);
-        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return errno == EACCES && QFile::remove(path); // cannot be read at all
-        bool removed = false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (look == 1)
-                removed = ::unlink(name.constData()) == 0;
-            ::flock(fd, LOCK_UN);
-        } else {
-            look = 2; // held by a running planner
-        }
-        ::close(fd);
-        if (removed)
+        switch (look_at(name, look == 1)) {
+        case Look::unreadable:
+            return QFile::remove(path); // cannot be read at all
+        case Look::removed:
             return true;
-        if (look == 0)
-            QThread::msleep(250);
+        case Look::free:
+            if (look == 0)
+                QThread::msleep(250);
+            break;
+        default:
+            return false; // gone meanwhile, or held by a running planner
+        }
     }
     return false;
+}
+
+// The process `pid` of this computer still runs the program `app` that the lock names (a
+// number the system has given again to another program is no planner).
+bool runs_here(qint64 pid, const QString& app)
+{
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
+        return false;
+    QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    // a program file replaced by an update while it runs
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
 }
 
 QString age_text(const QString& path, bool english)
@@ -108,22 +137,43 @@ bool lock_data_folder(QString& refusal, QString& title)
         lock.file = std::move(file);
         return true;
     }
-    const bool english = ui_language == QStringLiteral("eng");
     qint64 pid = 0;
     QString host, app;
-    QString where;
-    if (file->getLockInfo(&pid, &host, &app) && !host.isEmpty() && host != QSysInfo::machineHostName())
-        where = english ? QStringLiteral("on the computer \"%1\" (locked %2 ago)").arg(host, age_text(path, true))
-                        : QStringLiteral("auf dem Rechner \"%1\" (gesperrt vor %2)").arg(host, age_text(path, false));
-    if (!where.isEmpty())
-        where = u' ' + where;
-    refusal = english ? QStringLiteral("The planner is already running%2 with the data folder\n    %1\n"
-                                       "A second copy would overwrite its appointments; it ends now.")
-                            .arg(QDir::toNativeSeparators(folder), where)
-                      : QStringLiteral("Der Terminplaner läuft bereits%2 mit dem Datenordner\n    %1\n"
-                                       "Ein zweites Programm würde seine Termine überschreiben; es wird beendet.")
-                            .arg(QDir::toNativeSeparators(folder), where);
+    const bool named = file->getLockInfo(&pid, &host, &app) && !host.isEmpty();
+    // host names are one name whatever their letter case (a computer renamed "EMPFANG" to
+    // "Empfang" finds its own lock): a lock of this computer whose process is gone is stale
+    const bool here = !named || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+    if (named && here && !runs_here(pid, app) && look_at(QFile::encodeName(path), true) == Look::removed
+        && file->tryLock(0)) {
+        lock.path = path;
+        lock.file = std::move(file);
+        return true;
+    }
+    const bool english = ui_language == QStringLiteral("eng");
+    const QString data = QDir::toNativeSeparators(folder);
     title = english ? QStringLiteral("already running") : QStringLiteral("Programm läuft bereits");
+    if (here) {
+        refusal = english ? QStringLiteral("The planner is already running with the data folder\n    %1\n"
+                                           "A second copy would overwrite its appointments; it ends now.")
+                                .arg(data)
+                          : QStringLiteral("Der Terminplaner läuft bereits mit dem Datenordner\n    %1\n"
+                                           "Ein zweites Programm würde seine Termine überschreiben; es wird beendet.")
+                                .arg(data);
+        return false;
+    }
+    // another computer's lock is never taken over: the user learns where the planner runs and
+    // which file to remove when it no longer runs there
+    refusal = english ? QStringLiteral("The planner is already running on the computer \"%1\" (locked %2 ago) with the "
+                                       "data folder\n    %3\nA second copy would overwrite its appointments; it ends now.\n\n"
+                                       "Start the planner on the computer \"%1\". If the planner is no longer used there "
+                                       "(for instance the computer was renamed or replaced), delete the lock file\n    %4\n"
+                                       "and start it here again.")
+                      : QStringLiteral("Der Terminplaner läuft bereits auf dem Rechner \"%1\" (gesperrt vor %2) mit dem "
+                                       "Datenordner\n    %3\nEin zweites Programm würde seine Termine überschreiben; es wird "
+                                       "beendet.\n\nStarten Sie den Terminplaner auf dem Rechner \"%1\". Wird er dort nicht "
+                                       "mehr benutzt (zum Beispiel weil der Rechner umbenannt oder ersetzt wurde), löschen Sie "
+                                       "die Sperrdatei\n    %4\nund starten Sie ihn hier erneut.");
+    refusal = refusal.arg(host, age_text(path, english), data, QDir::toNativeSeparators(path));
     return false;
 }
 

@@ -18,8 +18,14 @@ namespace planner::network {
 
 namespace {
 
+struct FileMemo {
+    QByteArray hash;       // of the bytes last read or written
+    FileStamp stamp;       // the file's then, when known
+    qint64 read_ms = 0;    // when they were read
+};
+
 struct Memo {
-    QHash<QString, QByteArray> files;          // path -> hash of the bytes last read or written
+    QHash<QString, FileMemo> files;            // path -> what this station last read or wrote
     std::map<std::pair<int, int>, Days> slots; // (column, slot) -> entries then; none: empty
 };
 
@@ -136,7 +142,7 @@ Days merge(const Days& file, const Days& before, const Days& now, QList<Clash>* 
     return out;
 }
 
-void loaded(const QString& path, const QByteArray& hash, int column, int slot)
+void loaded(const QString& path, const QByteArray& hash, int column, int slot, const FileStamp& stamp, qint64 read_ms)
 {
     if (slot == lent_week_slot) {
         // a past week lent to the past-records view: no file of the window, nothing seen
@@ -145,6 +151,23 @@ void loaded(const QString& path, const QByteArray& hash, int column, int slot)
         return;
     }
     remember(path, hash, column, slot, slot_entries(column, slot));
+    stamped(path, stamp, read_ms);
+}
+
+void stamped(const QString& path, const FileStamp& stamp, qint64 read_ms)
+{
+    const auto it = memo_store().files.find(path);
+    if (it == memo_store().files.end())
+        return;
+    it->stamp = stamp;
+    it->read_ms = read_ms;
+}
+
+bool unchanged(const QString& path, const FileStamp& now)
+{
+    const auto it = memo_store().files.constFind(path);
+    return it != memo_store().files.cend() && it->stamp.size >= 0 && it->stamp == now
+        && it->read_ms - now.modified_ms >= settle_ms;
 }
 
 void forget_all()
@@ -153,7 +176,7 @@ void forget_all()
     memo_store().slots.clear();
 }
 
-QByteArray memo(const QString& path) { return memo_store().files.value(path); }
+QByteArray memo(const QString& path) { return memo_store().files.value(path).hash; }
 
 Days seen(int column, int slot)
 {
@@ -163,7 +186,7 @@ Days seen(int column, int slot)
 
 void remember(const QString& path, const QByteArray& hash, int column, int slot, const Days& days)
 {
-    memo_store().files.insert(path, hash);
+    memo_store().files.insert(path, {hash, {}, 0});
     memo_store().slots[{column, slot}] = days;
 }
 

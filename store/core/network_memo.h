@@ -45,16 +45,38 @@ struct Clash {
 // holds stay as the file has them.
 Days merge(const Days& file, const Days& before, const Days& now, QList<Clash>* clashes);
 
-// --- bookkeeping of the loader and the writer ---
-// The loader read `path`, whose bytes have `hash`, whole into (column, slot).
-void loaded(const QString& path, const QByteArray& hash, int column, int slot);
+// --- bookkeeping of the loader, the refresh and the writer ---
+// What the folder tells of a week file without reading it: its modification time in
+// milliseconds since the epoch and its size.
+struct FileStamp {
+    qint64 modified_ms = 0;
+    qint64 size = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+// A rewrite can carry the time of the file it replaces when both fall in one tick of the file
+// system's clock (1 s, 2 s on FAT and some shares). A file is taken as unchanged without
+// reading it only when this station read it at least this long after the file's time: the
+// 2 s tick and 10 s for this station's clock running ahead of the one that stamps the files
+// (the week locks allow the same difference).
+inline constexpr qint64 settle_ms = 12000;
+
+// The loader read `path`, whose bytes have `hash`, whole into (column, slot); the file had
+// `stamp` and was read at `read_ms` (this station's clock, milliseconds since the epoch) or
+// later.
+void loaded(const QString& path, const QByteArray& hash, int column, int slot, const FileStamp& stamp, qint64 read_ms);
+// Notes with the memo of `path` that its bytes were read with `stamp`, at `read_ms` or later.
+void stamped(const QString& path, const FileStamp& stamp, qint64 read_ms);
+// True when `path` has `now`, the stamp noted with its memo, and that read came settle_ms or
+// more after the file's time: its bytes are the memo's.
+bool unchanged(const QString& path, const FileStamp& now);
 // The store was erased for a new load.
 void forget_all();
 // The memo of `path` (empty when this station never read or wrote it).
 QByteArray memo(const QString& path);
 // The slot as this station last read or wrote it.
 Days seen(int column, int slot);
-// After a read or write: the memo of `path` and what this station saw of the slot.
+// After a read or write: the memo of `path` (without a stamp) and what this station saw of
+// the slot.
 void remember(const QString& path, const QByteArray& hash, int column, int slot, const Days& days);
 
 } // namespace planner::network

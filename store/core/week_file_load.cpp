@@ -13,6 +13,8 @@
 #include "store/core/week_file_names.h"
 #include "store/core/week_file_state.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -243,10 +245,16 @@ FileRead load_week_bytes(const QByteArray& bytes, int column, int slot, SlotFill
     return read;
 }
 
+// A week file as the network edition's memo takes it: its stamp and when it was read.
+struct MemoRead {
+    network::FileStamp stamp;
+    qint64 read_ms = 0;
+};
+
 // What a load notes of a file of the data folder that it read (see load_listed_file); `bytes`
-// for the copy of a file not taken whole and, in the network edition, for the memo.
+// for the copy of a file not taken whole and, in the network edition (`memo`), for the memo.
 void note_loaded_file(const QString& folder, const QString& name, const WeekName& n, const FileRead& read,
-                      const QByteArray& bytes, bool network_memo)
+                      const QByteArray& bytes, const MemoRead* memo)
 {
     WeekFileState& state = week_file_state();
     if (!state.unread.isEmpty())
@@ -262,8 +270,8 @@ void note_loaded_file(const QString& folder, const QString& name, const WeekName
         }
     }
     // network edition: memo of the file; a header-only file may be another station's rewrite
-    if (network_memo) {
-        network::loaded(folder + name, network::content_hash(bytes), n.column, n.week);
+    if (memo) {
+        network::loaded(folder + name, network::content_hash(bytes), n.column, n.week, memo->stamp, memo->read_ms);
         return;
     }
     if (read.header && !read.more) {
@@ -350,15 +358,19 @@ bool load_listed_file(Source& source, const QString& name, const WeekName& n, bo
                       qint64& modified_ms)
 {
     const QString& folder = source.folder;
+    MemoRead memo;
     const bool network_memo = own && network::edition();
+    if (network_memo)
+        memo.read_ms = QDateTime::currentMSecsSinceEpoch(); // before the read
     if (!source.files.read(name, source.bytes, modified_ms)) {
         if (own)
             week_file_state().unread.insert(folder + name);
         return false;
     }
+    memo.stamp = {modified_ms, source.bytes.size()};
     const FileRead read = load_week_bytes(source.bytes, n.column, n.week, fill);
     if (own)
-        note_loaded_file(folder, name, n, read, source.bytes, network_memo);
+        note_loaded_file(folder, name, n, read, source.bytes, network_memo ? &memo : nullptr);
     return true;
 }
 
@@ -448,7 +460,7 @@ void load_window_files(const QString& folder, const std::vector<ListedFile>& fil
             FileRead read;
             read.header = true;
             read.more = taken[i].more;
-            note_loaded_file(folder, f.name, f.n, read, QByteArray(), false);
+            note_loaded_file(folder, f.name, f.n, read, QByteArray(), nullptr);
             modified = taken[i].modified;
         } else if (!load_listed_file(source, f.name, f.n, true, fills[slot_of(f.n)], modified)) {
             continue;

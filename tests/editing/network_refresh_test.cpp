@@ -3,10 +3,12 @@
 #include "editing/network_fixture.h"
 #include "settings/passwoid.h"
 #include "settings/station_file.h"
+#include "store/netz.h"
 #include "store/tksubs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace planner;
 
@@ -59,7 +61,7 @@ TEST_F(NetworkRefresh, ReadsTheWindowsWeekFilesOfOtherStationsIntoTheirColumns)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(NetworkRefresh, ARewriteIsSeenWhateverItsTimeAndSizeAndADamagedFileIsReadAsAtStartUp)
+TEST_F(NetworkRefresh, ARewriteIsSeenWhenItsTimeOrSizeDiffersAndADamagedFileIsReadAsAtStartUp)
 {
     start();
     other_station("2026-11_01.tkx", "11,1,480,\"-1Beta\"\r\n");
@@ -69,12 +71,11 @@ TEST_F(NetworkRefresh, ARewriteIsSeenWhateverItsTimeAndSizeAndADamagedFileIsRead
     refresh_at(QTime(10, 2));
     ASSERT_EQ(main.Label1(1).caption, QStringLiteral("Beta"));
 
-    // the same second as the file read before, a station whose clock runs behind, and a
-    // rewrite of the same size and time
+    // the same second as the file read before, and a station whose clock runs behind (a
+    // rewrite of the same size and time: ARefreshReadsOnlyTheFilesThatMayHaveChanged)
     const std::pair<QString, QDateTime> rewrites[] = {
         {"11,1,480,\"-1Betty\"\r\n", first},
         {"11,1,480,\"-1Bella\"\r\n", first.addSecs(-3600)},
-        {"11,1,480,\"-1Bello\"\r\n", first.addSecs(-3600)},
     };
     for (const auto& [lines, time] : rewrites) {
         other_station("2026-11_01.tkx", lines);
@@ -92,6 +93,83 @@ TEST_F(NetworkRefresh, ARewriteIsSeenWhateverItsTimeAndSizeAndADamagedFileIsRead
     ASSERT_EQ(forms::headless().message_boxes.size(), 1);
     EXPECT_TRUE(forms::headless().message_boxes[0].contains(QStringLiteral("2026-11_01.tkx")));
     EXPECT_EQ(QDir(path(QStringLiteral("daten/beschädigt"))).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(errors.empty());
+}
+
+// Bytes this process has read so far: the kernel's count of every read.
+qint64 bytes_read()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The refresh reads a week file only when its time or size differs from what this station
+// read, or when that read came so soon after the file's time that a rewrite within the same
+// second (of the same size) could carry the same time. A file read whole at start-up an hour
+// after its time is not read again until it changes.
+TEST_F(NetworkRefresh, ARefreshReadsOnlyTheFilesThatMayHaveChanged)
+{
+    const QString file = path(QStringLiteral("daten/2026-11_01.tkx"));
+    const QDateTime hour_ago = QDateTime::currentDateTime().addSecs(-3600);
+    other_station("2026-11_01.tkx", "11,1,480,\"-1Beta\"\r\n");
+    set_mtime(file, hour_ago);
+    // a full week of another column beside it, never read again
+    QString lines;
+    for (int d = 1; d <= 7; ++d)
+        for (int e = 0; e < 150; ++e)
+            lines += QStringLiteral("12,%1,%2,\"-1Patient %3|%4\"\r\n").arg(d).arg(480 + e).arg(e).arg(QString(80, u'x'));
+    other_station("2026-12_02.tkx", lines);
+    const QString full = path(QStringLiteral("daten/2026-12_02.tkx"));
+    set_mtime(full, hour_ago);
+    const qint64 full_size = QFileInfo(full).size();
+    start();
+    ASSERT_EQ(main.Label1(1).caption, QStringLiteral("Beta"));
+
+    enum class Time { kept, minute_ago, two_minutes_ago, this_second };
+    struct Step {
+        const char* what;
+        const char* name; // written with this name (5 letters: one size), or nothing written
+        Time time;
+        bool read;        // the refresh reads the file
+        const char* shown;
+    } steps[] = {
+        {"nothing changed", nullptr, Time::kept, false, "Beta"},
+        {"another size, the same time", "Betty", Time::kept, true, "Betty"},
+        {"the same size, another time", "Bella", Time::minute_ago, true, "Bella"},
+        {"the same bytes, another time", nullptr, Time::two_minutes_ago, true, "Bella"},
+        {"nothing changed since", nullptr, Time::kept, false, "Bella"},
+        {"written in this second", "Berta", Time::this_second, true, "Berta"},
+        {"the same size again within that second", "Berti", Time::kept, true, "Berti"},
+        {"nothing changed, its time still too recent", nullptr, Time::kept, true, "Berti"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QDateTime before = QFileInfo(file).lastModified();
+        if (step.name)
+            other_station("2026-11_01.tkx", QStringLiteral("11,1,480,\"-1%1\"\r\n").arg(QString::fromUtf8(step.name)));
+        const QDateTime now = QDateTime::currentDateTime();
+        switch (step.time) {
+        case Time::kept: set_mtime(file, before); break;
+        case Time::minute_ago: set_mtime(file, now.addSecs(-60)); break;
+        case Time::two_minutes_ago: set_mtime(file, now.addSecs(-120)); break;
+        // a file system that keeps whole seconds
+        case Time::this_second: set_mtime(file, QDateTime::fromSecsSinceEpoch(now.toSecsSinceEpoch())); break;
+        }
+        const qint64 read_before = bytes_read();
+        refresh_at(QTime(10, 5));
+        const qint64 read = bytes_read() - read_before;
+        EXPECT_LT(read, full_size / 2); // the full week is never read again
+        if (!step.read) {
+            EXPECT_LT(read, 1000);
+        }
+        EXPECT_EQ(netz.List1().list_count(), step.read ? 1 : 0);
+        EXPECT_EQ(main.Label1(1).caption, QString::fromUtf8(step.shown));
+    }
     EXPECT_TRUE(errors.empty());
 }
 

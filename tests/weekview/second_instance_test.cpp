@@ -151,13 +151,24 @@ namespace planner::test {
 namespace {
 
 // A lock file left behind: one whose owner cannot be read, or whose process is gone on this
-// computer, is taken over; one of another computer keeps the start out and names it.
+// computer (its name in any letter case), is taken over; one of another computer keeps the
+// start out and names it; one of a planner running here says so without a computer's name.
 struct LeftLock {
     const char* what;
-    QByteArray bytes; // "%pid" stands for a process that is gone, "%host" for this computer
+    // "%pid" stands for a process that is gone, "%self" and "%app" for this running process,
+    // "%host" for this computer's name, "%HOST" for it in other letter case
+    QByteArray bytes;
     bool starts;
     const char* named; // in the message when the start is refused
 };
+
+// This computer's name in other letter case.
+QByteArray other_case_host()
+{
+    const QString host = QSysInfo::machineHostName();
+    const QString upper = host.toUpper();
+    return (upper != host ? upper : host.toLower()).toUtf8();
+}
 
 class LeftLockTest : public SecondInstanceTest, public ::testing::WithParamInterface<LeftLock> {};
 
@@ -171,7 +182,12 @@ TEST_P(LeftLockTest, IsTakenOverOrNamed)
         ::_exit(0);
     ::waitpid(gone, nullptr, 0);
     QByteArray bytes = c.bytes;
-    bytes.replace("%pid", QByteArray::number(gone)).replace("%host", QSysInfo::machineHostName().toUtf8());
+    ASSERT_NE(other_case_host(), QSysInfo::machineHostName().toUtf8()) << "a host name without letters";
+    bytes.replace("%pid", QByteArray::number(gone))
+        .replace("%self", QByteArray::number(::getpid()))
+        .replace("%app", QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName().toUtf8())
+        .replace("%host", QSysInfo::machineHostName().toUtf8())
+        .replace("%HOST", other_case_host());
     const QString lock = path(QStringLiteral("daten/kolvana.lock"));
     {
         QFile f(lock);
@@ -199,13 +215,72 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftLock{"blanks and line ends", "  \r\n\n", true, nullptr},
                       LeftLock{"garbage", QByteArray("\x01\xff" "kaputt\0\0\0", 11), true, nullptr},
                       LeftLock{"process gone", "%pid\nkolvana\n%host\n", true, nullptr},
+                      LeftLock{"process gone host in other case", "%pid\nkolvana\n%HOST\n", true, nullptr},
+                      LeftLock{"planner running here", "%self\n%app\n%host\n", false, "läuft bereits mit dem Datenordner"},
+                      LeftLock{"planner running here host in other case", "%self\n%app\n%HOST\n", false,
+                               "läuft bereits mit dem Datenordner"},
+                      LeftLock{"number given to another program", "%self\nkolvana\n%HOST\n", true, nullptr},
                       LeftLock{"other computer", "4711\nkolvana\nempfang-pc\n", false,
-                               "auf dem Rechner \"empfang-pc\" (gesperrt vor 3 Std.)"}),
+                               "auf dem Rechner \"empfang-pc\" (gesperrt vor 3 Std.)"},
+                      LeftLock{"other computer in capitals", "4711\nkolvana\nEMPFANG-PC\n", false,
+                               "auf dem Rechner \"EMPFANG-PC\" (gesperrt vor 3 Std.)"}),
     [](const ::testing::TestParamInfo<LeftLock>& info) {
         QString name = QString::fromUtf8(info.param.what);
         name.replace(u' ', u'_');
         return name.toStdString();
     });
+
+// Another computer's lock is never taken over, at any age: the message says where the
+// planner runs and which file to delete when it no longer runs there; deleting it lets the
+// planner start.
+TEST_F(SecondInstanceTest, AnotherComputersLockSaysHowToGetIn)
+{
+    struct Case {
+        const char* station_file;
+        QString message; // %1 the data folder, %2 the lock file
+    } cases[] = {
+        {"", QStringLiteral("Der Terminplaner läuft bereits auf dem Rechner \"Empfang\" (gesperrt vor 1095 Tagen) mit dem "
+                            "Datenordner\n    %1\nEin zweites Programm würde seine Termine überschreiben; es wird beendet.\n\n"
+                            "Starten Sie den Terminplaner auf dem Rechner \"Empfang\". Wird er dort nicht mehr benutzt "
+                            "(zum Beispiel weil der Rechner umbenannt oder ersetzt wurde), löschen Sie die Sperrdatei\n"
+                            "    %2\nund starten Sie ihn hier erneut.")},
+        {"language=eng\r\n",
+         QStringLiteral("The planner is already running on the computer \"Empfang\" (locked 1095 days ago) with the data "
+                        "folder\n    %1\nA second copy would overwrite its appointments; it ends now.\n\n"
+                        "Start the planner on the computer \"Empfang\". If the planner is no longer used there (for "
+                        "instance the computer was renamed or replaced), delete the lock file\n    %2\n"
+                        "and start it here again.")},
+    };
+    QDir().mkpath(path(QStringLiteral("daten")));
+    const QString lock = path(QStringLiteral("daten/kolvana.lock"));
+    const QByteArray bytes = "4711\nkolvana\nEmpfang\n";
+    {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1095).addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station_file);
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station_file);
+        forms::headless().message_boxes.clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+        EXPECT_EQ(forms::headless().message_boxes[0], c.message.arg(path(QStringLiteral("daten/")), lock));
+        EXPECT_EQ(sys::read_all(lock), bytes);
+    }
+
+    // as the message says: the lock file deleted, the planner starts and takes the folder
+    ASSERT_TRUE(QFile::remove(lock));
+    forms::headless().message_boxes.clear();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
+    qint64 pid = 0;
+    QString host, app;
+    EXPECT_TRUE(QLockFile(lock).getLockInfo(&pid, &host, &app));
+    EXPECT_EQ(pid, qint64(::getpid()));
+}
 
 // An editor's byte order mark before the first name changes nothing; lines the program does
 // not take are named at the start.
