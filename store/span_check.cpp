@@ -121,7 +121,7 @@ bool TksubsForm::change_duration(StoreEntry& e, const QString& cell, QVariant& r
 
     if (fresh < old) {
         // Shortening: the old appointment goes, its slots are free for the new one.
-        quiet_delete(result);
+        quiet_delete(e, result);
         store_first_slot(e, false);
         return write_continuations(e, e.slot + 1, last);
     }
