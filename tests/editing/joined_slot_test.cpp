@@ -22,6 +22,8 @@ const QString week11 = QStringLiteral("2026-11_01.tkx");
 const QString both = QStringLiteral("11,2,480,\"-1Beta|Kontrolle#30\"\r\n11,2,480,\"-3Alpha|Massage#45\"\r\n");
 // the same, Alpha first
 const QString alpha_first = QStringLiteral("11,2,480,\"-3Alpha|Massage#45\"\r\n11,2,480,\"-1Beta|Kontrolle#30\"\r\n");
+// the same at 08:15
+const QString later = QStringLiteral("11,2,495,\"-1Beta|Kontrolle#30\"\r\n11,2,495,\"-3Alpha|Massage#45\"\r\n");
 const QString wednesday_beta = QStringLiteral("11,3,600,\"-1Beta\"\r\n");
 
 class JoinedSlot : public test::NetworkStation {
@@ -62,6 +64,20 @@ public: // the table's commands reach them
         if (messages.size() == 1 && messages.front().text.contains(QStringLiteral("Erinnerungs-Liste")))
             messages.clear();
         return shown;
+    }
+    // Books `name` into cell `index` for the duration of list entry `entry`: the messages it
+    // met (taken off the list of messages) and the cells below.
+    QString book_long(int index, const QString& name, int entry)
+    {
+        EXPECT_TRUE(forms::user::click(main.Label1(index)));
+        EXPECT_TRUE(forms::user::type(main.Text20(1), name));
+        EXPECT_TRUE(forms::user::choose(main.Combo1(), entry));
+        EXPECT_TRUE(forms::user::click(main.Command4(2)));
+        QStringList shown;
+        for (const ShownMessage& m : messages)
+            shown << m.text.simplified();
+        messages.clear();
+        return shown.join(u'|') + u' ' + cells({index, index + 1, index + 2});
     }
     // What the confirmation shows, answered with "bestätigen".
     void confirm_delete(QString& shown)
@@ -165,6 +181,11 @@ TEST_F(JoinedSlot, EveryCommandTakesEachAppointmentsOwnNameReasonAndDuration)
          },
          QStringLiteral("Beta:1, \u00AE\u00AE\u00AE:3, :, Alpha:3, \u00AE\u00AE\u00AE:3"),
          QStringLiteral("11,2,480,\"-1Beta|Kontrolle#30\"\r\n11,2,600,\"-3Alpha|Massage#45\"\r\n"), alpha_first},
+        {"the span of a long appointment booked over it",
+         [](JoinedSlot& t) { return t.book_long(tuesday_0800, QStringLiteral("Gamma"), 1); },
+         QStringLiteral("zur Zeit : 08:15 existiert bereits ein Langzeit- oder Doppel- Termin, der sich mit diesem Termin "
+                        "überlappen würde ! Der Termin kann nicht angelegt werden !!! :, Beta / Alpha:2, \u00AE\u00AE\u00AE:3"),
+         later, later},
         {"the hover panel",
          [](JoinedSlot&) {
              info_mode() = 1;
