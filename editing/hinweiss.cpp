@@ -68,6 +68,13 @@ void HinweissForm::design()
     reason.font_name = fonts::arial;
     reason.font_size = 9;
 
+    // the line that names the appointments of the field that stay
+    forms::Label& others = make(Label1_, QStringLiteral("Label1"), 5);
+    others.move(300, 3500, 6800, 270);
+    others.back_style = 0;
+    others.font_name = fonts::arial;
+    others.font_size = 9;
+
     const char* buttons[] = {"bestätigen", "abbrechen"};
     for (int i = 1; i <= 2; ++i) {
         forms::CommandButton& b = make(Command1_, QStringLiteral("Command1"), i);
@@ -82,7 +89,24 @@ void HinweissForm::eintragen(int column, int day, int slot)
 {
     if (ui_language == u"eng")
         sprachen.hinweis();
-    const QString cell = week_records(column, day, slot);
+    // a field that two stations booked: its first appointment is the one deleted
+    const QString held = week_records(column, day, slot);
+    const QString cell = cellstr::first_entry(held);
+    QStringList staying;
+    if (cellstr::joined_at(held) >= 0)
+        for (const QString& entry : cellstr::slot_entries(cellstr::without_first(held)))
+            staying << cellstr::name_without_marker(entry);
+    const QString names = staying.join(QStringLiteral(", "));
+    if (staying.isEmpty())
+        Label1(5).caption.clear();
+    else if (ui_language == u"eng")
+        Label1(5).caption = (staying.size() == 1 ? QStringLiteral("The other appointment of this field stays: %1")
+                                                 : QStringLiteral("The other appointments of this field stay: %1"))
+                                .arg(names);
+    else
+        Label1(5).caption = (staying.size() == 1 ? QStringLiteral("Der andere Termin dieses Feldes bleibt bestehen: %1")
+                                                 : QStringLiteral("Die anderen Termine dieses Feldes bleiben bestehen: %1"))
+                                .arg(names);
 
     Label1(4).caption = cellstr::has_duration(cell) ? cellstr::duration_text(cell) : QString::number(int(day_grid(1)));
     Text1().set_text(cellstr::reason(cell));

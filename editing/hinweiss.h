@@ -12,6 +12,7 @@ public:
 
     // --- controls ---
     FORMS_ARRAY(Label, Label1)           // 1..4 name, column, time and date, minutes;
+                                         // 5 the appointments of the field that stay;
                                          // 10..14 their headings
     FORMS_CONTROL(TextBox, Text1)        // the reason
     FORMS_ARRAY(CommandButton, Command1) // 1 "bestätigen", 2 "abbrechen"

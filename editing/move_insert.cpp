@@ -6,6 +6,7 @@
 #include "store/error_trap.h"
 #include "store/main_ref.h"
 #include "store/core/model.h"
+#include "store/core/week_grid.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
@@ -148,7 +149,9 @@ void MainForm::maus_verschieben()
 {
     const Place at = selected_place();
     move_buffer.reset();
-    const QString cell = week_records(at.column, at.day, at.slot);
+    const QString held = week_records(at.column, at.day, at.slot);
+    // a second appointment joined into the slot (two stations booked it) stays where it is
+    const QString cell = cellstr::first_entry(held);
     const int kind = cell.size() < 7 ? 0 : int(vb::val(vb::mid(cell, 6, 1)));
     bool movable = kind >= 1 && kind <= 4;
     bool lone_second = false; // a further slot's own appointment, without the long one
@@ -169,9 +172,8 @@ void MainForm::maus_verschieben()
         move_buffer(first_moved + n - at.slot) = week_records(at.column, at.day, n);
     if (lone_second)
         move_buffer(first_moved) = vb::left(cell, 4) + QStringLiteral("-1") + vb::mid(cell, 10);
-    // a second appointment joined into the slot (two stations booked it) stays where it is
-    else if (const qsizetype joined = cellstr::joined_at(cell); joined >= 0)
-        move_buffer(first_moved) = cell.left(joined);
+    else
+        move_buffer(first_moved) = cell;
     move_buffer(0) = vb::str(int(current_group));
     move_buffer(1) = QString::number(day_grid(6));
     move_buffer(2) = QString::number(at.day);
@@ -179,7 +181,7 @@ void MainForm::maus_verschieben()
     move_buffer(4) = QString::number(selected_cell);
     move_buffer(5) = QString::number(last - at.slot + 1);
     move_buffer(6) = QString::number(at.slot);
-    move_buffer(7) = cell;
+    move_buffer(7) = held;
     move_pending() = 1;
     const QDate source_day = cal::parse_date(shown_monday()).addDays(at.day - 1);
     state_flags(16) = source_day.year();
@@ -256,6 +258,13 @@ void MainForm::maus_einsetzen()
                 const QString left = lone_second ? cellstr::make_continuation(cellstr::start_minute(src.held(0)))
                                                  : cellstr::without_first(src.held(k));
                 week_records(src.column, src.day, slot) = left;
+            }
+            // what stays in the first slot keeps the continuation slots of its own duration
+            auto slot_at = [&](int k) -> QString& { return week_records(src.column, src.day, k); };
+            weekgrid::place_slot_continuations(slot_at, src.first);
+            for (int k = 0; k < n; ++k) {
+                const int slot = src.first + k;
+                const QString left = week_records(src.column, src.day, slot);
                 const int row = row_of_slot(slot);
                 if (src.group() == current_group && row >= 1 && row <= visible_rows) {
                     forms::Label& cell = week_cell(gc, (src.day - 1) * 20 + row);

@@ -161,7 +161,8 @@ void MainForm::List3_Click()
         Label20(1).caption = ten + QLatin1Char('.')
                              + (ten.contains(QStringLiteral("Jan")) ? vb::right(Label8().caption, 4)
                                                                     : QString::number(day_grid(8)));
-        const QString cell = week_records(c, d, slot);
+        // of a slot that two stations booked, the appointment the hit names
+        const QString cell = hit_entry(week_records(c, d, slot), vb::trim(vb::left(line, 35)));
         Text20(1).set_text(stored_name(cell));
         const qsizetype bar = cell.indexOf(QLatin1Char('|'));
         const qsizetype hash = cell.indexOf(QLatin1Char('#'));

@@ -25,6 +25,15 @@ QString stored_name(const QString& cell)
     return name;
 }
 
+QString hit_entry(const QString& slot, const QString& found)
+{
+    const QStringList entries = cellstr::slot_entries(slot);
+    for (const QString& entry : entries)
+        if (vb::lcase(stored_name(entry)).contains(found))
+            return entry;
+    return entries.front();
+}
+
 QDate slot_date(int w, int d)
 {
     const int year = year_records.slot_year(w);

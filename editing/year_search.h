@@ -13,6 +13,11 @@ namespace planner {
 // marker, cut before the first "#" and then before the first "|".
 QString stored_name(const QString& cell);
 
+// The entry of a grid slot that a hit line names: of the appointments the slot holds (two
+// stations booked it), the first whose name holds `found` (the hit's text, in lower case);
+// the slot's first entry when none does.
+QString hit_entry(const QString& slot, const QString& found);
+
 // Weekday d (1 Monday) of week slot w, in the week-year the store holds for the slot;
 // invalid for a slot outside the loaded window.
 QDate slot_date(int w, int d);

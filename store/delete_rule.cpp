@@ -5,6 +5,7 @@
 #include "store/core/cell_string.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/core/week_grid.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"
 #include "weekview/main_form.h"
@@ -52,8 +53,10 @@ enum class Rule { single_slot, continuation, range };
 
 // Only a kind-4 further slot turns back into a pure continuation; a lock, or a kind without a
 // writer (5, 8, 9), is emptied like a one-slot appointment, as no long appointment holds it.
-Rule rule_for(const QString& s)
+Rule rule_for(const QString& slot)
 {
+    // the slot's first appointment is the one deleted; what is joined behind it stays
+    const QString s = cellstr::first_entry(slot);
     const int kind = cellstr::kind(s);
     if (kind == kind_lock_outside_hours || kind == kind_lock)
         return Rule::single_slot;
@@ -110,9 +113,13 @@ void Tksubs2Form::termkill(QVariant& result)
         case Rule::continuation: {
             // A further slot that also held a second appointment: the second one goes, the
             // long appointment keeps its slot.
-            week_records(pc, day, slot) = cellstr::make_continuation(cellstr::start_minute(s));
+            // What is joined behind it (two stations booked it) stays in its place.
+            const QString rest = cellstr::without_first(s);
+            week_records(pc, day, slot) = rest.isEmpty() ? cellstr::make_continuation(cellstr::start_minute(s)) : rest;
             Look look{cellstr::marker(), QStringLiteral("3"), cell_palette(3)};
-            if (slot_status(day, slot) == 6)
+            if (!rest.isEmpty())
+                look = {cellstr::name(rest), QString::number(cellstr::kind(rest)), remembered};
+            else if (slot_status(day, slot) == 6)
                 look = empty_look(day, slot, remembered);
             remembered = look.back;
             paint(main.week_cell(column, index), look, false);
@@ -121,12 +128,18 @@ void Tksubs2Form::termkill(QVariant& result)
         case Rule::range: {
             const int n = cellstr::duration(s) / int(day_grid(1));
             const int last = std::min(slot + n - 1, last_slot);
+            // an appointment joined into the first slot (two stations booked it) stays, with
+            // the continuation slots of its own duration
+            const QString rest = cellstr::without_first(s);
             for (int k = slot; k <= last; ++k) {
                 const int i = k - slot;
                 const QString held = week_records(pc, day, k);
                 const int kind = cellstr::kind(held);
                 Look look = empty_look(day, k, column_colour(column));
-                if (i > 0 && kind == kind_continuation_double) {
+                if (i == 0 && !rest.isEmpty()) {
+                    week_records(pc, day, k) = rest;
+                    look = {cellstr::name(rest), QString::number(cellstr::kind(rest)), cell_palette(cellstr::kind(rest))};
+                } else if (i > 0 && kind == kind_continuation_double) {
                     // The second appointment of a further slot stays as a one-slot one.
                     QString text = cellstr::cell_text(held);
                     if (text.startsWith(cellstr::marker()))
@@ -144,6 +157,14 @@ void Tksubs2Form::termkill(QVariant& result)
                     paint(main.week_cell(column, index + i), look, true);
                 if (i == 0)
                     remembered = look.back;
+            }
+            if (!rest.isEmpty()) {
+                auto slot_at = [&](int n) -> QString& { return week_records(pc, day, n); };
+                weekgrid::place_slot_continuations(slot_at, slot);
+                for (int k = slot + 1; k <= last; ++k)
+                    if (cellstr::is_continuation(week_records(pc, day, k)) && row + k - slot <= visible_rows)
+                        paint(main.week_cell(column, index + k - slot),
+                              {cellstr::marker(), QStringLiteral("3"), cell_palette(3)}, true);
             }
             break;
         }

@@ -30,7 +30,8 @@ void TksubsForm::eingabe(const QString& time_text)
         const int column = planner_column(current_group, state_flags(1));
         const int day = state_flags(2);
         const int slot = vb::cint((state_flags(3) - day_grid(2)) / day_grid(1)) + 1;
-        const QString cell = week_records(column, day, slot);
+        // a slot that two stations booked loads its first appointment with its own duration
+        const QString cell = cellstr::first_entry(week_records(column, day, slot));
         QString work = cell;
         list.back_color = cell_palette(8);
 

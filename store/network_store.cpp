@@ -30,19 +30,32 @@ QString day_name(int d)
 
 void report_clashes(const QList<Clash>& clashes)
 {
+    if (clashes.isEmpty())
+        return;
     const bool en = ui_language == u"eng";
+    QStringList lines;
     for (const Clash& c : clashes) {
-        const QString text =
-            c.kept ? (en ? QStringLiteral("%1 %2: \"%3\" was not deleted: another station changed it meanwhile to \"%4\".")
-                         : QStringLiteral("%1 %2: \"%3\" wurde nicht gelöscht: eine andere Station hat den Termin inzwischen "
-                                          "in \"%4\" geändert."))
-            : en ? QStringLiteral("%1 %2: \"%3\" was booked beside \"%4\", which another station entered meanwhile.")
-                 : QStringLiteral("%1 %2: \"%3\" wurde neben \"%4\" eingetragen, das eine andere Station inzwischen gebucht hat.");
-        forms::msgbox(text.arg(day_name(c.day), time_text(c.minute), c.ours, c.theirs));
+        QString text;
+        if (!c.changed_to.isEmpty())
+            text = en ? QStringLiteral("%1 %2: your change of \"%3\" (\"%5\") was kept beside \"%4\": another station "
+                                       "changed the appointment meanwhile; both stay.")
+                      : QStringLiteral("%1 %2: Ihre Änderung von \"%3\" (\"%5\") wurde neben \"%4\" gespeichert: eine "
+                                       "andere Station hat den Termin inzwischen geändert; beide bleiben.");
+        else if (c.kept)
+            text = en ? QStringLiteral("%1 %2: \"%3\" was not deleted: another station changed it meanwhile to \"%4\".")
+                      : QStringLiteral("%1 %2: \"%3\" wurde nicht gelöscht: eine andere Station hat den Termin inzwischen "
+                                       "in \"%4\" geändert.");
+        else
+            text = en ? QStringLiteral("%1 %2: \"%3\" was booked beside \"%4\", which another station entered meanwhile.")
+                      : QStringLiteral("%1 %2: \"%3\" wurde neben \"%4\" eingetragen, das eine andere Station inzwischen gebucht hat.");
+        text = text.arg(day_name(c.day), time_text(c.minute), c.ours, c.theirs);
+        lines << (c.changed_to.isEmpty() ? text : text.arg(c.changed_to));
     }
+    // one message for all that one save or refresh met
+    forms::msgbox(lines.join(u'\n'));
 }
 
-bool write_week_file(int column, int slot, int year)
+bool write_week_file(int column, int slot, int year, QList<Clash>* met)
 {
     const QString dir = weekfiles::week_folder();
     const QString name = weekfiles::week_file_name(year, slot, column);
@@ -62,7 +75,10 @@ bool write_week_file(int column, int slot, int year)
     } catch (const vb::Error& e) {
         report_error(e.number(), tag);
     }
-    report_clashes(clashes);
+    if (met)
+        *met += clashes;
+    else
+        report_clashes(clashes);
     if (merged)
         redraw_shown_week_of(slot);
     return written;

@@ -34,15 +34,16 @@ inline NetzForm& netz = netz_instance();
 
 namespace network {
 
-// Tells the user of each clash (day, time and both names).
+// Tells the user of the clashes (day, time and both names), all in one message.
 void report_clashes(const QList<Clash>& clashes);
 
 // The writer of the network edition (called by the week-file writer). Under the week file's
 // lock: a file whose bytes differ from this station's memo is merged into the slot (a file
 // that vanished counts as empty), the result written and renamed over it. The slot is drawn
-// again when it is the shown week; clashes are told after the lock is given back. Reported
-// on failure; true when written.
-bool write_week_file(int column, int slot, int year);
+// again when it is the shown week; clashes are told after the lock is given back, or added
+// to `met` for the caller to tell with those of its other files. Reported on failure; true
+// when written.
+bool write_week_file(int column, int slot, int year, QList<Clash>* met = nullptr);
 
 // Redraws the shown week from the store (refresh and merge).
 void redraw_shown_week();

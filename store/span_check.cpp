@@ -51,6 +51,9 @@ bool TksubsForm::span_walk(const StoreEntry& e, int first, int last)
         int k = cellstr::kind(slot_string(e, s));
         if (k == 0 && s <= max_slot)
             k = slot_status(e.day, s);
+        // a slot that two stations booked is a double appointment, whatever its first's kind
+        if (cellstr::joined_at(slot_string(e, s)) >= 0)
+            k = kind_double;
         if (k == kind_normal) {
             if (normal++ == 0)
                 first_normal = s;
@@ -121,7 +124,7 @@ bool TksubsForm::change_duration(StoreEntry& e, const QString& cell, QVariant& r
 
     if (fresh < old) {
         // Shortening: the old appointment goes, its slots are free for the new one.
-        quiet_delete(result);
+        quiet_delete(e, result);
         store_first_slot(e, false);
         return write_continuations(e, e.slot + 1, last);
     }

@@ -43,22 +43,41 @@ bool TksubsForm::store_first_slot(const StoreEntry& e, bool write_back)
     // a second appointment joined into the slot (two stations booked it) stays
     QString& slot = week_records(e.column, e.day, e.slot);
     const qsizetype joined = cellstr::joined_at(slot);
-    slot = cellstr::make(open_cell(3), e.kind, e.text) + (joined < 0 ? QString() : slot.mid(joined));
-    colour_settings((e.day - 1) * 3 + column) = cell_palette(e.kind);
+    slot = cellstr::make(open_cell(3), e.kind, e.text) + (joined < 0 ? e.behind : slot.mid(joined));
+    // drawn as the week view draws such a slot: every name, as a double appointment
+    QString caption = e.caption;
+    int kind = e.kind;
+    if (const QStringList names = cellstr::names_at_start(slot); names.size() > 1) {
+        caption = names.join(QStringLiteral(" / "));
+        kind = kind_double;
+    }
+    colour_settings((e.day - 1) * 3 + column) = cell_palette(kind);
     year_records(e.column, day_grid(6), 0, 0) = QStringLiteral("1");
     forms::Label& cell = main.week_cell(column, open_cell(0));
-    cell.caption = e.caption;
-    cell.tag = QString::number(e.kind);
+    cell.caption = caption;
+    cell.tag = QString::number(kind);
     cell.fore_color = cell_palette(8);
     return !write_back || write_day_back(e);
 }
 
-void TksubsForm::quiet_delete(QVariant& result)
+void TksubsForm::quiet_delete(StoreEntry& e, QVariant& result)
 {
+    // what is joined behind the open appointment stays behind the one stored in its place
+    QString& slot = week_records(e.column, e.day, e.slot);
+    const qsizetype joined = cellstr::joined_at(slot);
+    const QString behind = joined < 0 ? QString() : slot.mid(joined);
+    // one stored with a one-slot kind and a duration goes with its further slots
+    if (const int kind = cellstr::kind(slot); kind == kind_normal || kind == kind_double)
+        if (cellstr::duration(slot) > 0)
+            slot = cellstr::with_kind(slot, kind_continuation);
     quiet_flag() = 1;
     tksubs2.termkill(result);
     quiet_flag() = 0;
     data_changed = -1;
+    if (!behind.isEmpty()) {
+        e.behind = behind;
+        slot.clear();
+    }
 }
 
 void TksubsForm::termsave(QVariant& result)
@@ -73,8 +92,11 @@ void TksubsForm::termsave(QVariant& result)
         e.slot = vb::cint(double(open_cell(3) - day_grid(2)) / length + 1);
         // the last slot that starts by the day end, as the slot status counts the day
         e.last_day_slot = vb::int_div(day_grid(3) - day_grid(2), length) + 1;
-        const QString cell = week_records(e.column, e.day, e.slot);
-        int k = state_flags(9);
+        // a slot that two stations booked is drawn as a double appointment; its first
+        // appointment, the one the entry panel loaded, is the one stored
+        const QString held = week_records(e.column, e.day, e.slot);
+        const QString cell = cellstr::first_entry(held);
+        int k = cellstr::joined_at(held) < 0 ? int(state_flags(9)) : cellstr::kind(cell);
 
         const QString name = vb::trim(main.Text20(1).text());
         const QString reason = clean_reason(main.Text20(2).text());
@@ -117,6 +139,11 @@ void TksubsForm::termsave(QVariant& result)
             k = 0;
         if (k == 4 && e.kind <= 3)
             k = 3;
+        // A one-slot kind that carries a duration of its own (a move leaves it in the text) is
+        // a long appointment: its duration is compared, its own slots are not walked again,
+        // and cut to one slot it leaves its further slots free.
+        if ((k == 1 || k == 2) && cellstr::duration(cell) > 0)
+            k = e.kind >= 3 ? e.kind : 3;
 
         bool finish = false;
         if (k >= 0 && k <= 2) {
@@ -134,7 +161,7 @@ void TksubsForm::termsave(QVariant& result)
             }
         } else if (k == 3 || k == 4) {
             if (e.kind <= 2) {
-                quiet_delete(result);
+                quiet_delete(e, result);
                 finish = store_first_slot(e, true);
             } else if (e.kind == 4 && !cellstr::has_duration(cell)) {
                 // A pure continuation or a kind-4 further slot: the entry is the second

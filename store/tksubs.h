@@ -114,6 +114,7 @@ public:
         QString text;          // name, "|" and the reason; "#" and the duration once added
         QString caption;       // the name as the cell shows it (no-break spaces)
         QString duration;      // the chosen duration text
+        QString behind;        // appointments joined behind it, kept when it was deleted first
     };
     // Writes the open slot and paints its cell; with write_back also writes the day back.
     // False when a shown past week ends the store there.
@@ -136,7 +137,9 @@ public:
     // is to be done.
     bool change_duration(StoreEntry& e, const QString& cell, QVariant& result);
     // Deletes the open cell's appointment through the delete rule without a confirmation.
-    void quiet_delete(QVariant& result);
+    // Appointments joined behind it (two stations booked the slot) go into e.behind, and the
+    // slot is left free for the entry stored in its place.
+    void quiet_delete(StoreEntry& e, QVariant& result);
 
     // --- save window ---
     // Acts only in form_call_mode 66, 88 and 199: saves the dirty weeks and the settings,

@@ -63,8 +63,9 @@ bool write_network_weeks(const std::vector<PlannedFile>& weeks)
     }
     bool all = true;
     QSet<QString> not_written;
+    QList<network::Clash> clashes; // told together once every week is written
     for (const Week& week : first)
-        if (!network::write_week_file(week.f->column, week.f->slot, week.f->year)) {
+        if (!network::write_week_file(week.f->column, week.f->slot, week.f->year, &clashes)) {
             all = false;
             not_written |= week.added;
         }
@@ -73,8 +74,9 @@ bool write_network_weeks(const std::vector<PlannedFile>& weeks)
             all = false;
             continue;
         }
-        all &= network::write_week_file(week.f->column, week.f->slot, week.f->year);
+        all &= network::write_week_file(week.f->column, week.f->slot, week.f->year, &clashes);
     }
+    network::report_clashes(clashes);
     return all;
 }
 

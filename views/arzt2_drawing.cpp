@@ -147,9 +147,14 @@ void Arzt2Form::termdarst()
                 const QString a = week_records2(c1 + c - 1, w, s0 + r - 1);
                 if (a.size() <= 4)
                     continue;
-                const int kind = int(vb::val(vb::mid(a, 6, 1)));
+                int kind = int(vb::val(vb::mid(a, 6, 1)));
                 forms::Label& l = cell(c, (w - 1) * 20 + r);
                 l.caption = cellstr::without_stale_marker(kind, cellstr::name(a));
+                // appointments of one start, as the week view draws them: every name, double
+                if (const QStringList names = cellstr::names_at_start(a); names.size() > 1) {
+                    l.caption = names.join(QStringLiteral(" / "));
+                    kind = kind_double;
+                }
                 l.tag = sub ? QStringLiteral("1") : QString::number(kind);
                 if (l.caption != cellstr::lock_word())
                     l.fore_color = cell_palette(8);

@@ -87,6 +87,15 @@ void Arzt2Form::tooltip2(int column, int index)
     QString s = week_records2(c, w, slot);
     if (s.endsWith(continuation_marker()) || vb::trim(s).isEmpty())
         return;
+    // a slot two stations booked: the first appointment's details, every name, double
+    QString others;
+    const bool joined = cellstr::joined_at(s) >= 0;
+    if (joined) {
+        const QStringList entries = cellstr::slot_entries(s);
+        for (qsizetype i = 1; i < entries.size(); ++i)
+            others += QStringLiteral(" / ") + cellstr::name_without_marker(entries[i]);
+        s = cellstr::first_entry(s);
+    }
 
     QString duration = QLatin1Char(' ') + QString::number(int(day_grid(1)));
     QString double_line;
@@ -102,9 +111,9 @@ void Arzt2Form::tooltip2(int column, int index)
         s = vb::left(s, bar - 1);
     }
     const int kind = int(std::abs(vb::val(vb::mid(s, 5, 2))));
-    Label15(1).caption = QLatin1Char(' ') + t + QStringLiteral("    ") + cellstr::without_stale_marker(kind, vb::mid(s, 7));
+    Label15(1).caption = QLatin1Char(' ') + t + QStringLiteral("    ") + cellstr::without_stale_marker(kind, vb::mid(s, 7)) + others;
     Label15(2).caption = QLatin1Char(' ') + reason;
-    if (kind == 2 || kind == 4)
+    if (kind == 2 || kind == 4 || joined)
         line = QStringLiteral("Doppel-Termin") + double_line;
 
     forms::Frame& panel = Frame5(0);

@@ -7,6 +7,7 @@
 #include "settings/sprachen.h"
 #include "store/core/time_text.h"
 #include "store/error_trap.h"
+#include "store/core/cell_string.h"
 #include "store/core/model.h"
 #include "views/drucker.h"
 #include "weekview/main_form.h"
@@ -174,6 +175,9 @@ void OverviewForm::ovw_termine()
                 name = vb::left(name, hash - 1);
             if (const int bar = vb::instr(name, QStringLiteral("|")); bar > 0)
                 name = vb::left(name, bar - 1);
+            // appointments of one start (two stations booked it): every name
+            if (const QStringList names = cellstr::names_at_start(e); names.size() > 1)
+                name = names.join(QStringLiteral(" / "));
             for (int r = 1; r < rows; ++r)
                 if (grid.text_matrix(r, 0).contains(time)) {
                     grid.set_text_matrix(r, j, name);

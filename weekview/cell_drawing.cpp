@@ -84,18 +84,11 @@ void MainForm::termdarst()
                         text = vb::left(text, bar - 1);
                     text = cellstr::without_stale_marker(int(vb::val(kind_char)), text);
                     int kind = int(vb::val(kind_char));
-                    if (cellstr::joined_at(c) >= 0) {
-                        // appointments of one start (two stations booked it): every name,
-                        // drawn as a double appointment
-                        const QStringList entries = cellstr::slot_entries(c);
-                        QStringList names;
-                        for (const QString& entry : entries)
-                            if (cellstr::start_minute(entry) == cellstr::start_minute(c))
-                                names << cellstr::name_without_marker(entry);
-                        if (names.size() > 1) {
-                            text = names.join(QStringLiteral(" / "));
-                            kind = kind_double;
-                        }
+                    // appointments of one start (two stations booked it): every name, drawn
+                    // as a double appointment
+                    if (const QStringList names = cellstr::names_at_start(c); names.size() > 1) {
+                        text = names.join(QStringLiteral(" / "));
+                        kind = kind_double;
                     }
                     forms::Label& cell = *cells[k - 1];
                     cell.caption = text;

@@ -231,4 +231,21 @@ QString without_first(const QString& slot)
     return next < 0 ? first : first + slot.mid(next);
 }
 
+QString first_entry(const QString& slot)
+{
+    const qsizetype p = joined_at(slot);
+    return p < 0 ? slot : slot.left(p);
+}
+
+QStringList names_at_start(const QString& slot)
+{
+    if (joined_at(slot) < 0)
+        return {name_without_marker(slot)};
+    QStringList names;
+    for (const QString& entry : slot_entries(slot))
+        if (start_minute(entry) == start_minute(slot))
+            names << name_without_marker(entry);
+    return names;
+}
+
 } // namespace planner::cellstr

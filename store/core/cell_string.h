@@ -111,6 +111,12 @@ QStringList slot_entries(const QString& slot);
 // The slot once its first entry is gone: the joined parts, the first of them as an entry of
 // its own; "" when none.
 QString without_first(const QString& slot);
+// The slot's first entry: the slot without the parts joined behind it. Everything read of an
+// appointment (duration, name, reason, kind) is read of this.
+QString first_entry(const QString& slot);
+// The names of the appointments that start with the slot (two stations booked it), each
+// without the marker; one name when nothing is joined at the slot's start.
+QStringList names_at_start(const QString& slot);
 
 } // namespace cellstr
 } // namespace planner

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -115,24 +116,40 @@ Days merge(const Days& file, const Days& before, const Days& now, QList<Clash>* 
     for (int d = 1; d <= 7; ++d) {
         // entries of the file that this station never saw
         const QStringList unseen = minus(file[d], before[d]);
+        const QStringList added_now = minus(now[d], before[d]);
+        // the same appointment before and after: of the same start or the same name
+        auto same = [](const QString& a, const QString& b) {
+            return cellstr::start_minute(a) == cellstr::start_minute(b) || cellstr::name(a) == cellstr::name(b);
+        };
+        QSet<QString> told; // an added entry and the other station's entry told with it
         for (const QString& gone : minus(before[d], now[d])) {
             if (take(out[d], gone))
                 continue;
             // gone from the file already: changed by another station when the file holds one
-            // this station never saw at its start or of its name; that one stays
+            // this station never saw at its start or of its name; that one stays, and so does
+            // what this station changed it into
             for (const QString& other : unseen)
-                if (cellstr::start_minute(other) == cellstr::start_minute(gone) || cellstr::name(other) == cellstr::name(gone)) {
+                if (same(other, gone)) {
+                    QString changed;
+                    for (const QString& added : added_now)
+                        if (same(added, gone)) {
+                            changed = added;
+                            told.insert(added + u'\n' + other);
+                            break;
+                        }
                     if (clashes)
-                        clashes->append({d, cellstr::start_minute(gone), cellstr::name(gone), cellstr::name(other), true});
+                        clashes->append({d, cellstr::start_minute(gone), cellstr::name(gone), cellstr::name(other), true,
+                                         changed.isEmpty() ? QString() : cellstr::name(changed)});
                     break;
                 }
         }
-        for (const QString& added : minus(now[d], before[d])) {
+        for (const QString& added : added_now) {
             const int start = cellstr::start_minute(added);
             if (clashes)
                 for (const QString& other : unseen)
-                    if (start < end_of(other) && cellstr::start_minute(other) < end_of(added))
-                        clashes->append({d, start, cellstr::name(added), cellstr::name(other)});
+                    if (start < end_of(other) && cellstr::start_minute(other) < end_of(added)
+                        && !told.contains(added + u'\n' + other))
+                        clashes->append({d, start, cellstr::name(added), cellstr::name(other), false, {}});
             qsizetype at = 0;
             while (at < out[d].size() && cellstr::start_minute(out[d][at]) <= start)
                 ++at;

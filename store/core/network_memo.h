@@ -33,12 +33,14 @@ void set_slot_entries(int column, int slot, const Days& days);
 Days take_week_file(const QString& folder, const QString& name, const QByteArray& bytes, bool* whole = nullptr);
 
 // An entry this station added that meets, at its start or overlapping, an entry another
-// station wrote meanwhile; or (`kept`) one this station deleted that another station changed
-// meanwhile, which stays.
+// station wrote meanwhile; or (`kept`) one this station deleted or changed that another
+// station changed meanwhile, which stays. A change (`changed_to` the new name) is kept beside
+// the other station's and is not told again as an entry added beside it.
 struct Clash {
     int day = 0, minute = 0;
     QString ours, theirs; // the two names
     bool kept = false;
+    QString changed_to;
 };
 // This station's change of a slot (from `before` to `now`) applied to the file's `file`:
 // entries it removed leave, entries it added join their day in start order; entries it only

@@ -39,6 +39,17 @@ void place_continuations(Slot&& slot_at, int n, const QString& entry)
     }
 }
 
+// The continuation cells of the appointments that start with slot n (those joined into it
+// included), as the week is built.
+template <class Slot>
+void place_slot_continuations(Slot&& slot_at, int n)
+{
+    const QString held = slot_at(n);
+    for (const QString& entry : cellstr::slot_entries(held))
+        if (cellstr::start_minute(entry) == slot_minute(n))
+            place_continuations(slot_at, n, entry);
+}
+
 // Spreads the day list of (column, week, day) over the slots that slot_at gives: each entry
 // by its start minute, continuation cells after long ones, off-grid entries joined.
 template <class Slot>

@@ -175,6 +175,56 @@ TEST_F(NetworkClash, ADeleteOfAnAppointmentChangedElsewhereKeepsTheChangedOne)
                                       "Termin inzwischen in \"Gamma-B\" geändert."));
 }
 
+// This station renames Alpha while another station renamed it too: both stay, and the message
+// tells of the change kept beside the other station's, in the station's language.
+TEST_F(NetworkClash, ARenameMetByAnotherStationsRenameIsToldAsAChangeKeptBesideIt)
+{
+    const struct {
+        const char* station;
+        QString told;
+    } cases[] = {
+        {"edition=netzversion\r\n",
+         QStringLiteral("Montag 08:00: Ihre Änderung von \"Alpha\" (\"Alpha-C\") wurde neben \"Alpha-B\" gespeichert: eine "
+                        "andere Station hat den Termin inzwischen geändert; beide bleiben.")},
+        {"edition=netzversion\r\nlanguage=eng\r\n",
+         QStringLiteral("Monday 08:00: your change of \"Alpha\" (\"Alpha-C\") was kept beside \"Alpha-B\": another "
+                        "station changed the appointment meanwhile; both stay.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station);
+        other_station(week11, "11,1,480,\"-1Alpha\"\r\n");
+        start();
+        other_station(week11, "11,1,480,\"-1Alpha-B\"\r\n");
+        forms::headless().message_boxes.clear();
+        ASSERT_TRUE(forms::user::click(main.Label1(cell(1, 8, 0))));
+        main.Text20(1).set_text(QString());
+        ASSERT_TRUE(forms::user::type(main.Text20(1), QStringLiteral("Alpha-C")));
+        ASSERT_TRUE(forms::user::click(main.Command4(2)));
+        EXPECT_EQ(lines(), QStringLiteral("11,1,480,\"-1Alpha-B\"\r\n11,1,480,\"-1Alpha-C\"\r\n"));
+        EXPECT_EQ(boxes().toStdString(), c.told.toStdString());
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// One save that meets several appointments another station booked meanwhile tells of them
+// in one message.
+TEST_F(NetworkClash, SeveralClashesOfOneSaveAreToldInOneMessage)
+{
+    start();
+    other_station(week11, "11,1,480,\"-1Beta\"\r\n11,1,495,\"-1Gamma\"\r\n");
+    forms::headless().message_boxes.clear();
+    ASSERT_TRUE(forms::user::click(main.Label1(cell(1, 8, 0))));
+    ASSERT_TRUE(forms::user::type(main.Text20(1), QStringLiteral("Alpha")));
+    ASSERT_TRUE(forms::user::choose(main.Combo1(), 1)); // 30 minutes
+    ASSERT_TRUE(forms::user::click(main.Command4(2)));
+    EXPECT_EQ(lines(), QStringLiteral("11,1,480,\"-1Beta\"\r\n11,1,480,\"-3Alpha#30\"\r\n11,1,495,\"-1Gamma\"\r\n"));
+    EXPECT_EQ(forms::headless().message_boxes.size(), 1u);
+    EXPECT_EQ(boxes().toStdString(),
+              "Montag 08:00: \"Alpha\" wurde neben \"Beta\" eingetragen, das eine andere Station inzwischen gebucht hat.\n"
+              "Montag 08:00: \"Alpha\" wurde neben \"Gamma\" eingetragen, das eine andere Station inzwischen gebucht hat.");
+}
+
 // A week file removed after this station read it is written again with what it holds.
 TEST_F(NetworkClash, AWeekFileThatVanishedIsWrittenAgain)
 {
