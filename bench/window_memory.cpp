@@ -4,7 +4,10 @@
 // and the resident set are read after the first opening and after the last; the figure is
 // what each opening after the first kept. The floor is the same loop of week switches on the
 // main window (after one round of the week strip, so that every week has been read once).
-// Usage: bench_window_memory [openings [window]]   (default 300 openings of every window; QT_QPA_PLATFORM offscreen unless set)
+// The floor of a window is a bare Qt window (a label) shown, drawn and closed the same way.
+// With "trim" the allocator gives its free pages back before each reading (malloc_trim), so
+// the resident figure counts only what is kept, not the free room the heap keeps for later.
+// Usage: bench_window_memory [openings [window [trim]]]   (default 300 openings of every window; QT_QPA_PLATFORM offscreen unless set)
 #include "generated_year.h"
 #include "platform/forms/runtime.h"
 #include "qt/frontend.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -42,10 +46,14 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+bool trim_before_reading = false;
+
 Memory memory()
 {
     for (int i = 0; i < 3; ++i)
         settle();
+    if (trim_before_reading)
+        malloc_trim(0);
     const struct mallinfo2 mi = mallinfo2();
     Memory m;
     m.heap = qint64(mi.uordblks + mi.hblkhd);
@@ -105,6 +113,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int openings = argc > 1 ? std::max(10, atoi(argv[1])) : 300;
+    trim_before_reading = argc > 3 && QByteArray(argv[3]) == "trim";
 
     bench::Year year{QString()};
     auto& fe = qtfe::QtFrontEnd::install();
@@ -138,6 +147,16 @@ int main(int argc, char** argv)
                  const QPixmap shot = w->grab();
          },
          int(boxes.size())}, // every week of the strip read once before
+        {"bare Qt window (floor)",
+         [] {
+             QWidget bare;
+             bare.resize(1280, 740);
+             QLabel label(QStringLiteral("kolvana"), &bare);
+             bare.show();
+             settle();
+             const QPixmap shot = bare.grab();
+             bare.close();
+         }},
         {"day overview", through_menu(planner::overview, &planner::MainForm::mnuex_overview)},
         {"weekday view",
          [&] {

@@ -43,12 +43,12 @@ void MainForm::mnuex_twoch_Click() { Command5_Click(4); }
 void MainForm::remember_startup_settings()
 {
     settings_file_found = sys::exists(sys::program_folder() + QStringLiteral("tk.ini"));
-    startup_screen_format = screen_format();
+    startup_screen_format = screen_format_to_store();
 }
 
 bool MainForm::settings_changed_since_startup() const
 {
-    return !settings_file_found || screen_format() != startup_screen_format;
+    return !settings_file_found || screen_format_to_store() != startup_screen_format;
 }
 
 void MainForm::wire_menu_bar()

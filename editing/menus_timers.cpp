@@ -102,7 +102,8 @@ void MainForm::mnuende_Click()
     if (int(vb::val(vb::right(screen_format(), 1))) != state)
         screen_format() = vb::left(screen_format(), 2) + QString::number(state);
     // The layout of every start reports "changed": only a format or window state other than
-    // the start-up's, or a settings file still missing, needs the settings written.
+    // the start-up's (a format the session chose for a small screen is not stored), or a
+    // settings file still missing, needs the settings written.
     if (settings_changed_since_startup())
         settings_changed_mark() = QStringLiteral("1");
     anabmelden(2);
@@ -136,6 +137,7 @@ void MainForm::mnubild_Click(int index)
     check_format();
     if (screen_inches() != QStringLiteral("changed"))
         return;
+    stored_screen_format().clear(); // the person's choice is the one the settings keep
     typofliz(); // the layout put the refresh panel back in place
     form_call_mode = 0;
     for (int d = 1; d <= 7; ++d)

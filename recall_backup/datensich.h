@@ -77,6 +77,10 @@ public:
     // Restores the week files of the chosen source folder; false when nothing was restored
     // because the edited weeks could not be written first.
     bool filesvomstick();
+    // The failed files message 10 names before the count of the rest: its box holds twelve
+    // lines above its button (it grows 200 twips a line, a line of its text takes 225), three
+    // of the message, eight names and the count.
+    static constexpr int failed_files_named = 8;
     // The drive search of the main window's drive view: the window is left unloaded when
     // it was.
     void search_for_drive_view();

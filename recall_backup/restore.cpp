@@ -218,7 +218,7 @@ bool DatensichForm::filesvomstick()
     message(n, copied > 0 ? QString::number(copied) : QString());
     if (!failed.isEmpty()) {
         n = 10;
-        message(n, QString::number(failed.size()) + listed(failed, QStringLiteral("\n\r")));
+        message(n, QString::number(failed.size()) + listed(failed, QStringLiteral("\n\r"), failed_files_named));
     }
     // the restored weeks are shown at once, and no edited week can overwrite them later
     if (copied > 0)

@@ -24,6 +24,8 @@ QString off_word() { return english() ? QStringLiteral("Off") : QStringLiteral("
 
 // The last hour the time picker offers; its lists end with its full hour.
 constexpr int last_picker_hour = 23;
+// The latest end an opened period is given: the day's end at midnight.
+constexpr int latest_proposed_end = 24 * 60;
 
 bool is_begin(int label) { return (label >= 1 && label <= 7) || (label >= 15 && label <= 21); }
 
@@ -220,9 +222,9 @@ void EinstellForm::Combo4_Click()
         Label10(e + 7).caption = closed;
     if (e == 35 && minutes_of(Label10(36).caption) < minutes_of(picked) + 1)
         Label10(36).caption = QString::number(int(vb::val(picked)) + 1) + QStringLiteral(":00");
-    // one hour, but no later than the end list's last time
+    // one hour, but no later than midnight
     if (is_begin(e) && picked != closed && Label10(e + 7).caption == closed)
-        Label10(e + 7).caption = time_text(std::min(minutes_of(picked) + 60, last_picker_hour * 60));
+        Label10(e + 7).caption = time_text(std::min(minutes_of(picked) + 60, latest_proposed_end));
 }
 
 void EinstellForm::Command2_Click()

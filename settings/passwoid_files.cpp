@@ -317,7 +317,7 @@ void PasswoidForm::clientschreiben()
         w.write_record({station_role()});
         w.write_record({1, scrambler::scramble(stored_password)});
         w.write_record({2, font_size_code()});
-        w.write_record({3, screen_format()});
+        w.write_record({3, screen_format_to_store()});
         try {
             w.commit(path);
         } catch (const vb::Error& e) {

@@ -140,7 +140,7 @@ void DateienForm::inispeichern()
             w.write_record({2, q(group_table(g, 0)), column(g, 1), column(g, 2), column(g, 3)});
         w.write_record({3, column_colour_index(1), column_colour_index(2), column_colour_index(3)});
         w.write_record({3, int(day_grid(2)), int(day_grid(3)), int(day_grid(1))});
-        w.write_record({4, q(screen_format())});
+        w.write_record({4, q(screen_format_to_store())});
         QString hours = QStringLiteral("5,");
         for (int d = 1; d <= 7; ++d)
             for (int f = 5; f <= 8; ++f)

@@ -1,12 +1,16 @@
 // tksubs.termsave: the store rule that turns the entry panel's texts into cell strings of the
 // shown week.
+#include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
 #include "store/core/cell_string.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/core/week_grid.h"
 #include "store/tksubs.h"
 #include "store/tksubs2.h"
 #include "weekview/main_form.h"
+
+#include <array>
 
 namespace planner {
 
@@ -24,6 +28,49 @@ QString clean_reason(const QString& typed)
     return vb::trim(r);
 }
 
+// One day of a column as the store holds it before a store changes it: its slots in the
+// shown week, its day list and the week's dirty mark.
+class StoredDay {
+public:
+    StoredDay(int column, int week, int day) : column_(column), week_(week), day_(day)
+    {
+        mark_ = year_records(column, week, 0, 0);
+        for (int n = 0; n <= weekgrid::max_slot; ++n)
+            slots_[std::size_t(n)] = week_records(column, day, n);
+        for (int e = 1; e <= YearRecords::max_entry; ++e)
+            entries_[std::size_t(e)] = year_records(column, week, day, e);
+    }
+    void restore() const
+    {
+        year_records(column_, week_, 0, 0) = mark_;
+        for (int n = 0; n <= weekgrid::max_slot; ++n)
+            week_records(column_, day_, n) = slots_[std::size_t(n)];
+        for (int e = 1; e <= YearRecords::max_entry; ++e)
+            year_records(column_, week_, day_, e) = entries_[std::size_t(e)];
+    }
+
+private:
+    int column_, week_, day_;
+    QString mark_;
+    std::array<QString, weekgrid::max_slot + 1> slots_;
+    std::array<QString, YearRecords::max_entry + 1> entries_;
+};
+
+// A day list is full: the store is refused with a message, nothing changed.
+void refuse_full_day(int day)
+{
+    const QString date = main.Label4(day).tag;
+    const int most = YearRecords::max_entry;
+    if (ui_language == QStringLiteral("eng"))
+        forms::msgbox(QStringLiteral("The appointment was not entered:\nthis column already holds %1 entries on %2, "
+                                     "as many as one day can take.").arg(most).arg(date),
+                      QStringLiteral("day full"));
+    else
+        forms::msgbox(QStringLiteral("Der Termin wurde nicht eingetragen:\nin dieser Spalte stehen am %2 bereits %1 "
+                                     "Einträge, mehr fasst ein Tag nicht.").arg(most).arg(date),
+                      QStringLiteral("Tag voll"));
+}
+
 } // namespace
 
 bool TksubsForm::write_day_back(const StoreEntry& e)
@@ -31,6 +78,11 @@ bool TksubsForm::write_day_back(const StoreEntry& e)
     // A shown past week, changed or not, never reaches the year store of the current year.
     if (view_change_state() == 1 || view_change_state() == 2) {
         view_change_state() = 2;
+        return false;
+    }
+    const QStringList list = weekgrid::day_list([&](int n) { return QString(week_records(e.column, e.day, n)); });
+    if (list.size() > YearRecords::max_entry) {
+        day_full = true;
         return false;
     }
     pwnachdoc(day_grid(6), e.day, e.column);
@@ -97,6 +149,8 @@ void TksubsForm::termsave(QVariant& result)
         const QString held = week_records(e.column, e.day, e.slot);
         const QString cell = cellstr::first_entry(held);
         int k = cellstr::joined_at(held) < 0 ? int(state_flags(9)) : cellstr::kind(cell);
+        const StoredDay stored(e.column, day_grid(6), e.day);
+        day_full = false;
 
         const QString name = vb::trim(main.Text20(1).text());
         const QString reason = clean_reason(main.Text20(2).text());
@@ -172,6 +226,14 @@ void TksubsForm::termsave(QVariant& result)
             } else {
                 finish = change_duration(e, cell, result);
             }
+        }
+        if (day_full) {
+            // the day as it was: its slots, its list and its cells
+            stored.restore();
+            main.redisplay_chain(MainForm::RedisplayEnd::scrolling);
+            refuse_full_day(e.day);
+            result = 1;
+            return;
         }
         if (!finish)
             return;

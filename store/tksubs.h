@@ -121,8 +121,10 @@ public:
     bool store_first_slot(const StoreEntry& e, bool write_back);
     // Writes the entry's day back into the year store. While a past week is shown
     // (view_change_state 1 or 2) it only marks the view changed (2) and gives false: the store
-    // ends there.
+    // ends there. A day that would hold more entries than a day list can is not written:
+    // false and day_full set (termsave then puts the day back as it was and refuses).
     bool write_day_back(const StoreEntry& e);
+    bool day_full = false;
     // Span check over slots first..last of the entry's day: messages 9, 11, 12 (warnings)
     // and 13 (false: refused). No message while quiet_flag is set.
     bool span_walk(const StoreEntry& e, int first, int last);

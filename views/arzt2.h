@@ -96,6 +96,9 @@ public:
     void Label3_MouseMove(int index, int button, int shift, double x, double y);
     void Label5_MouseMove(int index, int button, int shift, double x, double y);
     void VScroll1_Change();
+    // The scroll bar at the value that shows day_grid(4) first, when the week view moved the
+    // shared axis; no change event.
+    void VScroll1_to_axis();
 
     // --- time axis ---
 

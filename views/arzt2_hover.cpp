@@ -5,6 +5,7 @@
 #include "store/core/model.h"
 #include "store/tksubs.h"
 #include "views/arzt2.h"
+#include "weekview/main_form.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,12 +137,20 @@ void Arzt2Form::VScroll1_Change()
     } restore;
     form_call_mode = 7;
     const int start = day_grid(2) + (VScroll1().value() - 1) * day_grid(1);
+    const bool moved_down = start > day_grid(4);
     zeitbalken(start);
+    main.VScroll1_to_axis(moved_down);
     const int slots = vb::cint((day_grid(3) - day_grid(2)) / day_grid(1) + 1);
     VScroll1().set_max(slots - 16);
     sprechzeiten();
     termdarst();
     label_BC(2);
+}
+
+void Arzt2Form::VScroll1_to_axis()
+{
+    // Value v shows slot v first.
+    MainForm::set_bar_quietly(VScroll1(), vb::cint((day_grid(4) - day_grid(2)) / double(day_grid(1))) + 1);
 }
 
 } // namespace planner

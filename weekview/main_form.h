@@ -167,12 +167,15 @@ public:
 public:
     // --- layout ---
     // Lays the window out for the format that `screen_inches` names ("start": measure the
-    // screen first and apply the saved format).
+    // screen first and apply the saved format, or for this session the largest smaller one
+    // that fits when the saved one's window does not).
     void check_format();
     // The measured width above which a screen-format entry is offered; 0 for entries that
     // are always offered or never.
     static int format_threshold(int inches);
-    static QString first_start_format(double w, double h);
+    // The diagonal of the largest format up to `inches` whose entry is offered for a
+    // measured screen of w x h twips and whose window is no higher than h; 15 when none.
+    static int fitting_format(int inches, double w, double h);
 
     // --- week display ---
     // weeks 99: renumbers the six-week pattern table from the current week. Otherwise
@@ -266,6 +269,12 @@ public:
 
     // Time axis: turns the scroll bar's position into the first minute shown and redraws.
     void VScroll1_Change();
+    // The two views share the time axis: when the other view moved it, the scroll bar goes
+    // to the value at which its own scrolling shows day_grid(4) first, the value the bar
+    // reaches moving down or up as the axis moved, without a change event of its own.
+    void VScroll1_to_axis(bool moved_down);
+    // Puts `bar` at `value` (its maximum raised when below) without its change event.
+    static void set_bar_quietly(forms::VScrollBar& bar, int value);
     // Hands the events of the cells, time labels, scroll bar and popup to their handlers;
     // fills the settings reader's time-axis hooks.
     void wire_cell_drawing();

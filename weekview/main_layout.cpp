@@ -39,29 +39,36 @@ int MainForm::format_threshold(int inches)
     }
 }
 
-// The largest format up to the default whose window fits a screen of w x h twips: the
-// format of a first start, when no settings file says otherwise.
-QString MainForm::first_start_format(double w, double h)
+int MainForm::fitting_format(int inches, double w, double h)
 {
-    for (int inches : {18, 17}) {
-        const layout::Profile* p = layout::find_profile(inches);
+    for (int f : {27, 24, 22, 18, 17}) {
+        const layout::Profile* p = layout::find_profile(f);
         const auto window = std::find_if(p->rows.begin(), p->rows.end(), [](const layout::Row& r) { return r.item == 2; });
-        if (w > format_threshold(inches) && window->h <= h)
-            return QString::number(inches) + QStringLiteral("0");
+        if (f <= inches && w > format_threshold(f) && window->h <= h)
+            return f;
     }
-    return QStringLiteral("150");
+    return 15;
 }
 
 void MainForm::measure_screen()
 {
     double w = 0, h = 0;
     resolut.maxpixel(w, h);
-    // no settings file and no other source (a client key file) gave a format
-    if (screen_format() == QStringLiteral("180") && !sys::exists(sys::program_folder() + QStringLiteral("tk.ini")))
-        screen_format() = first_start_format(w, h);
-    for (int inches : {17, 18, 22, 24, 27})
-        if (w > format_threshold(inches))
-            mnubild(inches).enabled = true;
+    // No settings file and no other source (a client key file) gave a format: the largest
+    // up to the default, kept. A stored format whose window does not fit this screen gives
+    // way for this session only; the settings keep it (a station may share them).
+    const bool first_start = screen_format() == QStringLiteral("180") && !sys::exists(sys::program_folder() + QStringLiteral("tk.ini"));
+    const int stored = int(vb::val(vb::left(screen_format(), 2)));
+    const int inches = fitting_format(first_start ? 18 : stored, w, h);
+    stored_screen_format().clear();
+    if (inches != stored) {
+        if (!first_start)
+            stored_screen_format() = screen_format();
+        screen_format() = QString::number(inches) + vb::right(screen_format(), 1);
+    }
+    for (int f : {17, 18, 22, 24, 27})
+        if (w > format_threshold(f))
+            mnubild(f).enabled = true;
     w = vb::int_(w / 100) * 100;
     h = vb::int_(h / 100) * 100;
     mnubild(99).caption = QStringLiteral(">") + QString::number(qint64(w)) + QStringLiteral(" : ") +

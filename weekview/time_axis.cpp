@@ -8,6 +8,9 @@
 #include "views/arzt2.h"
 #include "weekview/main_form.h"
 
+#include <functional>
+#include <utility>
+
 namespace planner {
 
 namespace {
@@ -60,11 +63,33 @@ void MainForm::VScroll1_Change()
             const double p = vb::val(bar.tag);
             const int d = p > v ? 1 : 0;
             tksubs.zeitbalken(day_grid(2) + (v - d) * day_grid(1));
+            Arzt2.VScroll1_to_axis();
             bar.set_max(vb::Integer(day_slots() - visible_rows - 1));
             redisplay_chain(RedisplayEnd::scrolling);
         }
         VScroll1().tag = QString::number(VScroll1().value());
     });
+}
+
+void MainForm::set_bar_quietly(forms::VScrollBar& bar, int value)
+{
+    struct Handler {
+        forms::VScrollBar& bar;
+        std::function<void()> kept = std::exchange(bar.on_change, nullptr);
+        ~Handler() { bar.on_change = std::move(kept); }
+    } handler{bar};
+    if (bar.max() < value)
+        bar.set_max(value);
+    bar.set_value(std::max(value, bar.min()));
+}
+
+void MainForm::VScroll1_to_axis(bool moved_down)
+{
+    // Moving down to value v shows slot v + 1 first, moving up slot v.
+    const int first_slot = vb::cint((day_grid(4) - day_grid(2)) / double(day_grid(1))) + 1;
+    const int value = moved_down ? first_slot - 1 : first_slot;
+    set_bar_quietly(VScroll1(), value);
+    VScroll1().tag = QString::number(VScroll1().value());
 }
 
 void Tksubs2Form::termscroll()

@@ -318,6 +318,13 @@ Long& column_colour_index(int i) { return colour_settings(27 + in_range(i, 1, 3)
 
 // ---- lifecycle ------------------------------------------------------------------------------------
 
+QString screen_format_to_store()
+{
+    if (stored_screen_format().isEmpty())
+        return screen_format();
+    return vb::left(stored_screen_format(), 2) + vb::right(screen_format(), 1);
+}
+
 void clear_model()
 {
     year_records.reset();

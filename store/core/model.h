@@ -277,6 +277,12 @@ extern vb::Array<QString, 1> screen_settings; // 0..20
 inline QString& last_search_line() { return screen_settings(1); }
 inline QString& screen_inches() { return screen_settings(2); }
 inline QString& screen_format() { return screen_settings(3); }
+// The stored screen format while this session shows a smaller one, because the stored one's
+// window does not fit the screen; empty when the session shows the stored one.
+inline QString& stored_screen_format() { return screen_settings(4); }
+// The screen format the settings are written with: the stored diagonal while the session
+// shows a smaller one, followed by the session's window-state digit.
+QString screen_format_to_store();
 
 extern vb::Array<float, 2> screen_size;        // (0..5, 0..2): (1, 1) width, (1, 2) height
 extern vb::Array<vb::Integer, 2> layout_table; // (0..60, 0..5)

@@ -52,9 +52,8 @@ void remove_stale_temporaries(const QString& data_folder, const QStringList& nam
     }
 }
 
-QString listed(const QStringList& names, const QString& line_end)
+QString listed(const QStringList& names, const QString& line_end, int shown)
 {
-    constexpr int shown = 12;
     QString text;
     for (int i = 0; i < names.size() && i < shown; ++i)
         text += line_end + QStringLiteral("    ") + names[i];

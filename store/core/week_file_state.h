@@ -40,8 +40,9 @@ QString damaged_folder(const QString& data_folder);
 // Copies the bytes of a damaged file (a week file, the settings file) once into damaged_folder() as the name plus the
 // date and time; an identical copy already there counts. False when no copy could be made.
 bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes);
-// The names for a message, each on a line of its own after `line_end`, the first twelve.
-QString listed(const QStringList& names, const QString& line_end = QStringLiteral("\n"));
+// The names for a message, each on a line of its own after `line_end`: the first `shown`, and
+// when there are more a line with the count of the rest.
+QString listed(const QStringList& names, const QString& line_end = QStringLiteral("\n"), int shown = 12);
 // Removes those of the named temporary files of an interrupted save ("*.tkx.XXXXXX", the
 // commit file's) that are older than a minute.
 void remove_stale_temporaries(const QString& data_folder, const QStringList& names);

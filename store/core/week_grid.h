@@ -73,13 +73,11 @@ void place_day(int c, int week, int d, Slot&& slot_at)
     }
 }
 
-// Writes the slots 0..150 that slot_at gives back into the day list of (column, week, day),
-// dense and in slot order without pure continuations, the entries joined into a slot each
-// on its own; marks the week and data_changed.
+// The day list that the slots 0..150 that slot_at gives make: dense and in slot order
+// without pure continuations, the entries joined into a slot each on its own.
 template <class Slot>
-void write_day(int column, int week, int day, Slot&& slot_at)
+QStringList day_list(Slot&& slot_at)
 {
-    year_records(column, week, 0, 0) = QStringLiteral("1");
     QStringList kept;
     for (int i = 0; i <= max_slot; ++i) {
         const QString s = slot_at(i);
@@ -87,8 +85,19 @@ void write_day(int column, int week, int day, Slot&& slot_at)
         if (!s.isEmpty() && !cellstr::is_continuation(s))
             kept << (cellstr::joined_at(s) < 0 ? QStringList{s} : cellstr::slot_entries(s));
     }
+    return kept;
+}
+
+// Writes the slots 0..150 that slot_at gives back into the day list of (column, week, day)
+// (day_list); marks the week and data_changed. More entries than a day list holds raise
+// error 9 before anything is touched.
+template <class Slot>
+void write_day(int column, int week, int day, Slot&& slot_at)
+{
+    const QStringList kept = day_list(slot_at);
     if (kept.size() > YearRecords::max_entry)
-        vb::raise(9); // before the day list is touched
+        vb::raise(9);
+    year_records(column, week, 0, 0) = QStringLiteral("1");
     // the whole list is cleared first: storing while clearing would wipe what slot 0 gave
     for (int e = 0; e <= YearRecords::max_entry; ++e)
         year_records(column, week, day, e) = QString();

@@ -213,6 +213,55 @@ TEST_F(EntryPanel, AcceptHandsTheEntryToTheStoreAndCloses)
     EXPECT_TRUE(name().locked);
 }
 
+// Only a damaged, over-full file gives a day its 150 entries: a further booking is refused
+// with a message, and the day stays as stored.
+TEST_F(EntryPanel, ABookingOnADayOfOneHundredAndFiftyEntriesIsRefused)
+{
+    for (const char* language : {"deu", "eng"}) {
+        SCOPED_TRACE(language);
+        ui_language = QString::fromLatin1(language);
+        forms::headless().message_boxes.clear();
+        for (int e = 1; e <= 150; ++e) // all at 10:10, joined into the 10:00 slot
+            year_records(1, day_grid(6), 1, e) = QStringLiteral("0610-1P") + QString::number(e);
+        year_records(1, day_grid(6), 0, 0) = QString();
+        tksubs.docnachpw(day_grid(6));
+        main.redisplay_chain(MainForm::RedisplayEnd::full);
+        const QString slot_1000 = week_records(1, 1, 9);
+
+        open_monday_0900();
+        ASSERT_TRUE(type(name(), QStringLiteral("Meier")));
+        ASSERT_TRUE(forms::user::click(main.Command4(2)));
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        ASSERT_EQ(forms::headless().message_boxes.size(), 1u);
+        const QString message = forms::headless().message_boxes[0];
+        EXPECT_TRUE(message.contains(QStringLiteral("150"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("01.12.08"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(language) == QStringLiteral("eng")
+                                         ? QStringLiteral("not entered")
+                                         : QStringLiteral("nicht eingetragen")))
+            << message.toStdString();
+        // the cell, the grid and the day list as stored; the panel closed
+        EXPECT_EQ(main.Label1(cell(1, 5)).caption, QString());
+        EXPECT_EQ(week_records(1, 1, 5), QString());
+        EXPECT_EQ(week_records(1, 1, 9), slot_1000);
+        EXPECT_EQ(year_records.count(1, day_grid(6), 1), 150);
+        EXPECT_EQ(year_records(1, day_grid(6), 1, 150), QStringLiteral("0610-1P150"));
+        EXPECT_EQ(QString(year_records(1, day_grid(6), 0, 0)), QString()) << "the week is not marked for saving";
+        EXPECT_EQ(int(form_call_mode), 0);
+
+        // a day with room takes the booking as ever
+        year_records(1, day_grid(6), 1, 150) = QString();
+        tksubs.docnachpw(day_grid(6));
+        open_monday_0900();
+        ASSERT_TRUE(type(name(), QStringLiteral("Meier")));
+        ASSERT_TRUE(forms::user::click(main.Command4(2)));
+        EXPECT_EQ(week_records(1, 1, 5), QStringLiteral("0540-1Meier"));
+        EXPECT_EQ(year_records.count(1, day_grid(6), 1), 150);
+        for (int e = 1; e <= 150; ++e)
+            year_records(1, day_grid(6), 1, e) = QString();
+    }
+}
+
 TEST_F(EntryPanel, ARefusalWithResultTwoKeepsThePanelAsTyped)
 {
     answer_message(1);

@@ -8,6 +8,7 @@
 #include "store/core/cell_string.h"
 #include "views/arzt2.h"
 #include "store/core/model.h"
+#include "store/core/week_file_state.h"
 #include "store/nachricht.h"
 
 #include <QClipboard>
@@ -23,7 +24,7 @@ protected:
     static void VScroll1_top() { main.VScroll1().set_value(1); }
 };
 
-TEST_F(Desk, AFirstStartPicksTheLargestFormatThatFitsTheScreen)
+TEST_F(Desk, TheMainWindowStartsInTheLargestFormatThatFitsTheScreen)
 {
     const struct {
         int w, h;
@@ -32,23 +33,57 @@ TEST_F(Desk, AFirstStartPicksTheLargestFormatThatFitsTheScreen)
     } cases[] = {
         {1024, 768, false, "15"},  {1280, 800, false, "18"}, {1920, 1080, false, "18"},
         {1366, 768, false, "18"},
-        {1024, 768, true, "18"},   // a settings file's format is kept
+        {1024, 768, true, "15"},   // a settings file's format too large gives way
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.settings_file ? " with" : " without") << " settings file");
         QFile::remove(path(QStringLiteral("tk.ini")));
         start(c.w, c.h, c.settings_file);
         EXPECT_EQ(vb::left(screen_format(), 2), QLatin1String(c.format));
-        if (!c.settings_file) {
-            // the whole window, its frame included, lies on the screen
-            const QWidget* w = window(main);
-            const QRect frame(w->pos(), w->size() + QSize(2 * qtfe::frame_width, 2 * qtfe::frame_width + qtfe::title_height));
-            EXPECT_TRUE(QRect(0, 0, c.w, c.h).contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-        }
+        // the whole window, its frame included, lies on the screen
+        const QWidget* w = window(main);
+        const QRect frame(w->pos(), w->size() + QSize(2 * qtfe::frame_width, 2 * qtfe::frame_width + qtfe::title_height));
+        EXPECT_TRUE(QRect(0, 0, c.w, c.h).contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         EXPECT_TRUE(errors.empty());
         forms::runtime().reset();
         settle();
     }
+}
+
+// Message 10 of a restore with many failed files: every line it shows lies above its button,
+// by the text's own font and by what the window shows.
+TEST_F(Desk, TheFailedFilesOfARestoreAllShowAboveTheOkButton)
+{
+    start(1280, 1024);
+    QStringList names;
+    for (int w = 3; w < 18; ++w)
+        names << QStringLiteral("2025-%1_02.tkx").arg(w, 2, 10, QChar(u'0'));
+    bool seen = false;
+    on_tick = [&] {
+        if (seen || !nachricht.loaded() || !nachricht.visible())
+            return;
+        seen = true;
+        settle();
+        QWidget* label = widget(nachricht.Label6());
+        QWidget* ok = widget(nachricht.Command1(1));
+        ASSERT_TRUE(label && ok);
+        const int lines = int(nachricht.Label6().caption.split(QStringLiteral("\n\r")).size());
+        EXPECT_LE(label->y() + lines * QFontMetrics(label->font()).lineSpacing(), ok->y());
+        // no light text pixel below the button's top, beside it
+        const QImage shot = shown(nachricht);
+        const QRect button = ok->geometry().adjusted(-2, -2, 2, 2);
+        int light = 0;
+        for (int y = ok->y(); y < ok->y() + ok->height(); ++y)
+            for (int x = label->x(); x < shot.width() - 10; ++x)
+                if (!button.contains(x, y) && qGray(shot.pixel(x, y)) > 200)
+                    ++light;
+        EXPECT_EQ(light, 0);
+    };
+    int n = 10;
+    datensich.message(n, QString::number(names.size()) + listed(names, QStringLiteral("\n\r"), DatensichForm::failed_files_named));
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(shown_messages.size(), 1u);
+    EXPECT_TRUE(shown_messages[0].endsWith(QStringLiteral("    ... (+7)")));
 }
 
 TEST_F(Desk, WithoutAStickTheBackupTargetListShowsTheDrivesFoldersAndGoesIntoThem)

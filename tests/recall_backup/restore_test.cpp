@@ -5,6 +5,7 @@
 
 #include "platform/forms/runtime.h"
 #include "store/dateien.h"
+#include "store/nachricht.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
@@ -170,6 +171,45 @@ TEST_F(Restore, AFileThatCannotBeReplacedIsReported)
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_TRUE(messages[1].text.endsWith(QStringLiteral("Anzahl  : 1")));
     EXPECT_TRUE(messages[2].text.contains(QStringLiteral("Anzahl  : 1\n\r    2025-07_02.tkx")));
+}
+
+// Message 10 names as many files as its box holds above the OK button: the box grows 200
+// twips a line, a line of its text takes 225 (Arial 9.75 at 15 twips a pixel).
+TEST_F(Restore, TheMessageOfManyFailedFilesFitsItsBox)
+{
+    constexpr double line_height = 225;
+    for (int failing : {9, 15, 40}) {
+        SCOPED_TRACE(failing);
+        QStringList names;
+        for (int w = 3; w < 3 + failing; ++w) {
+            names << QStringLiteral("2025-%1_02.tkx").arg(w, 2, 10, QChar(u'0'));
+            week_file(praxis, names.back(), ""); // no whole week file
+        }
+        struct Box {
+            QString text;
+            double text_top = 0, button_top = 0;
+        };
+        std::vector<Box> boxes;
+        answer(QStringLiteral("nachricht"), [&](forms::Form&) {
+            boxes.push_back({nachricht.Label6().caption, nachricht.Label6().top, nachricht.Command1(1).top});
+            forms::user::click(nachricht.Command1(1));
+        });
+        restore_from(praxis);
+        ASSERT_EQ(boxes.size(), 3u);
+        const Box& box = boxes[2];
+        const QStringList lines = box.text.split(QStringLiteral("\n\r"));
+        EXPECT_LE(box.text_top + line_height * lines.size(), box.button_top) << box.text.toStdString();
+        EXPECT_EQ(lines[2], QStringLiteral("Anzahl  : ") + QString::number(failing));
+        // the names in order, then the count of the rest
+        const int shown = std::min(failing, 8);
+        for (int i = 0; i < shown; ++i)
+            EXPECT_EQ(lines[3 + i], QStringLiteral("    ") + names[i]);
+        if (shown < failing) {
+            EXPECT_EQ(lines.back(), QStringLiteral("    ... (+%1)").arg(failing - shown));
+        }
+        for (const QString& name : names)
+            sys::remove_file(praxis + u'/' + name);
+    }
 }
 
 TEST_F(Restore, TheSourceFolderStaysOnItsDrive)

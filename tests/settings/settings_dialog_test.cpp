@@ -168,7 +168,7 @@ TEST_F(SettingsDialogTest, PickedTimesMoveTheirPartnerLabel)
     });
 }
 
-TEST_F(SettingsDialogTest, OpeningALatePeriodProposesNoEndTheEndListLacks)
+TEST_F(SettingsDialogTest, OpeningALatePeriodProposesAnHourUpToMidnightAndItIsStored)
 {
     const struct {
         int begin_label;
@@ -176,24 +176,33 @@ TEST_F(SettingsDialogTest, OpeningALatePeriodProposesNoEndTheEndListLacks)
         const char* end;
     } cases[] = {
         {1, "22:00", "23:00"},
-        {1, "22:30", "23:00"},
-        {1, "23:00", "23:00"},
-        {15, "23:00", "23:00"},
+        {2, "22:30", "23:30"},
+        {17, "23:00", "24:00"}, // Wednesday afternoon
     };
     in_dialog([&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(c.begin_label) + " " + c.begin);
             const int end_label = c.begin_label + 7;
-            einstell.Label10(8).caption = QStringLiteral("12:00"); // the morning end
             einstell.Label10(c.begin_label).caption = closed;
             einstell.Label10(end_label).caption = closed;
             pick(c.begin_label, QString::fromLatin1(c.begin));
             EXPECT_EQ(einstell.Label10(end_label).caption, QString::fromLatin1(c.end));
-            // the end list offers the proposal
-            ASSERT_TRUE(forms::user::mouse_move(einstell.Label10(end_label)));
-            EXPECT_EQ(einstell.Combo4().text(), QString::fromLatin1(c.end));
         }
+        // Wednesday 08:00 - 12:00 and 23:00 - 24:00 is accepted and stored
+        for (int label : {1, 2, 8, 9})
+            einstell.Label10(label).caption = closed;
+        ASSERT_TRUE(click(einstell.Command1(2)));
+        EXPECT_FALSE(einstell.loaded());
     });
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(opening_hours(3, 7), 1380);
+    EXPECT_EQ(opening_hours(3, 8), 1440);
+    EXPECT_EQ(day_grid(3), 1440);
+    opening_hours(3, 8) = 0;
+    tksubs.iniladen();
+    EXPECT_EQ(opening_hours(3, 7), 1380);
+    EXPECT_EQ(opening_hours(3, 8), 1440);
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SettingsDialogTest, RejectedTimeStoresNothing)

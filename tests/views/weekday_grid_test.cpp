@@ -288,6 +288,38 @@ TEST_F(WeekdayGrid, ScrollingMovesBothViewsToTheSameFirstMinute)
 
 } // namespace
 
+// The views share the time axis: each view's scroll bar stays on the axis the other one
+// moved, so its own steps lead back to the day's start.
+TEST_F(WeekdayGrid, EachViewsScrollBarStaysOnTheAxisTheOtherMoved)
+{
+    open_on_weekday(thursday);
+    forms::VScrollBar& day_bar = Arzt2.VScroll1();
+    for (int v = 2; v <= 4; ++v) // three notches down
+        day_bar.set_value(v);
+    EXPECT_EQ(Arzt2.Label5(1).caption, QStringLiteral("08:45"));
+    ASSERT_TRUE(forms::user::click(Arzt2.Command22()));
+
+    // the week view's own steps up reach 08:00 again
+    forms::VScrollBar& bar = main.VScroll1();
+    EXPECT_EQ(main.Label5(1).caption, QStringLiteral("08:45"));
+    QStringList firsts;
+    for (int steps = 0; bar.value() > bar.min() && steps < 10; ++steps) {
+        bar.set_value(bar.value() - 1);
+        firsts << main.Label5(1).caption;
+    }
+    EXPECT_EQ(firsts, QStringList({QStringLiteral("08:15"), QStringLiteral("08:00")}));
+
+    // and the other way: one step down in the week view, then the weekday view's bar
+    bar.set_value(bar.value() + 1);
+    EXPECT_EQ(main.Label5(1).caption, QStringLiteral("08:30"));
+    ASSERT_TRUE(forms::user::click(main.Command5(4)));
+    EXPECT_EQ(Arzt2.Label5(1).caption, QStringLiteral("08:30"));
+    EXPECT_EQ(day_bar.value(), 3);
+    day_bar.set_value(day_bar.value() - 1);
+    EXPECT_EQ(Arzt2.Label5(1).caption, QStringLiteral("08:15"));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(WeekdayGrid, ASubStationSeesBookedSlotsButNoAppointmentTexts)
 {
     station_role() = QStringLiteral("sub");

@@ -72,6 +72,7 @@ protected:
     void write_settings(const QString& format)
     {
         screen_format() = format;
+        stored_screen_format().clear();
         dateien.inispeichern();
         test::reset_program_state();
     }
@@ -297,6 +298,60 @@ TEST_F(StartupTest, ExitFromTheNormalStateRecordsIt)
     ASSERT_TRUE(forms::user::menu(main.mnuende()));
     EXPECT_EQ(screen_format(), QStringLiteral("180"));
     EXPECT_EQ(read_text(QStringLiteral("tk.ini")).split(QStringLiteral("\r\n"))[9], QStringLiteral("4,\"180\""));
+}
+
+// A stored format whose window does not fit the screen gives way, for this session, to the
+// largest format the menu offers that fits; the settings file, which other stations may
+// share, keeps its bytes unless the person picks a format.
+TEST_F(StartupTest, AStoredFormatTooLargeForTheScreenGivesWayForTheSessionOnly)
+{
+    const struct {
+        int w, h; // pixels of the usable screen
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {1024, 768, "180", "15"},  {1024, 768, "222", "15"},  {1024, 768, "150", "15"},
+        {1280, 800, "220", "18"},  {1280, 800, "170", "17"},  {1366, 768, "270", "18"},
+        {1600, 1000, "220", "22"}, {1600, 1000, "240", "22"}, {1920, 1080, "270", "27"},
+        {1920, 1050, "272", "24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.stored);
+        forms::runtime().reset();
+        main.startup_finished = false;
+        write_settings(QString::fromLatin1(c.stored));
+        const QByteArray ini = read_file(QStringLiteral("tk.ini"));
+        forms::runtime().screen_width = c.w * 15;
+        forms::runtime().screen_height = c.h * 15;
+        start();
+        const QString shown = QString::fromLatin1(c.shown);
+        EXPECT_EQ(vb::left(screen_format(), 2), shown);
+        EXPECT_TRUE(main.mnubild(shown.toInt()).checked);
+        EXPECT_LE(main.width(), c.w * 15);
+        EXPECT_LE(main.height(), c.h * 15);
+        EXPECT_EQ(main.window_state(), c.stored[2] == '2' ? 2 : 0);
+        ASSERT_TRUE(forms::user::menu(main.mnuende()));
+        forms::headless().advance(2000);
+        EXPECT_TRUE(forms::runtime().ended());
+        EXPECT_EQ(read_file(QStringLiteral("tk.ini")), ini);
+        // a settings write for another reason keeps the stored format too
+        dateien.inispeichern();
+        EXPECT_EQ(read_text(QStringLiteral("tk.ini")).split(QStringLiteral("\r\n"))[9],
+                  QStringLiteral("4,\"%1\"").arg(QString::fromLatin1(c.stored)));
+    }
+    EXPECT_TRUE(errors.empty());
+
+    // a format the person picks is stored
+    forms::runtime().reset();
+    main.startup_finished = false;
+    write_settings(QStringLiteral("220"));
+    forms::runtime().screen_width = 1280 * 15;
+    forms::runtime().screen_height = 800 * 15;
+    start();
+    ASSERT_TRUE(forms::user::menu(main.mnubild(15)));
+    ASSERT_TRUE(forms::user::menu(main.mnuende()));
+    forms::headless().advance(2000);
+    EXPECT_EQ(read_text(QStringLiteral("tk.ini")).split(QStringLiteral("\r\n"))[9], QStringLiteral("4,\"150\""));
 }
 
 TEST_F(StartupTest, AnotherScreenFormatRedrawsCentresAndShowsMainMessageTwo)
