@@ -5,9 +5,9 @@
 // not the one at the same time of the next day, in both editions.
 #include "editing/network_fixture.h"
 #include "editing/search_fixture.h"
-#include "editing/started_fixture.h"
 #include "store/dateien.h"
 #include "store/core/model.h"
+#include "support/started_program.h"
 #include "views/overview.h"
 
 #include <QDir>
@@ -33,7 +33,14 @@ bool book_cell(int index, const QString& name)
            && forms::user::click(main.Command4(2));
 }
 
-class DeleteNextDay : public test::StartedProgram {};
+class DeleteNextDay : public test::StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0))); // Wednesday, week 49
+    }
+};
 
 // Week 49 of 2008: ERSTER on Wednesday 11:30 (row 15), ZWEITER on Thursday 11:30.
 TEST_F(DeleteNextDay, TheSingleUserEditionDeletesTheClickedAppointment)

@@ -3,9 +3,9 @@
 // week file holds afterwards. And an appointment stored with a one-slot kind and a duration.
 #include "editing/hinweiss.h"
 #include "editing/network_fixture.h"
-#include "editing/started_fixture.h"
 #include "recall_backup/erinner.h"
 #include "store/dateien.h"
+#include "support/started_program.h"
 #include "views/arzt2.h"
 #include "views/drucker.h"
 #include "views/overview.h"

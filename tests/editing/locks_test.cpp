@@ -1,8 +1,8 @@
 // Locks: a field, a column's day, a day in all groups, and time ranges over weeks through the
 // lock-range frame.
 #include "editing/shown_week_fixture.h"
-#include "editing/started_fixture.h"
 #include "store/dateien.h"
+#include "support/started_program.h"
 
 #include <QDir>
 
@@ -262,7 +262,14 @@ TEST_F(Locks, HighlightedRowKeepsTheSavedColoursOfUnchangedCells)
 
 namespace {
 
-class LocksByGestures : public test::StartedProgram {};
+class LocksByGestures : public test::StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0))); // Wednesday, week 49
+    }
+};
 
 TEST_F(LocksByGestures, RangeLockedForTwoWeeksIsSavedAndDrawnAfterARestart)
 {

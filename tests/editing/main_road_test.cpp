@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         StartedProgramTest::SetUp();
-        // the save window closes itself two seconds after saving
-        answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
-        start_program();
+        start();
     }
 };
 
@@ -38,7 +36,7 @@ TEST_F(MainRoad, AnAppointmentBookedAndSavedIsThereAtTheNextStart)
               QStringLiteral("2025,3,1\r\n3,3,600,\"-3Anna Meier|Kontrolle#45\"\r\n"));
     EXPECT_FALSE(data_changed);
 
-    start_program();
+    start();
 
     EXPECT_EQ(main.Label1(wednesday_1000).caption, QStringLiteral("Anna Meier"));
     EXPECT_EQ(main.Label1(wednesday_1000).tag, QStringLiteral("3"));

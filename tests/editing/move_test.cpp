@@ -1,8 +1,8 @@
 // Moving an appointment through the field popup: "Termin verschieben" on the source,
 // "Termin verschieben/einsetzen" on the target, across days, groups and weeks.
 #include "editing/shown_week_fixture.h"
-#include "editing/started_fixture.h"
 #include "store/dateien.h"
+#include "support/started_program.h"
 
 #include <QDir>
 
@@ -318,8 +318,14 @@ TEST_F(MoveCommand, NetworkEditionWritesBothWeeksByTheirWeekYear)
 
 namespace {
 
-class MoveByGestures : public test::StartedProgram {
+class MoveByGestures : public test::StartedProgramTest {
 protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0))); // Wednesday, week 49
+    }
+
     static void choose(forms::Label& cell, int item)
     {
         ASSERT_TRUE(test::right_click_choosing(cell, QStringLiteral("mnumaus"), &main.maus(item)));

@@ -2,10 +2,10 @@
 // write meets halfway, two appointments at one start or overlapping, a deletion of an
 // appointment changed elsewhere, a week file that vanished, files the start-up reads.
 #include "editing/network_fixture.h"
-#include "editing/started_fixture.h"
 #include "platform/system/files.h"
 #include "store/netz.h"
 #include "store/core/week_file_lock.h"
+#include "support/started_program.h"
 
 #include <QDir>
 

@@ -21,11 +21,7 @@ protected:
         set_today(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "edition=netzversion\r\n");
         sys::make_dir(path(QStringLiteral("daten")));
-        answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
     }
-
-    // The program's start: the main window's load and showing, from a clean state.
-    static void start() { start_program(); }
 
     // A week file of the data folder as a station's saver writes it: header and entry lines.
     void other_station(const QString& name, const QString& lines)

@@ -1,8 +1,8 @@
 // A network station moves an appointment between weeks while another station writes the same
 // week files: both files keep the other station's appointments and the moved one is in one.
 #include "editing/network_fixture.h"
-#include "editing/started_fixture.h"
 #include "store/core/model.h"
+#include "support/started_program.h"
 
 #include <QDir>
 

@@ -25,10 +25,8 @@ protected:
         set_today(QDateTime(QDate(2026, 3, 11), QTime(8, 0))); // Wednesday, week 11
         put(QStringLiteral("daten/2025-12_01.tkx"), old_week);
         put(QStringLiteral("daten/2026-12_01.tkx"), window_week);
-        start_program();
+        start();
         messages.clear();
-        // the save window closes itself two seconds after it saved
-        answer(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
     }
 
     void put(const QString& name, const QByteArray& bytes, const QString& folder = QString()) const
@@ -193,7 +191,7 @@ TEST_F(PastRecordsTest, AWeekFromAnotherFolderLeavesBothFilesAlone)
     const QByteArray practice_week = "2026,13,1\r\n13,1,480,\"-1Praxis\"\r\n";
     put(QStringLiteral("2026-13_01.tkx"), stick_week, folder);
     put(QStringLiteral("daten/2026-13_01.tkx"), practice_week);
-    start_program();
+    start();
 
     // what "Daten von USB-Stick einsehen" does once the drive search found the stick
     view_mode() = 2;

@@ -1,10 +1,10 @@
 // Renaming a group from its button and a column from the column popup; the names reach the
 // settings file through "Daten  speichern" and the autosave.
 #include "editing/entry_fixture.h"
-#include "editing/started_fixture.h"
 #include "platform/vb/colour.h"
 #include "settings/einstell.h"
 #include "store/dateien.h"
+#include "support/started_program.h"
 #include "views/arzt2.h"
 
 #include <QDir>
@@ -133,8 +133,14 @@ TEST_F(Renaming, BoxOverTheLastDayStaysInsideTheWeekView)
 }
 
 // Through the real start-up, without tk.ini.
-class RenamingSaved : public test::StartedProgram {
+class RenamingSaved : public test::StartedProgramTest {
 protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0))); // Wednesday, week 49
+    }
+
     static void rename_group_1(const QString& text)
     {
         ASSERT_TRUE(forms::user::right_click(main.Command2(1)));

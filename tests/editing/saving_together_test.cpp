@@ -1,9 +1,9 @@
 // Saving, exit, renaming, moves and the settings dialog of one started program together: no
 // appointment is lost, the settings are written once, a failed file keeps its mark.
-#include "editing/started_fixture.h"
 #include "settings/slot_length.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
+#include "support/started_program.h"
 #include "views/arzt2.h"
 
 #include <QDir>
@@ -18,11 +18,12 @@ namespace {
 constexpr int monday_1000 = 9;
 constexpr int wednesday_1100 = 53;
 
-class SavingTogether : public test::StartedProgram {
+class SavingTogether : public test::StartedProgramTest {
 protected:
     void SetUp() override
     {
-        StartedProgram::SetUp();
+        StartedProgramTest::SetUp();
+        set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0))); // Wednesday, week 49
         QDir().mkpath(path(QStringLiteral("daten")));
     }
 

@@ -38,8 +38,6 @@ protected:
             sys::make_dir(path(QStringLiteral("daten")));
         sys::write_all_atomic(path(QStringLiteral("daten/") + name), bytes);
     }
-
-    static void start() { start_program(); }
 };
 
 TEST_F(EnglishTest, TheStationFileChoosesTheLanguage)

@@ -53,7 +53,7 @@ protected:
             if (prompt)
                 prompt();
         });
-        start_program();
+        StartedProgramTest::start();
     }
 
     // Opens the dialog from `item` and runs fn in it; "abbrechen" when fn left it open.

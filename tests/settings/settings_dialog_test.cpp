@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         StartedProgramTest::SetUp();
-        start_program();
+        start();
         messages.clear();
     }
 

@@ -15,7 +15,7 @@ protected:
     {
         StartedProgramTest::SetUp();
         set_today(QDateTime(QDate(2008, 12, 3), QTime(10, 0)));
-        start_program();
+        start();
         messages.clear();
     }
 };

@@ -49,7 +49,7 @@ TEST_F(StartupOrder, PasswordThenDamagedFilesThenTheRecallCheck)
         QFile::remove(path(QStringLiteral("kolvana_station.txt")));
         QFile::remove(path(QStringLiteral("tk.ini")));
         QDir(path(QStringLiteral("daten"))).removeRecursively();
-        start_program(); // a first start: settings and password file
+        start(); // a first start: settings and password file
         passwoid.stored_password = QStringLiteral("geheim");
         dateien.inispeichern(); // tk.ini, then pwa.key with the password
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station_file);
@@ -58,7 +58,7 @@ TEST_F(StartupOrder, PasswordThenDamagedFilesThenTheRecallCheck)
         sys::write_all_atomic(path(QStringLiteral("reco.tkz")),
                               "\"10-032017\"\r\n\"0849\",\"01.12.08\",\"10:00\",\"G11\",\"Meier\",\"\"\r\n");
         shown.clear();
-        start_program();
+        start();
         forms::headless().advance(1500);
         ASSERT_EQ(shown.size(), c.expected.size());
         for (size_t i = 0; i < shown.size(); ++i)

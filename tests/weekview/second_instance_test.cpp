@@ -65,7 +65,7 @@ protected:
     bool start()
     {
         try {
-            start_program();
+            StartedProgramTest::start();
         } catch (const vb::EndProgram&) {
         }
         return !forms::runtime().ended();
