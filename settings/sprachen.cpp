@@ -1,5 +1,4 @@
-// The English caption tables of the main window and the delete confirmation, the English
-// planner messages, and the hooks through which the windows reach them.
+// The English caption tables of the windows and the English planner messages.
 #include "settings/sprachen.h"
 
 #include "editing/hinweiss.h"

@@ -65,7 +65,7 @@ public:
     // Reads "tk.ini" into the variables (each record checked by itself; a damaged or missing
     // record takes its default); without the file shows planner message 1 and sets the
     // defaults. Creates the data folder when missing, then refreshes the week view's column
-    // headers, time axis and time-axis scroll bars through the hooks below.
+    // headers, time axis and time-axis scroll bars (only once main is loaded).
     void iniladen();
     // The defaults of the settings file.
     void init_basic();

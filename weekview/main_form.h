@@ -275,8 +275,7 @@ public:
     void VScroll1_to_axis(bool moved_down);
     // Puts `bar` at `value` (its maximum raised when below) without its change event.
     static void set_bar_quietly(forms::VScrollBar& bar, int value);
-    // Hands the events of the cells, time labels, scroll bar and popup to their handlers;
-    // fills the settings reader's time-axis hooks.
+    // Hands the events of the cells, time labels, scroll bar and popup to their handlers.
     void wire_cell_drawing();
 
 
