@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <memory>
+#include <new>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,6 +48,8 @@ QString with_slash(const QString& folder)
         vb::raise(70);
     case ENAMETOOLONG:
         vb::raise(52);
+    case ENOMEM:
+        vb::raise(7);
     default:
         vb::raise(fallback);
     }
@@ -199,8 +202,9 @@ namespace {
 // A file's modification time in milliseconds since the epoch.
 qint64 modified_ms_of(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000; }
 
-// Reads the open file `fd` whole into `bytes` and closes it, also when the room for the bytes
-// cannot be had (std::bad_alloc goes on to the caller); 0 or the errno of the failure.
+// Reads the open file `fd` whole into `bytes` and closes it; 0 or the errno of the failure,
+// ENOMEM when the room for the file's bytes cannot be had (a file too large for memory is one
+// that cannot be read, not a failure of the program).
 int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
 {
     const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
@@ -213,11 +217,22 @@ int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
     } else {
         modified_ms = modified_ms_of(st);
         // the size is a hint: files of /proc and pipes tell 0 and still have bytes
-        bytes.resize(st.st_size > 0 ? qsizetype(st.st_size) : 4096);
         qsizetype done = 0;
+        const auto room = [&](qsizetype size) {
+            try {
+                bytes.resize(size);
+                return true;
+            } catch (const std::bad_alloc&) {
+                bytes = QByteArray();
+                e = ENOMEM;
+                return false;
+            }
+        };
+        if (!room(st.st_size > 0 ? qsizetype(st.st_size) : 4096))
+            return e;
         for (;;) {
-            if (done == bytes.size())
-                bytes.resize(done + std::max<qsizetype>(4096, done));
+            if (done == bytes.size() && !room(done + std::max<qsizetype>(4096, done)))
+                return e;
             const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace planner::test {
@@ -354,6 +355,44 @@ TEST_F(WeekFilesTest, AFileThatCouldNotBeReadIsNeitherWrittenOverNorRetired)
     save_all();
     EXPECT_EQ(content(QStringLiteral("2024-12_01.tkx")), QStringLiteral("2024,12,1\r\n12,1,480,\"-1Neu\"\r\n12,1,495,\"-1Alt\"\r\n"));
     EXPECT_FALSE(has(unread));
+}
+
+TEST_F(WeekFilesTest, AWeekFileTooLargeForMemoryIsOneThatCouldNotBeRead)
+{
+    put(QStringLiteral("2024-11_01.tkx"), QStringLiteral("2024,11,1\r\n11,1,480,\"-1Alt\"\r\n"));
+    const QString big = QStringLiteral("2024-12_01.tkx");
+    const qint64 size = qint64(4) << 30;
+    {
+        QFile f(data_folder + big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size)); // sparse: no disk used
+    }
+    // this process may take 1 GiB more than it has: the file's 4 GiB cannot be had
+    qint64 vm_kb = 0;
+    for (const QByteArray& line : sys::read_all(QStringLiteral("/proc/self/status")).split('\n'))
+        if (line.startsWith("VmSize:"))
+            vm_kb = line.mid(7).trimmed().split(' ').first().toLongLong();
+    ASSERT_GT(vm_kb, 0);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit low = before;
+    low.rlim_cur = rlim_t(vm_kb * 1024 + (qint64(1) << 30));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &low), 0);
+    bool escaped = false;
+    try {
+        load();
+    } catch (...) {
+        escaped = true;
+    }
+    setrlimit(RLIMIT_AS, &before);
+    ASSERT_FALSE(escaped);
+    EXPECT_EQ(year_records(1, 11, 1, 1), QStringLiteral("0480-1Alt")); // the other weeks load
+
+    enter(1, 12, 1, 1, QStringLiteral("0480-1Neu"));
+    save_all();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(big)) << errors[0].toStdString();
+    EXPECT_EQ(QFileInfo(data_folder + big).size(), size);
+    EXPECT_TRUE(year_records.is_dirty(1, 12));
 }
 
 TEST_F(WeekFilesTest, DoubleQuoteInACellIsWrittenAsApostropheAndReadsBack)
