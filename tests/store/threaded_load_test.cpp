@@ -129,10 +129,10 @@ TEST_F(ThreadedLoadTest, LeavesWhatALoadOnOneThreadLeaves)
     }
 }
 
-// A file too big to hold in memory (1 PiB, sparse, where the file system allows it) fails its
-// load with std::bad_alloc; on a loader thread as on one thread, that failure reaches the
-// caller and ends nothing, and no file stays open.
-TEST_F(ThreadedLoadTest, AFailureOnALoaderThreadReachesTheCaller)
+// A file too big to hold in memory (1 PiB, sparse, where the file system allows it) is a file
+// that cannot be read: on a loader thread as on one thread the other files load, it is kept
+// from being written over, and no file stays open.
+TEST_F(ThreadedLoadTest, AFileTooBigForMemoryIsLeftUnreadAndTheOthersLoad)
 {
     QTemporaryDir dir(QStringLiteral("/dev/shm/kolvana-load-XXXXXX"));
     if (!dir.isValid())
@@ -147,7 +147,8 @@ TEST_F(ThreadedLoadTest, AFailureOnALoaderThreadReachesTheCaller)
             if (!f.resize(qint64(1) << 50))
                 GTEST_SKIP() << "no sparse file of 1 PiB";
         } else {
-            f.write(QByteArray::number(2024) + ',' + QByteArray::number(week) + ",1\r\n");
+            f.write(QByteArray::number(2024) + ',' + QByteArray::number(week) + ",1\r\n" + QByteArray::number(week)
+                    + ",1,480,\"-1A\"\r\n");
         }
         weekload::WeekName n;
         ASSERT_TRUE(weekload::parse_week_name(name, n));
@@ -160,7 +161,13 @@ TEST_F(ThreadedLoadTest, AFailureOnALoaderThreadReachesTheCaller)
         weekload::load_threads() = threads;
         std::vector<weekload::SlotFill> fills(std::size_t(YearRecords::max_column + 1) * (YearRecords::max_week + 1));
         qint64 newest = 0;
-        EXPECT_THROW(weekload::load_window_files(folder, files, fills, newest), std::bad_alloc);
+        week_file_state().unread.clear();
+        EXPECT_NO_THROW(weekload::load_window_files(folder, files, fills, newest));
+        for (const weekload::ListedFile& f : files)
+            EXPECT_EQ(fills[std::size_t(f.n.column) * (YearRecords::max_week + 1) + std::size_t(f.n.week)].files,
+                      f.n.week == 12 ? 0 : 1)
+                << f.name.toStdString();
+        EXPECT_EQ(week_file_state().unread, QSet<QString>({folder + QStringLiteral("2024-12_01.tkx")}));
         EXPECT_EQ(open_files(), open_before);
     }
 }
