@@ -87,12 +87,17 @@ void TksubsForm::Timer1_Timer()
         const bool started = sys::exists(updater) &&
                              forms::runtime().front_end().start_process(updater, {forms::runtime().app.exe_name});
         form_call_mode = 99;
+        // the person may have chosen to end after a failed save
+        const bool saved = !data_changed && settings_changed_mark().isEmpty();
         if (!started)
             forms::msgbox(english() ? QStringLiteral("The update program  >>tkup<<  was not found or could not be "
-                                                     "started.\nThe data are saved; the program ends now.")
+                                                     "started.\n%1; the program ends now.")
+                                          .arg(saved ? QStringLiteral("The data are saved")
+                                                     : QStringLiteral("The data were NOT saved"))
                                     : QStringLiteral("Das Update-Programm  >>tkup<<  wurde nicht gefunden oder "
-                                                     "konnte nicht gestartet werden.\nDie Daten sind gespeichert; "
-                                                     "das Programm wird beendet."));
+                                                     "konnte nicht gestartet werden.\n%1; das Programm wird beendet.")
+                                          .arg(saved ? QStringLiteral("Die Daten sind gespeichert")
+                                                     : QStringLiteral("Die Daten wurden NICHT gespeichert")));
     }
     if (form_call_mode == 99) {
         Timer1().set_enabled(false);

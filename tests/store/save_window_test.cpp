@@ -124,17 +124,51 @@ TEST_F(SaveWindowTest, UpdateStartsTkupWithTheProgramNameAndEnds)
     EXPECT_TRUE(ended());
 }
 
-TEST_F(SaveWindowTest, AMissingUpdaterIsReportedAndTheProgramEnds)
+// The message says whether the data were saved: a failed save may have been left with
+// "abbrechen" on the way to the update.
+struct MissingUpdaterCase {
+    const char* name;
+    bool saves;
+    bool english;
+    const char* text;
+};
+void PrintTo(const MissingUpdaterCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingUpdater : public SaveWindowTest, public ::testing::WithParamInterface<MissingUpdaterCase> {};
+
+TEST_P(MissingUpdater, IsReportedWithWhetherTheDataWereSavedAndTheProgramEnds)
 {
+    const MissingUpdaterCase& c = GetParam();
+    if (c.english)
+        ui_language = QStringLiteral("eng");
+    if (!c.saves) {
+        block_data_folder();
+        answer(QStringLiteral("bb_msg"), [](forms::Form&) { forms::user::click(bb_msg.Check1(1)); });
+        answer(QStringLiteral("nachricht"), [](forms::Form&) { forms::user::click(nachricht.Command1(4)); });
+    }
     show_save_window(199);
     forms::headless().advance(2000);
+    ui_language = QStringLiteral("deu");
     EXPECT_TRUE(forms::headless().started.isEmpty());
     ASSERT_EQ(forms::headless().message_boxes.size(), 1);
     EXPECT_TRUE(forms::headless().message_boxes[0].contains(QStringLiteral(">>tkup<<")));
-    EXPECT_TRUE(forms::headless().message_boxes[0].contains(QStringLiteral("Die Daten sind gespeichert")));
-    EXPECT_EQ(read_file(week3_file), week3_meier);
+    EXPECT_TRUE(forms::headless().message_boxes[0].contains(QString::fromUtf8(c.text)))
+        << forms::headless().message_boxes[0].toStdString();
+    if (c.saves) {
+        EXPECT_EQ(read_file(week3_file), week3_meier);
+    }
     EXPECT_TRUE(ended());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, MissingUpdater,
+    ::testing::Values(MissingUpdaterCase{"saved", true, false, "Die Daten sind gespeichert; das Programm wird beendet."},
+                      MissingUpdaterCase{"not_saved", false, false,
+                                         "Die Daten wurden NICHT gespeichert; das Programm wird beendet."},
+                      MissingUpdaterCase{"saved_english", true, true, "The data are saved; the program ends now."},
+                      MissingUpdaterCase{"not_saved_english", false, true,
+                                         "The data were NOT saved; the program ends now."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveWindowTest, AFailedSaveOnTheWayOutAsksAndSavesAgain)
 {
