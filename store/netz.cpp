@@ -8,6 +8,7 @@
 #include "store/error_trap.h"
 #include "store/core/folders.h"
 #include "store/core/model.h"
+#include "store/core/week_file_load.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
 
@@ -16,27 +17,6 @@
 namespace planner {
 
 namespace {
-
-// Year, week and column of a week file name "yyyy-ww_cc.tkx" or "yyyy-ww_c.tkx"; false for
-// any other name (a copy "x.tkx.bak" included).
-bool week_name(const QString& name, int& year, int& week, int& column)
-{
-    const qsizetype size = name.size();
-    if ((size != 13 && size != 14) || name[4] != u'-' || name[7] != u'_'
-        || !name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
-        return false;
-    const QStringView v(name);
-    const QStringView parts[] = {v.mid(0, 4), v.mid(5, 2), v.mid(8, size - 12)};
-    for (QStringView part : parts)
-        for (QChar c : part)
-            if (c < u'0' || c > u'9')
-                return false;
-    year = parts[0].toInt();
-    week = parts[1].toInt();
-    column = parts[2].toInt();
-    return week >= 1 && week <= YearRecords::max_week && column >= 1
-        && column <= YearRecords::max_column;
-}
 
 // Failures already reported, by path and the file's stamp: each is told once.
 QSet<QString>& reported()
@@ -86,10 +66,10 @@ void NetzForm::routine1()
     QByteArray bytes;
     for (int i = 0; i < files.list_count(); ++i) {
         const QString name = files.list(i);
-        int year = 0, week = 0, column = 0;
+        weekload::WeekName n;
         network::FileStamp now;
         // a past week or a restored copy never takes the slot of the window's week
-        if (!week_name(name, year, week, column) || week_slot_year(week) != year || week == lent_week_slot
+        if (!weekload::parse_week_name(name, n) || week_slot_year(n.week) != n.year || n.week == lent_week_slot
             || (reader.stat(name, now.modified_ms, now.size) && network::unchanged(folder + name, now))
             || !reader.read(name, bytes, now.modified_ms))
             continue;
@@ -109,8 +89,9 @@ void NetzForm::routine1()
     for (int i = 0; i < list.list_count(); ++i) {
         const QString name = list.list(i);
         const QString path = folder + name;
-        int year = 0, week = 0, column = 0;
-        week_name(name, year, week, column);
+        weekload::WeekName n;
+        weekload::parse_week_name(name, n);
+        const int week = n.week, column = n.column;
         const QByteArray hash = network::content_hash(contents[i]);
         if (hash == network::memo(path)) {
             network::stamped(path, stamps[i], read_ms); // the same bytes: only its stamp is new
