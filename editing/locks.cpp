@@ -5,6 +5,7 @@
 #include "store/core/cell_string.h"
 #include "store/core/time_text.h"
 #include "store/core/day_column.h"
+#include "store/core/week_grid.h"
 #include "store/error_trap.h"
 #include "store/main_ref.h"
 #include "store/core/model.h"
@@ -19,16 +20,26 @@ namespace {
 bool english() { return ui_language == u"eng"; }
 bool network() { return edition_flag() == u"netzversion"; }
 
-// The per-slot rule: what slot `cell`, starting at `minute`, becomes; false when it stays.
+// The per-slot rule: what slot `cell`, starting at `minute`, becomes; false when it stays. It
+// reads each entry the slot holds (two stations may have booked and locked it): an unlock
+// takes out the lock entries and keeps what stands beside them, a lock takes only a slot
+// that holds nothing but a free or kind-9 entry.
 bool lock_rule(QString& cell, int minute, bool inside_hours, bool unlock)
 {
-    const int kind = cell.isEmpty() ? 0 : int(vb::val(vb::mid(cell, 6, 1)));
     if (unlock) {
-        if (kind != kind_lock)
+        if (cell.isEmpty() || cellstr::is_continuation(cell))
+            return false;
+        QStringList kept = cellstr::slot_entries(cell);
+        if (kept.removeIf([](const QString& e) { return cellstr::kind(e) == kind_lock; }) == 0)
             return false;
         cell.clear();
+        for (const QString& e : kept)
+            weekgrid::place(cell, minute, e, e);
         return true;
     }
+    if (cellstr::joined_at(cell) >= 0)
+        return false;
+    const int kind = cell.isEmpty() ? 0 : int(vb::val(vb::mid(cell, 6, 1)));
     if (kind == 0 && !cell.isEmpty())
         return false;
     if (kind == 0 && inside_hours)
@@ -38,27 +49,6 @@ bool lock_rule(QString& cell, int minute, bool inside_hours, bool unlock)
     else
         return false;
     return true;
-}
-
-// The grid row that shows slot n now (1..visible_rows when it is on screen).
-int row_of_slot(int n) { return n - vb::cint(double(day_grid(4) - day_grid(2)) / day_grid(1) + 1) + 1; }
-
-// Paints a changed slot of the shown group and keeps the highlighted row's saved colour.
-void repaint(MainForm& m, int day, int group_column, int row, const QString& cell)
-{
-    forms::Label& label = m.week_cell(group_column, (day - 1) * 20 + row);
-    if (cell.isEmpty()) {
-        label.caption.clear();
-        label.tag.clear();
-        label.back_color = column_colour(group_column);
-    } else {
-        label.caption = english() ? QStringLiteral("locked") : cellstr::lock_word();
-        label.tag = QString::number(cellstr::kind(cell));
-        label.back_color = cell_palette(6);
-        label.fore_color = lock_marking() == 1 ? cell_palette(8) : cell_palette(6);
-    }
-    if (row == m.highlight_row)
-        colour_settings((day - 1) * 3 + group_column) = label.back_color;
 }
 
 // Names the last week a range treated when the store ended before the count did.
@@ -118,7 +108,7 @@ void MainForm::feldsperren(int scope, int& flag)
         }
         auto slot_of = [&](int minute) { return vb::cint(double(minute - day_grid(2)) / length + 1); };
 
-        // the shown week
+        // the shown week; a changed day column is drawn as a rebuild of the week draws it
         for (int c : columns) {
             bool changed = false;
             for (int minute = start; minute <= end; minute += length) {
@@ -128,12 +118,10 @@ void MainForm::feldsperren(int scope, int& flag)
                     continue;
                 week_records(c, day, slot) = cell;
                 changed = true;
-                const int row = row_of_slot(slot);
-                if (c >= first_of_group && c <= first_of_group + 2 && row >= 1 && row <= visible_rows)
-                    repaint(*this, day, c - first_of_group + 1, row, cell);
             }
             if (changed) {
                 tksubs.pwnachdoc(day_grid(6), day, c);
+                redraw_day(c, day);
                 lock_changed_columns << c;
             }
         }

@@ -6,7 +6,6 @@
 #include "store/error_trap.h"
 #include "store/main_ref.h"
 #include "store/core/model.h"
-#include "store/core/week_grid.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
@@ -103,21 +102,6 @@ bool source_unchanged(const Source& s)
     found.sort();
     wanted.sort();
     return found == wanted;
-}
-
-// What a cell shows for a slot string: text up to "#", then up to "|"; tag and back by kind.
-void paint_slot(forms::Label& cell, const QString& slot)
-{
-    QString text = vb::mid(slot, 7);
-    if (const int hash = vb::instr(text, QStringLiteral("#")); hash > 0)
-        text = vb::left(text, hash - 1);
-    if (const int bar = vb::instr(text, QStringLiteral("|")); bar > 0)
-        text = vb::left(text, bar - 1);
-    const int kind = int(vb::val(vb::mid(slot, 6, 1)));
-    cell.caption = text;
-    cell.tag = QString::number(kind);
-    cell.back_color = cell_palette(kind);
-    cell.fore_color = cell_palette(8);
 }
 
 void show_source_changed()
@@ -222,12 +206,9 @@ void MainForm::maus_einsetzen()
         const QDate target_day = cal::parse_date(shown_monday()).addDays(at.day - 1);
         state_flags(17) = target_day.year();
 
-        for (int j = 0; j < n; ++j) {
-            const QString x = cellstr::start_text(at.minute + j * length) + vb::mid(move_buffer(first_moved + j), 5);
-            week_records(at.column, at.day, at.slot + j) = x;
-            if (at.row + j <= visible_rows)
-                paint_slot(week_cell(selected_column, selected_cell + j), x);
-        }
+        for (int j = 0; j < n; ++j)
+            week_records(at.column, at.day, at.slot + j) =
+                cellstr::start_text(at.minute + j * length) + vb::mid(move_buffer(first_moved + j), 5);
 
         const int gc = src.group_column();
         cell_palette(0) = column_colour(gc);
@@ -259,31 +240,19 @@ void MainForm::maus_einsetzen()
                                                  : cellstr::without_first(src.held(k));
                 week_records(src.column, src.day, slot) = left;
             }
-            // what stays in the first slot keeps the continuation slots of its own duration
-            auto slot_at = [&](int k) -> QString& { return week_records(src.column, src.day, k); };
-            weekgrid::place_slot_continuations(slot_at, src.first);
-            for (int k = 0; k < n; ++k) {
-                const int slot = src.first + k;
-                const QString left = week_records(src.column, src.day, slot);
-                const int row = row_of_slot(slot);
-                if (src.group() == current_group && row >= 1 && row <= visible_rows) {
-                    forms::Label& cell = week_cell(gc, (src.day - 1) * 20 + row);
-                    if (!left.isEmpty()) {
-                        paint_slot(cell, left);
-                    } else {
-                        cell.caption.clear();
-                        cell.tag.clear();
-                        cell.back_color = column_colour(gc);
-                    }
-                }
-            }
             tksubs.pwnachdoc(day_grid(6), src.day, src.column);
         }
-
-        colour_settings((at.day - 1) * 3 + selected_column) = cell_palette(cellstr::kind(move_buffer(first_moved)));
-        if (shown_week && src.first == at.slot && src.group() == current_group)
-            colour_settings((src.day - 1) * 3 + gc) = lone_second ? cell_palette(3) : column_colour(gc);
         tksubs.pwnachdoc(day_grid(6), at.day, at.column);
+
+        // both day columns as a rebuild of the week draws them: the continuation slots of
+        // the moved appointment, every appointment that stays beside it
+        if (shown_week)
+            redraw_day(src.column, src.day);
+        redraw_day(at.column, at.day);
+        colour_settings((at.day - 1) * 3 + selected_column) = kind_colour(selected_column, selected_cell);
+        if (const int row = row_of_slot(src.first);
+            shown_week && src.first == at.slot && src.group() == current_group && row >= 1 && row <= visible_rows)
+            colour_settings((src.day - 1) * 3 + gc) = kind_colour(gc, (src.day - 1) * 20 + row);
 
         end_move();
         if (edition_flag() == u"netzversion") {

@@ -56,6 +56,9 @@ public:
     void docnachpw2(int week, int day, int view_week);
     // Writes week_records(column, day, .) back into year_records(column, week, day, .).
     void pwnachdoc(int week, int day, int column);
+    // Builds week_records(column, day, .) again from year_records(column, week, day, .), as
+    // docnachpw builds it.
+    void rebuild_day(int week, int day, int column);
     // Makes the day list of (column, week, day) dense from entry 1 again.
     void doc_aufrücken(int column, int week, int day);
     // Rebuilds slot_status from the opening hours and the time model.

@@ -17,11 +17,20 @@ namespace planner {
 
 using namespace weekgrid;
 
+namespace {
+
+void build_day(int week, int d, int c)
+{
+    place_day(c, week, d, [&](int n) -> QString& { return week_records(c, d, n); });
+}
+
+} // namespace
+
 void TksubsForm::docnachpw(int week)
 {
     const auto build = [week](int c) {
         for (int d = 1; d <= 7; ++d)
-            place_day(c, week, d, [&](int n) -> QString& { return week_records(c, d, n); });
+            build_day(week, d, c);
     };
     trap(QStringLiteral(" tksubs\\docnachpw"), [&] {
         week_records.reset();
@@ -73,6 +82,15 @@ void TksubsForm::pwnachdoc(int week, int day, int column)
 {
     trap(QStringLiteral(" tksubs\\pwnachdoc"), [&] {
         write_day(column, week, day, [&](int n) { return QString(week_records(column, day, n)); });
+    });
+}
+
+void TksubsForm::rebuild_day(int week, int day, int column)
+{
+    trap(QStringLiteral(" tksubs\\docnachpw"), [&] {
+        for (int n = 0; n <= max_slot; ++n)
+            week_records(column, day, n) = QString();
+        build_day(week, day, column);
     });
 }
 

@@ -22,39 +22,61 @@ int lock_text_colour_index() { return lock_marking() != 0 ? 8 : 6; }
 // whole number (halves to even) when the first minute lies off the slot grid.
 int first_slot() { return vb::cint((day_grid(4) - day_grid(2)) / day_grid(1) + 1); }
 
+// sprechzeiten's picture of a cell: blank, and outside the opening hours the lock word on the
+// lock colour (in the past-records view blank in the column colour).
+void draw_hours(forms::Label& cell, int k, bool outside, const QString& word, Long fore)
+{
+    cell.caption.clear();
+    cell.tag.clear();
+    if (!outside)
+        return;
+    if (view_mode() == 1) {
+        cell.back_color = column_colour(k);
+        return;
+    }
+    cell.back_color = cell_palette(6);
+    cell.tag = QStringLiteral("6");
+    cell.caption = word;
+    cell.fore_color = fore;
+}
+
+// termdarst's picture of a cell that holds the slot string c (more than four characters): the
+// name alone, every name of a slot that two stations booked, its kind as the tag.
+void draw_entry(forms::Label& cell, const QString& c, const QString& word, Long lock_fore, bool sub)
+{
+    const QString kind_char = vb::mid(c, 6, 1);
+    QString text = vb::mid(c, 7);
+    if (const int hash = vb::instr(text, QStringLiteral("#")); hash > 0)
+        text = vb::left(text, hash - 1);
+    if (const int bar = vb::instr(text, QStringLiteral("|")); bar > 0)
+        text = vb::left(text, bar - 1);
+    text = cellstr::without_stale_marker(int(vb::val(kind_char)), text);
+    int kind = int(vb::val(kind_char));
+    // appointments of one start (two stations booked it): every name, drawn as a double
+    // appointment
+    if (const QStringList names = cellstr::names_at_start(c); names.size() > 1) {
+        text = names.join(QStringLiteral(" / "));
+        kind = kind_double;
+    }
+    cell.caption = text;
+    cell.tag = sub ? QStringLiteral("1") : QString::number(kind);
+    cell.fore_color = text == word ? lock_fore : cell_palette(8);
+}
+
 } // namespace
 
 void MainForm::sprechzeiten()
 {
     trap(QStringLiteral(" sprechzeit"), [&] {
         const QString word = lock_word();
-        for (int d = 1; d <= 7; ++d)
-            for (int r = 1; r <= visible_rows; ++r) {
-                const int i = (d - 1) * 20 + r;
-                for (forms::Label* cell : {&Label1(i), &Label2(i), &Label3(i)}) {
-                    cell->caption.clear();
-                    cell->tag.clear();
-                }
-            }
         const Long fore = cell_palette(lock_text_colour_index());
         const int first = first_slot();
         for (int d = 1; d <= 7; ++d)
             for (int r = 1; r <= visible_rows; ++r) {
-                if (slot_status(d, first + r - 1) != 6)
-                    continue;
                 const int i = (d - 1) * 20 + r;
-                forms::Label* cells[] = {&Label1(i), &Label2(i), &Label3(i)};
-                for (int k = 0; k < 3; ++k) {
-                    forms::Label& cell = *cells[k];
-                    if (view_mode() == 1) { // past records: blank in the column colour
-                        cell.back_color = column_colour(k + 1);
-                        continue;
-                    }
-                    cell.back_color = cell_palette(6);
-                    cell.tag = QStringLiteral("6");
-                    cell.caption = word;
-                    cell.fore_color = fore;
-                }
+                const bool outside = slot_status(d, first + r - 1) == 6;
+                for (int k = 1; k <= 3; ++k)
+                    draw_hours(week_cell(k, i), k, outside, word, fore);
             }
     });
 }
@@ -71,30 +93,12 @@ void MainForm::termdarst()
             shown_day_code(d) = day_code(d);
             for (int r = 1; r <= visible_rows; ++r) {
                 const int i = (d - 1) * 20 + r;
-                forms::Label* cells[] = {&Label1(i), &Label2(i), &Label3(i)};
                 for (int k = 1; k <= 3; ++k) {
                     const QString c = week_records(base + k, d, first + r - 1);
                     if (c.size() <= 4)
                         continue;
-                    const QString kind_char = vb::mid(c, 6, 1);
-                    QString text = vb::mid(c, 7);
-                    if (const int hash = vb::instr(text, QStringLiteral("#")); hash > 0)
-                        text = vb::left(text, hash - 1);
-                    if (const int bar = vb::instr(text, QStringLiteral("|")); bar > 0)
-                        text = vb::left(text, bar - 1);
-                    text = cellstr::without_stale_marker(int(vb::val(kind_char)), text);
-                    int kind = int(vb::val(kind_char));
-                    // appointments of one start (two stations booked it): every name, drawn
-                    // as a double appointment
-                    if (const QStringList names = cellstr::names_at_start(c); names.size() > 1) {
-                        text = names.join(QStringLiteral(" / "));
-                        kind = kind_double;
-                    }
-                    forms::Label& cell = *cells[k - 1];
-                    cell.caption = text;
-                    cell.tag = sub ? QStringLiteral("1") : QString::number(kind);
-                    cell.fore_color = text == word ? lock_fore : cell_palette(8);
-                    if (kind_char != u"7")
+                    draw_entry(week_cell(k, i), c, word, lock_fore, sub);
+                    if (vb::mid(c, 6, 1) != u"7")
                         vb::mid_assign(shown_day_code(d), k + 1, 1, QStringLiteral("1"));
                 }
             }
@@ -116,14 +120,44 @@ void MainForm::label_BC(int mode)
         for (int d = 0; d < 7; ++d)
             for (int r = 1; r <= visible_rows; ++r) {
                 const int i = d * 20 + r;
-                forms::Label* cells[] = {&Label1(i), &Label2(i), &Label3(i)};
-                for (int k = 1; k <= 3; ++k) {
-                    forms::Label& cell = *cells[k - 1];
-                    const int n = int(vb::val(cell.tag));
-                    cell.back_color = n == 0 || n == 9 ? column_colour(k) : cell_palette(n);
-                }
+                for (int k = 1; k <= 3; ++k)
+                    week_cell(k, i).back_color = kind_colour(k, i);
             }
     });
+}
+
+forms::Colour MainForm::kind_colour(int column, int index)
+{
+    const int n = int(vb::val(week_cell(column, index).tag));
+    return n == 0 || n == 9 ? column_colour(column) : cell_palette(n);
+}
+
+void MainForm::redraw_day(int column, int day)
+{
+    // a shown past week keeps its changes in the grid alone: drawn from there
+    if (view_change_state() != 1 && view_change_state() != 2)
+        tksubs.rebuild_day(day_grid(6), day, column);
+    const int k = column - planner_column(current_group, 1) + 1;
+    if (k < 1 || k > 3)
+        return;
+    const QString word = lock_word();
+    const Long lock_fore = cell_palette(lock_text_colour_index());
+    const bool sub = station_role() == u"sub";
+    const int first = first_slot();
+    for (int r = 1; r <= visible_rows; ++r) {
+        const int i = (day - 1) * 20 + r;
+        forms::Label& cell = week_cell(k, i);
+        // the highlighted row stays highlighted; its saved colours take the new picture
+        const bool highlighted = r == highlight_row && cell.back_color == cell_palette(11);
+        draw_hours(cell, k, slot_status(day, first + r - 1) == 6, word, lock_fore);
+        if (const QString c = week_records(column, day, first + r - 1); c.size() > 4)
+            draw_entry(cell, c, word, lock_fore, sub);
+        cell.back_color = kind_colour(k, i);
+        if (r == highlight_row)
+            colour_settings((day - 1) * 3 + k) = cell.back_color;
+        if (highlighted)
+            cell.back_color = cell_palette(11);
+    }
 }
 
 void MainForm::redisplay_chain(RedisplayEnd end)

@@ -231,6 +231,13 @@ public:
     void termdarst();
     // Colours every cell by its kind; any mode but 2 also colours the column headers.
     void label_BC(int mode);
+    // The back colour label_BC gives cell `index` of group column 1..3 by its tag.
+    forms::Colour kind_colour(int column, int index);
+    // After a command changed day 1..7 of planner column `column` in the shown week: that day
+    // column built again from the store (continuation slots included) and, in the shown
+    // group, its cells drawn as the redisplay chain draws them. The highlighted row keeps
+    // its highlight; its saved colours take the new picture.
+    void redraw_day(int column, int day);
     // How a caller ends the redisplay chain (sprechzeiten, termdarst, label_BC, lies_qb).
     // Every end leaves the saved colours those of the highlighted row's fresh cells.
     enum class RedisplayEnd {

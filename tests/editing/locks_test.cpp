@@ -73,6 +73,8 @@ TEST_F(Locks, FieldLockAndUnlockFollowTheKindOfTheSlot)
         {"continuation", {"0600-3Schulz#45"}, 10, 1, "0615-3" + m, false, m, "3", cell_palette(3)},
         {"kind 9 open", {"0510-9X"}, 3, 1, lock(510), true, "gesperrt", "7", cell_palette(6)},
         {"kind 9 closed", {"0720-9X"}, 17, 1, lock(720, 6), true, "gesperrt", "6", cell_palette(6)},
+        {"kind 9 beside an appointment", {"0510-9X", "0510-1Meier"}, 3, 1, "0510-9X#0510-108:30 Meier", false,
+         "X / Meier", "2", cell_palette(2)},
         {"unlock", {"0510-7gesperrt"}, 3, 3, "", true, "", "", column_colour(1)},
         {"unlock kind 6", {"0720-6gesperrt"}, 17, 3, lock(720, 6), false, "gesperrt", "6", cell_palette(6)},
     };

@@ -6,6 +6,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
 #include "store/core/model.h"
+#include "store/tksubs.h"
 #include "support/started_program.h"
 #include "weekview/main_form.h"
 
@@ -42,6 +43,30 @@ protected:
         ASSERT_TRUE(forms::user::click(main.Label1(index)));
         ASSERT_TRUE(forms::user::type(main.Text20(1), name));
         ASSERT_TRUE(forms::user::click(main.Command4(2)));
+    }
+
+    // What the cells of day 1..7 in the shown group show: caption, tag, text and back colour
+    // of each row's three cells. The highlighted row's back colour is the one it gets back
+    // once the highlight moves on.
+    static QString day_cells(int day)
+    {
+        QStringList shown;
+        for (int row = 1; row <= visible_rows; ++row)
+            for (int k = 1; k <= 3; ++k) {
+                const forms::Label& cell = main.week_cell(k, (day - 1) * 20 + row);
+                forms::Colour back = cell.back_color;
+                if (row == main.highlight_row && back == cell_palette(11))
+                    back = colour_settings((day - 1) * 3 + k);
+                shown << QStringLiteral("%1.%2 %3:%4:%5:%6").arg(row).arg(k).arg(cell.caption, cell.tag).arg(cell.fore_color).arg(back);
+            }
+        return shown.join(u'\n');
+    }
+    // day_cells after the shown week was built again from the store and redrawn.
+    static QString rebuilt_day_cells(int day)
+    {
+        tksubs.docnachpw(day_grid(6));
+        main.redisplay_chain(MainForm::RedisplayEnd::week_strip);
+        return day_cells(day);
     }
 
     // cell_index of the 15-minute row starting at hh:mm (from 08:00) of day 1..7.
