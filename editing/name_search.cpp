@@ -4,6 +4,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/vb/vb.h"
 #include "store/core/time_text.h"
+#include "store/core/week_grid.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"
@@ -37,7 +38,7 @@ public:
         const int group = (c - 1) / 3 + 1;
         const int column = c % 3 == 0 ? 3 : c % 3;
         const QDate date = dates_[w][d];
-        return vb::left(hits_.name(i), 35).leftJustified(37) + QStringLiteral("G %1,%2  ").arg(group).arg(column)
+        return hit_name_field(hits_.name(i)) + QStringLiteral("G %1,%2  ").arg(group).arg(column)
                + cal::date_yy(date) + QLatin1Char(' ') + time_text(start) + QLatin1Char(' ')
                + hit_key(c, w, d, start, year_records.slot_year(w));
     }
@@ -46,6 +47,9 @@ private:
     NameHits hits_;
     QDate dates_[YearRecords::max_week + 1][8]; // the days of the week slots when searched
 };
+
+// How the search of mode 1 (begins with) or 2 (contains) matches the letters.
+NameHits::Match matching(int mode) { return mode == 2 ? NameHits::contains : NameHits::word_begins; }
 
 // Slot of the first shown row, from the first minute the time axis shows.
 int first_shown_slot() { return int(vb::cint((day_grid(4) - day_grid(2)) / day_grid(1))) + 1; }
@@ -107,7 +111,7 @@ void MainForm::patfind()
     int step = 400;
     try {
         const QString letters = vb::lcase(Text1().text());
-        auto hits = std::make_shared<HitLines>(letters, search_mode == 2 ? NameHits::contains : NameHits::word_begins);
+        auto hits = std::make_shared<HitLines>(letters, matching(search_mode));
         step = 42;
         List3().add_lines(std::move(hits));
     } catch (const vb::Error& e) {
@@ -161,8 +165,9 @@ void MainForm::List3_Click()
         Label20(1).caption = ten + QLatin1Char('.')
                              + (ten.contains(QStringLiteral("Jan")) ? vb::right(Label8().caption, 4)
                                                                     : QString::number(day_grid(8)));
-        // of a slot that two stations booked, the appointment the hit names
-        const QString cell = hit_entry(week_records(c, d, slot), vb::trim(vb::left(line, 35)));
+        // of a slot that holds several appointments, the one the hit names
+        const QString cell = hit_entry(weekgrid::own_entries(week_records(c, d, slot), weekgrid::stored_day(c, w, d)), start,
+                                       line, vb::lcase(Text1().text()), matching(search_mode));
         Text20(1).set_text(stored_name(cell));
         const qsizetype bar = cell.indexOf(QLatin1Char('|'));
         const qsizetype hash = cell.indexOf(QLatin1Char('#'));

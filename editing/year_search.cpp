@@ -25,14 +25,7 @@ QString stored_name(const QString& cell)
     return name;
 }
 
-QString hit_entry(const QString& slot, const QString& found)
-{
-    const QStringList entries = cellstr::slot_entries(slot);
-    for (const QString& entry : entries)
-        if (vb::lcase(stored_name(entry)).contains(found))
-            return entry;
-    return entries.front();
-}
+QString hit_name_field(const QString& matched) { return vb::left(matched, 35).leftJustified(37); }
 
 QDate slot_date(int w, int d)
 {
@@ -206,6 +199,37 @@ QString NameHits::name(int i) const
             *o++ = fold[t[k]];
     }
     return out;
+}
+
+QString NameHits::matched(const QString& entry, const QString& letters, Match how)
+{
+    const std::array<quint32, 2> ends{0, quint32(entry.size())};
+    const auto* text = reinterpret_cast<const char16_t*>(entry.utf16());
+    QString out;
+    DayScan<char16_t>{text, ends, latin1_lower_case(), reinterpret_cast<const char16_t*>(letters.utf16()), letters.size()}
+        .run(how, [&](qsizetype from, qsizetype to, int) {
+            out = QString(qsizetype(to - from), Qt::Uninitialized);
+            for (qsizetype k = from; k < to; ++k)
+                out[k - from] = QChar(lower_case(text[k]));
+        });
+    return out;
+}
+
+QString hit_entry(const QStringList& entries, int start, const QString& line, const QString& letters,
+                  NameHits::Match how)
+{
+    const QString shown = line.left(37);
+    QString at_start;
+    for (const QString& entry : entries) {
+        if (cellstr::start_minute(entry) != start)
+            continue;
+        const QString name = NameHits::matched(entry, letters, how);
+        if (!name.isNull() && hit_name_field(name) == shown)
+            return entry;
+        if (at_start.isNull())
+            at_start = entry;
+    }
+    return at_start.isNull() ? entries.front() : at_start;
 }
 
 QString hit_key(int c, int w, int d, int start_minute, int year)

@@ -13,10 +13,8 @@ namespace planner {
 // marker, cut before the first "#" and then before the first "|".
 QString stored_name(const QString& cell);
 
-// The entry of a grid slot that a hit line names: of the appointments the slot holds (two
-// stations booked it), the first whose name holds `found` (the hit's text, in lower case);
-// the slot's first entry when none does.
-QString hit_entry(const QString& slot, const QString& found);
+// The first 37 characters of a hit line: the matched name text, cut to 35 and padded.
+QString hit_name_field(const QString& matched);
 
 // Weekday d (1 Monday) of week slot w, in the week-year the store holds for the slot;
 // invalid for a slot outside the loaded window.
@@ -44,6 +42,8 @@ public:
     int start(int i) const { return hits_[i].start; }
     // The text of the name that matched (from the matching word on), in lower case.
     QString name(int i) const;
+    // That text for one entry; a null string when its name does not match.
+    static QString matched(const QString& entry, const QString& letters, Match how);
 
 private:
     struct Day {
@@ -58,6 +58,12 @@ private:
     std::vector<Day> days_;
     std::vector<Hit> hits_;
 };
+
+// The entry a hit line names among the appointments of its slot (each as its own entry): the
+// one at the hit's start whose name gives the line's name text for the letters searched;
+// failing that (the store changed since) the first at that start, else the slot's first.
+QString hit_entry(const QStringList& entries, int start, const QString& line, const QString& letters,
+                  NameHits::Match how);
 
 // The week-slot key of the search's hit lines: planner column (2 digits), weekday, week
 // slot (2 digits), start minute (4 digits), year (2 digits).

@@ -3,10 +3,27 @@
 #include "store/core/cell_string.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/core/time_text.h"
+#include "store/core/week_grid.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
 namespace planner {
+
+QString TksubsForm::open_entry() const
+{
+    const int column = planner_column(current_group, state_flags(1));
+    const int day = state_flags(2);
+    const int slot = vb::cint((state_flags(3) - day_grid(2)) / day_grid(1)) + 1;
+    return weekgrid::own_entry(cellstr::first_entry(week_records(column, day, slot)),
+                               weekgrid::stored_day(column, day_grid(6), day));
+}
+
+int TksubsForm::own_start(const QString& entry)
+{
+    const bool appointment = !entry.isEmpty() && !cellstr::is_locked(entry) && !cellstr::is_continuation(entry);
+    return appointment ? cellstr::start_minute(entry) : int(state_flags(3));
+}
 
 void TksubsForm::eingabe(const QString& time_text)
 {
@@ -26,12 +43,11 @@ void TksubsForm::eingabe(const QString& time_text)
         if (list.list_count() > 0)
             list.set_list_index(0);
 
-        main.Label20(0).caption = time_text;
-        const int column = planner_column(current_group, state_flags(1));
-        const int day = state_flags(2);
-        const int slot = vb::cint((state_flags(3) - day_grid(2)) / day_grid(1)) + 1;
-        // a slot that two stations booked loads its first appointment with its own duration
-        const QString cell = cellstr::first_entry(week_records(column, day, slot));
+        // a slot that two stations booked loads its first appointment with its own duration;
+        // one off the slot grid shows its own time
+        const QString cell = open_entry();
+        const int start = own_start(cell);
+        main.Label20(0).caption = start == state_flags(3) ? time_text : planner::time_text(start);
         QString work = cell;
         list.back_color = cell_palette(8);
 

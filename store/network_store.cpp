@@ -48,8 +48,10 @@ void report_clashes(const QList<Clash>& clashes)
         else
             text = en ? QStringLiteral("%1 %2: \"%3\" was booked beside \"%4\", which another station entered meanwhile.")
                       : QStringLiteral("%1 %2: \"%3\" wurde neben \"%4\" eingetragen, das eine andere Station inzwischen gebucht hat.");
-        text = text.arg(day_name(c.day), time_text(c.minute), c.ours, c.theirs);
-        lines << (c.changed_to.isEmpty() ? text : text.arg(c.changed_to));
+        // one pass: a "%2" typed into a name is never taken for a place of a later value
+        const QString day = day_name(c.day), time = time_text(c.minute);
+        lines << (c.changed_to.isEmpty() ? text.arg(day, time, c.ours, c.theirs)
+                                         : text.arg(day, time, c.ours, c.theirs, c.changed_to));
     }
     // one message for all that one save or refresh met
     forms::msgbox(lines.join(u'\n'));

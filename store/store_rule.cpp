@@ -95,7 +95,7 @@ bool TksubsForm::store_first_slot(const StoreEntry& e, bool write_back)
     // a second appointment joined into the slot (two stations booked it) stays
     QString& slot = week_records(e.column, e.day, e.slot);
     const qsizetype joined = cellstr::joined_at(slot);
-    slot = cellstr::make(open_cell(3), e.kind, e.text) + (joined < 0 ? e.behind : slot.mid(joined));
+    slot = cellstr::make(e.start, e.kind, e.text) + (joined < 0 ? e.behind : slot.mid(joined));
     // drawn as the week view draws such a slot: every name, as a double appointment
     QString caption = e.caption;
     int kind = e.kind;
@@ -147,7 +147,9 @@ void TksubsForm::termsave(QVariant& result)
         // a slot that two stations booked is drawn as a double appointment; its first
         // appointment, the one the entry panel loaded, is the one stored
         const QString held = week_records(e.column, e.day, e.slot);
-        const QString cell = cellstr::first_entry(held);
+        const QString cell = open_entry();
+        // an appointment off the slot grid keeps its own start
+        e.start = own_start(cell);
         int k = cellstr::joined_at(held) < 0 ? int(state_flags(9)) : cellstr::kind(cell);
         const StoredDay stored(e.column, day_grid(6), e.day);
         day_full = false;

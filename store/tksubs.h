@@ -96,6 +96,12 @@ public:
     // reason, duration list, "Doppel-Termin"; starts from the panel's reset state and
     // unlocks both text fields.
     void eingabe(const QString& time_text);
+    // The appointment of the open slot that the entry panel loads and stores back: the slot's
+    // first entry as its own entry (one off the slot grid with its own start and text).
+    QString open_entry() const;
+    // The start minute the panel's appointment keeps: an appointment's own, otherwise (a
+    // free slot, a lock, a continuation) the open slot's.
+    static int own_start(const QString& entry);
 
     // --- storing an appointment ---
     // Stores what the entry panel holds into the open cell (open_cell) of the shown week:
@@ -111,6 +117,7 @@ public:
         int column = 0;        // planner column
         int day = 0;           // 1..7
         int slot = 0;          // the open cell's slot
+        int start = 0;         // the start minute stored: the open appointment's own
         int last_day_slot = 0; // the slot that starts at the day end
         int slots = 1;         // slots the entry covers
         int kind = 1;          // entry kind 1..4

@@ -178,16 +178,19 @@ QString join_off_grid(const QString& slot, const QString& part)
 
 namespace {
 
-// A joined part at p ("#" at p): "#", four digits, "-", a digit, "hh:mm", a blank.
-bool joined_part_at(const QString& s, qsizetype p)
+// An off-grid part at p: four digits, "-", a digit, "hh:mm", a blank.
+bool off_grid_part_at(const QString& s, qsizetype p)
 {
-    if (p + 13 > s.size() || s[p] != hash || s[p + 5] != u'-' || s[p + 9] != u':' || s[p + 12] != u' ')
+    if (p + 12 > s.size() || s[p + 4] != u'-' || s[p + 8] != u':' || s[p + 11] != u' ')
         return false;
-    for (qsizetype i : {1, 2, 3, 4, 6, 7, 8, 10, 11})
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 7, 9, 10})
         if (s[p + i] < u'0' || s[p + i] > u'9')
             return false;
     return true;
 }
+
+// A joined part at p: "#" and an off-grid part.
+bool joined_part_at(const QString& s, qsizetype p) { return p < s.size() && s[p] == hash && off_grid_part_at(s, p + 1); }
 
 qsizetype next_joined(const QString& s, qsizetype from)
 {
@@ -205,6 +208,8 @@ QString entry_of_part(const QString& part)
 }
 
 } // namespace
+
+bool is_off_grid_part(const QString& s) { return off_grid_part_at(s, 0); }
 
 qsizetype joined_at(const QString& slot) { return next_joined(slot, 0); }
 

@@ -102,6 +102,9 @@ QString off_grid_part(int slot_minute, const QString& entry);
 // Adds an off-grid part to what a slot holds: the part alone into an empty slot, otherwise
 // appended after a "#".
 QString join_off_grid(const QString& slot, const QString& part);
+// Whether `s` begins as an off-grid part does: a start, a kind code, "hh:mm" and a blank.
+// An entry stored with such a name looks the same; week_grid.h tells them apart.
+bool is_off_grid_part(const QString& s);
 // Where the first joined part of a slot begins (its "#"); -1 when the slot joins none. A
 // joined part is "#", a start, a kind code, "hh:mm" and a blank.
 qsizetype joined_at(const QString& slot);

@@ -14,6 +14,39 @@ void place(QString& slot, int slot_minute, const QString& part, const QString& e
         slot = cellstr::join_off_grid(slot, cellstr::off_grid_part(slot_minute, entry));
 }
 
+QStringList stored_day(int column, int week, int day)
+{
+    QStringList list;
+    for (int e = 1; e <= YearRecords::max_entry; ++e) {
+        QString s = year_records(column, week, day, e);
+        if (s.isEmpty())
+            break;
+        list << std::move(s);
+    }
+    return list;
+}
+
+QString own_entry(const QString& first, const QStringList& stored)
+{
+    if (!cellstr::is_off_grid_part(first) || stored.contains(first))
+        return first;
+    const int slot = cellstr::start_minute(first);
+    for (const QString& entry : stored)
+        if (cellstr::off_grid_part(slot, entry) == first
+            && slot_minute(off_grid_slot(slot_position(cellstr::start_minute(entry)))) == slot)
+            return entry;
+    return first;
+}
+
+QStringList own_entries(const QString& slot, const QStringList& stored)
+{
+    if (cellstr::joined_at(slot) < 0)
+        return {own_entry(slot, stored)};
+    QStringList entries = cellstr::slot_entries(slot);
+    entries.front() = own_entry(entries.front(), stored);
+    return entries;
+}
+
 double slot_position(int t) { return (t - day_grid(2)) / day_grid(1) + 1; }
 int slot_minute(int n) { return day_grid(2) + (n - 1) * day_grid(1); }
 

@@ -24,6 +24,11 @@ int slot_minute(int n);
 
 constexpr int max_slot = 150;
 
+// The slot that shows an entry off the grid at slot position `pos`: the one its start falls
+// in; before the first slot or past the last one slot 1 or 150, so that the write-back of its
+// day keeps it.
+inline int off_grid_slot(double pos) { return std::clamp(int(std::floor(pos)), 1, max_slot); }
+
 // The continuation cells of an entry with a duration, placed from slot n on; they replace
 // free slots and other continuation cells, never a stored entry.
 template <class Slot>
@@ -65,25 +70,37 @@ void place_day(int c, int week, int d, Slot&& slot_at)
             place(slot_at(n), slot_minute(n), s, s);
             place_continuations(slot_at, n, s);
         } else {
-            // before the first slot or past the last one the entry joins slot 1 or
-            // 150 with its own time, so the write-back of its day keeps it
-            const int n = std::clamp(int(std::floor(pos)), 1, max_slot);
+            const int n = off_grid_slot(pos);
             place(slot_at(n), slot_minute(n), cellstr::off_grid_part(slot_minute(n), s), s);
         }
     }
 }
 
+// The day list of (column, week, day) as the year store holds it.
+QStringList stored_day(int column, int week, int day);
+
+// The entry a slot's first entry stands for, given the day list the slot was built from: an
+// entry off the grid is shown in the off-grid form (the slot's start, its own time in front of
+// its text) in the slot its start falls in, and is the list's entry with its own start and
+// text; anything else (a list entry whose name merely begins with a time, a shown form taken
+// to another slot) is itself.
+QString own_entry(const QString& first, const QStringList& stored);
+
+// The appointments a slot holds, each as its own entry (cellstr::slot_entries, the first
+// one through own_entry).
+QStringList own_entries(const QString& slot, const QStringList& stored);
+
 // The day list that the slots 0..150 that slot_at gives make: dense and in slot order
-// without pure continuations, the entries joined into a slot each on its own.
+// without pure continuations, the entries joined into a slot each on its own, an entry off
+// the grid with its own start as `stored` (the list the slots were built from) holds it.
 template <class Slot>
-QStringList day_list(Slot&& slot_at)
+QStringList day_list(Slot&& slot_at, const QStringList& stored = {})
 {
     QStringList kept;
     for (int i = 0; i <= max_slot; ++i) {
         const QString s = slot_at(i);
-        // each entry joined into the slot goes back as its own entry
         if (!s.isEmpty() && !cellstr::is_continuation(s))
-            kept << (cellstr::joined_at(s) < 0 ? QStringList{s} : cellstr::slot_entries(s));
+            kept << own_entries(s, stored);
     }
     return kept;
 }
@@ -94,7 +111,7 @@ QStringList day_list(Slot&& slot_at)
 template <class Slot>
 void write_day(int column, int week, int day, Slot&& slot_at)
 {
-    const QStringList kept = day_list(slot_at);
+    const QStringList kept = day_list(slot_at, stored_day(column, week, day));
     if (kept.size() > YearRecords::max_entry)
         vb::raise(9);
     year_records(column, week, 0, 0) = QStringLiteral("1");

@@ -344,7 +344,9 @@ TEST_F(ClickedCell, TheSearchJumpToAnEntryOffTheGridBlinksTheSlotItFallsIn)
     ASSERT_TRUE(forms::user::type(main.Text1(), QStringLiteral("hu")));
     ASSERT_TRUE(forms::user::choose(main.List3(), 0));
     EXPECT_EQ(int(selected_cell), cell(2, 1));
-    EXPECT_EQ(main.Text20(1).text(), "08:10 Huber");
+    // the hit's own appointment: its name, at its own time
+    EXPECT_EQ(main.Text20(1).text(), "Huber");
+    EXPECT_EQ(main.Label20(0).caption, "08:10");
     EXPECT_TRUE(main.hit_cell_blinking);
     EXPECT_TRUE(errors.empty());
 }

@@ -113,6 +113,49 @@ TEST_F(NameSearchTest, NamesAreMatchedWithoutCaseInEveryFormTheStoreHolds)
     EXPECT_TRUE(errors.empty());
 }
 
+// A hit line opens its own appointment: of a slot that holds several, the one at the hit's
+// start whose name the line shows, never another whose name holds the letters; one off the
+// slot grid with its own time and name.
+TEST_F(NameSearchTest, AHitOpensItsOwnAppointmentOfItsSlot)
+{
+    const QString alphabet = QStringLiteral("0600-1Alphabet|Kontrolle#30");
+    const struct {
+        const char* what;
+        QStringList stored;
+        int mode;
+        QString letters;
+        QStringList panels; // of each hit line in turn: time, name, reason, duration, "Doppel-Termin"
+    } cases[] = {
+        {"two at one start", {alphabet, QStringLiteral("0600-4Alpha|Massage#45")}, 1, QStringLiteral("alpha"),
+         {QStringLiteral("10:00|Alphabet|Kontrolle|30|0"), QStringLiteral("10:00|Alpha|Massage|45|1")}},
+        {"two at one start, the letters inside", {alphabet, QStringLiteral("0600-4Alpha|Massage#45")}, 2,
+         QStringLiteral("lph"), {QStringLiteral("10:00|Alphabet|Kontrolle|30|0"), QStringLiteral("10:00|Alpha|Massage|45|1")}},
+        {"the shorter name first", {QStringLiteral("0600-4Alpha|Massage#45"), alphabet}, 1, QStringLiteral("alpha"),
+         {QStringLiteral("10:00|Alpha|Massage|45|1"), QStringLiteral("10:00|Alphabet|Kontrolle|30|0")}},
+        {"the second off the grid", {alphabet, QStringLiteral("0605-4Alpha|Massage#45")}, 1, QStringLiteral("alpha"),
+         {QStringLiteral("10:00|Alphabet|Kontrolle|30|0"), QStringLiteral("10:05|Alpha|Massage|45|1")}},
+        {"alone off the grid", {QStringLiteral("0605-4Alpha|Massage#45")}, 1, QStringLiteral("alpha"),
+         {QStringLiteral("10:05|Alpha|Massage|45|1")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        year_records.reset();
+        for (const QString& entry : c.stored)
+            store(1, 49, 4, entry);
+        search(c.mode, c.letters);
+        ASSERT_EQ(hits().size(), c.panels.size());
+        for (int i = int(c.panels.size()) - 1; i >= 0; --i) {
+            ASSERT_TRUE(choose_hit(i));
+            const QString panel = QStringList{main.Label20(0).caption, name().text(), reason().text(), main.Combo1().text(),
+                                              QString::number(main.Check1().value())}
+                                      .join(u'|');
+            EXPECT_EQ(panel.toStdString(), c.panels[i].toStdString()) << hits()[i].toStdString();
+        }
+        ASSERT_TRUE(forms::user::click(main.Command8()));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 // The lines show the store as it was when searched, as lines added one by one do.
 TEST_F(NameSearchTest, TheLinesStayAsSearchedWhenTheStoreChanges)
 {

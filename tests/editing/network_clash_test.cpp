@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -202,6 +203,45 @@ TEST_F(NetworkClash, ARenameMetByAnotherStationsRenameIsToldAsAChangeKeptBesideI
         ASSERT_TRUE(forms::user::type(main.Text20(1), QStringLiteral("Alpha-C")));
         ASSERT_TRUE(forms::user::click(main.Command4(2)));
         EXPECT_EQ(lines(), QStringLiteral("11,1,480,\"-1Alpha-B\"\r\n11,1,480,\"-1Alpha-C\"\r\n"));
+        EXPECT_EQ(boxes().toStdString(), c.told.toStdString());
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// Names typed with "%" and a digit (the key filter lets both through) are told as typed, in
+// each kind of clash: never taken for a place of the day, the time or another name.
+TEST_F(NetworkClash, NamesWithAPercentSignAreToldAsTyped)
+{
+    const struct {
+        const char* what;
+        const char* before; // the file when this station starts
+        const char* other;  // the file another station writes then
+        std::function<void()> act;
+        QString told;
+    } cases[] = {
+        {"booked beside", "", "11,1,480,\"-1Raum %1#45\"\r\n", [] { book(cell(1, 8, 15), QStringLiteral("Raum %2")); },
+         QStringLiteral("Montag 08:15: \"Raum %2\" wurde neben \"Raum %1\" eingetragen, das eine andere Station inzwischen "
+                        "gebucht hat.")},
+        {"not deleted", "11,1,480,\"-1Raum %2\"\r\n", "11,1,480,\"-1Raum %1\"\r\n", [] { remove_at(cell(1, 8, 0)); },
+         QStringLiteral("Montag 08:00: \"Raum %2\" wurde nicht gelöscht: eine andere Station hat den Termin inzwischen in "
+                        "\"Raum %1\" geändert.")},
+        {"a change kept beside", "11,1,480,\"-1Raum %2\"\r\n", "11,1,480,\"-1Raum %1\"\r\n",
+         [] {
+             ASSERT_TRUE(forms::user::click(main.Label1(cell(1, 8, 0))));
+             main.Text20(1).set_text(QString());
+             ASSERT_TRUE(forms::user::type(main.Text20(1), QStringLiteral("Raum %5 %3")));
+             ASSERT_TRUE(forms::user::click(main.Command4(2)));
+         },
+         QStringLiteral("Montag 08:00: Ihre Änderung von \"Raum %2\" (\"Raum %5 %3\") wurde neben \"Raum %1\" gespeichert: "
+                        "eine andere Station hat den Termin inzwischen geändert; beide bleiben.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        other_station(week11, c.before);
+        start();
+        other_station(week11, c.other);
+        forms::headless().message_boxes.clear();
+        c.act();
         EXPECT_EQ(boxes().toStdString(), c.told.toStdString());
         EXPECT_TRUE(errors.empty());
     }

@@ -126,6 +126,54 @@ TEST_F(WeekGridsTest, EntriesMeetingInOneSlotAreAllKept)
     }
 }
 
+// A day built and written back holds each entry as it was stored, in slot order: an entry off
+// the grid keeps its own start, whether alone in its slot, first or joined; a stored name that
+// begins with a time stays a name.
+TEST_F(WeekGridsTest, AWriteBackKeepsEveryEntrysOwnStart)
+{
+    const struct {
+        const char* what;
+        QStringList list, written;
+    } cases[] = {
+        {"alone in its slot", {QStringLiteral("0485-3Alpha|Massage#45")}, {QStringLiteral("0485-3Alpha|Massage#45")}},
+        {"first of a slot and joined",
+         {QStringLiteral("0490-1Meier"), QStringLiteral("0485-1Schulz|Kontrolle"), QStringLiteral("0500-2Jung")},
+         {QStringLiteral("0490-1Meier"), QStringLiteral("0485-1Schulz|Kontrolle"), QStringLiteral("0500-2Jung")}},
+        {"before the day start", {QStringLiteral("0450-3A#60"), QStringLiteral("0480-1B")},
+         {QStringLiteral("0450-3A#60"), QStringLiteral("0480-1B")}},
+        {"a name beginning with a time", {QStringLiteral("0480-108:05 Meier")}, {QStringLiteral("0480-108:05 Meier")}},
+        {"that name beside the entry it looks like",
+         {QStringLiteral("0480-308:05 Alpha#45"), QStringLiteral("0485-3Alpha#45")},
+         {QStringLiteral("0480-308:05 Alpha#45"), QStringLiteral("0485-3Alpha#45")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        year_records.reset();
+        for (int e = 1; e <= c.list.size(); ++e)
+            year_records(1, 10, 1, e) = c.list[e - 1];
+        for (const char* round : {"built from the list", "built from what was written"}) {
+            tksubs.docnachpw(10);
+            tksubs.pwnachdoc(10, 1, 1);
+            EXPECT_EQ(stored().join(QStringLiteral("  ")).toStdString(), c.written.join(QStringLiteral("  ")).toStdString())
+                << round;
+        }
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The shown form of an entry off the grid, taken as it stands into another slot (a move does
+// so), is what that slot holds now: the write-back does not put the entry back at its old start.
+TEST_F(WeekGridsTest, AShownOffGridFormInAnotherSlotIsNotTakenBack)
+{
+    day_list({QStringLiteral("0485-3Alpha#45")});
+    tksubs.docnachpw(10);
+    ASSERT_EQ(week_records(1, 1, 1), QStringLiteral("0480-308:05 Alpha#45"));
+    week_records(1, 1, 9) = QStringLiteral("0600-308:05 Alpha#45");
+    week_records(1, 1, 1) = QString();
+    tksubs.pwnachdoc(10, 1, 1);
+    EXPECT_EQ(stored().join(u' ').toStdString(), "0600-308:05 Alpha#45");
+}
+
 TEST_F(WeekGridsTest, EveryColumnIsBuiltAndEntriesBeyondSlot150AreKeptInTheLastSlot)
 {
     year_records(18, 10, 7, 1) = QStringLiteral("1005-1Spät#30");
@@ -139,7 +187,7 @@ TEST_F(WeekGridsTest, EveryColumnIsBuiltAndEntriesBeyondSlot150AreKeptInTheLastS
     // hour count 166 cut to two digits as every time text is
     EXPECT_EQ(week_records(18, 7, 150), QStringLiteral("2715-166:39 Nie"));
     tksubs.pwnachdoc(10, 7, 18);
-    EXPECT_EQ(year_records(18, 10, 7, 2), QStringLiteral("2715-166:39 Nie"));
+    EXPECT_EQ(year_records(18, 10, 7, 2), QStringLiteral("9999-1Nie"));
     EXPECT_TRUE(errors.empty());
 }
 
