@@ -179,11 +179,13 @@ TEST_F(LeftCommitTest, ACommitNeverReplacesATargetThatChangedAfterIt)
         c.after_crash();
 
         QStringList kept;
-        EXPECT_TRUE(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), [&](const QString& name, const QByteArray& b) {
-            kept << name;
-            EXPECT_EQ(b, "new " + name.toUtf8());
-            return true;
-        }));
+        EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"),
+                                     [&](const QString& name, const QByteArray& b) {
+                                         kept << name;
+                                         EXPECT_EQ(b, "new " + name.toUtf8());
+                                         return true;
+                                     }),
+                  sys::LeftCommit::finished);
         EXPECT_EQ(bytes(QStringLiteral("a")), c.a == "-" ? QByteArray("<missing>") : c.a);
         EXPECT_EQ(bytes(QStringLiteral("b")), c.b == "-" ? QByteArray("<missing>") : c.b);
         EXPECT_EQ(names().contains(QStringLiteral("a_old")), c.a_old_there);
@@ -201,7 +203,8 @@ TEST_F(LeftCommitTest, WhatCannotBeKeptStaysAndTheFirstFormGoesByTime)
     put(QStringLiteral("b"), "old b");
     crash_after_commit_file();
     put(QStringLiteral("b"), "b of a station");
-    EXPECT_TRUE(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), [](const QString&, const QByteArray&) { return false; }));
+    EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), [](const QString&, const QByteArray&) { return false; }),
+              sys::LeftCommit::left);
     EXPECT_TRUE(names().contains(QStringLiteral("kolvana.commit")));
     EXPECT_EQ(bytes(QStringLiteral("a")), "old a");
     EXPECT_EQ(sys::commit_temporaries(folder(), QStringLiteral("kolvana.commit")).size(), 2);
