@@ -103,6 +103,12 @@ std::function<void()>& after_commit_file_hook()
     return hook;
 }
 
+std::function<void()>& after_set_aside_hook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 FolderCommit::FolderCommit(const QString& folder, const QString& commit_name) : folder_(folder), commit_name_(commit_name) {}
 
 FolderCommit::~FolderCommit()
@@ -217,7 +223,9 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
         return now != unreadable && now == step.before;
     };
     // begun: a rename was done before the crash; incomplete: a target cannot take its new
-    // content (it changed, or its temporary file is gone and it was never renamed)
+    // content (it changed, or its temporary file is gone and it was never renamed). Nothing
+    // but a rename takes a temporary file away while the commit file is there, so a finishing
+    // cut at any point leaves what decides this as it was.
     bool begun = false, incomplete = false;
     std::vector<bool> keep(plan.renames.size());
     for (std::size_t i = 0; i < plan.renames.size(); ++i) {
@@ -234,18 +242,13 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
         incomplete |= exists(folder + step.name) && !unchanged(step);
     if (incomplete && !begun)
         std::fill(keep.begin(), keep.end(), true);
-    bool kept = true, damaged = false;
+    // what is left out is kept aside before anything changes
+    bool damaged = false;
+    QStringList kept;
     for (std::size_t i = 0; i < plan.renames.size(); ++i) {
         const Step& step = plan.renames[i];
-        if (!exists(folder + step.temp))
+        if (!keep[i] || !exists(folder + step.temp))
             continue;
-        if (!keep[i]) {
-            try {
-                rename_replacing(folder + step.temp, folder + step.name);
-            } catch (const vb::Error&) {
-            }
-            continue;
-        }
         QByteArray bytes;
         try {
             bytes = read_at_most(folder + step.temp, commit_read_limit);
@@ -254,9 +257,19 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
             continue;
         }
         if (keep_aside && !keep_aside(step.name, bytes))
-            kept = false;
-        else
-            QFile::remove(folder + step.temp);
+            return LeftCommit::left;
+        kept << step.temp;
+        if (after_set_aside_hook())
+            after_set_aside_hook()();
+    }
+    for (std::size_t i = 0; i < plan.renames.size(); ++i) {
+        const Step& step = plan.renames[i];
+        if (keep[i] || !exists(folder + step.temp))
+            continue;
+        try {
+            rename_replacing(folder + step.temp, folder + step.name);
+        } catch (const vb::Error&) {
+        }
     }
     // a removed file's entries are in a file renamed with it: nothing goes unless all came
     for (const Step& step : plan.removals)
@@ -267,11 +280,18 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
     } catch (const vb::Error&) {
         return LeftCommit::left; // done again at the next start
     }
-    if (!kept)
-        return LeftCommit::left;
     if (damaged)
         return LeftCommit::damaged;
     QFile::remove(commit_path);
+    if (kept.isEmpty())
+        return LeftCommit::finished;
+    try {
+        sync_folder(folder); // the commit file gone before what decided it
+    } catch (const vb::Error&) {
+        return LeftCommit::finished; // its temporary files go as stale ones
+    }
+    for (const QString& temp : kept)
+        QFile::remove(folder + temp);
     return LeftCommit::finished;
 }
 

@@ -51,6 +51,8 @@ private:
 
 // Test hook: runs right after a commit file was written, before its renames.
 std::function<void()>& after_commit_file_hook();
+// Test hook: runs right after finish_commit handed a target's new content to its keep_aside.
+std::function<void()>& after_set_aside_hook();
 
 // The most finish_commit reads of one file. A commit file holds a line of some 80 bytes for
 // each week file it replaces and each older name form it removes: a save names at most the
@@ -78,8 +80,9 @@ enum class LeftCommit {
 // appointment out of one file without putting it into the other); otherwise only the changed
 // targets are left out, and nothing is removed. A target whose temporary file is gone without
 // having been renamed counts as changed, as does one larger than commit_read_limit. The new
-// content of each target left out goes to `keep_aside` and its temporary file is removed; when
-// one cannot be kept, the commit file stays for the next start.
+// content of each target left out goes to `keep_aside`; its temporary file is removed only
+// after the commit file, so that a finishing cut at any point is decided the same way at the
+// next start. When one cannot be kept, nothing more is done and the commit file stays.
 // A commit file that is not whole, larger than commit_read_limit, not a plain file or naming
 // what is no file of the folder, or one whose new content to keep aside cannot be read, is
 // damaged: nothing (more) of it is done.
