@@ -30,13 +30,19 @@ void set_edition(const QString& folder, const QByteArray& edition)
         f.write("edition=" + edition + "\r\n");
 }
 
+// A program folder of its own, with its data folder.
+struct Installation {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QLatin1Char('/');
+    QString data = folder + QStringLiteral("daten/");
+    bool made = dir.isValid() && QDir(folder).mkdir(QStringLiteral("daten"));
+};
+
 TEST(InterruptedSave, ACommitLeftByAKilledSingleUserSaveNeverReplacesLaterNetworkSaves)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.path() + QLatin1Char('/');
-    const QString data = folder + QStringLiteral("daten/");
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("daten")));
+    const Installation at;
+    ASSERT_TRUE(at.made);
+    const QString &folder = at.folder, &data = at.data;
 
     // the single-user edition books and saves until its first save of both weeks is killed
     // between its commit file and its renames
@@ -84,11 +90,9 @@ TEST(InterruptedSave, ACommitLeftByAKilledSingleUserSaveNeverReplacesLaterNetwor
 // booking stays, and the person is told once.
 TEST(InterruptedSave, AFinishingKilledAfterItsFirstSetAsideNeverFinishesHalfTheSave)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.path() + QLatin1Char('/');
-    const QString data = folder + QStringLiteral("daten/");
-    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("daten")));
+    const Installation at;
+    ASSERT_TRUE(at.made);
+    const QString &folder = at.folder, &data = at.data;
     auto put = [&](int week, const QByteArray& entries) {
         QFile f(data + QStringLiteral("2026-%1_01.tkx").arg(week));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -68,6 +68,7 @@ int rows() { return std::min(20, int(visible_rows)); }
 QString week_file(int week) { return QStringLiteral("2026-%1_01.tkx").arg(week, 2, 10, QChar(u'0')); }
 int cell_index(int day, int row) { return (day - 1) * 20 + row; }
 int minute_of(int row) { return int(day_grid(4)) + (row - 1) * int(day_grid(1)); }
+int row_of(const QString& minute) { return (minute.toInt() - int(day_grid(4))) / int(day_grid(1)) + 1; }
 
 // --- the station ---------------------------------------------------------------------------
 
@@ -274,13 +275,21 @@ int run_station(const QString& folder, const QString& role, quint32 seed, int op
     std::_Exit(s.errors == 0 ? 0 : 3);
 }
 
-int run_booking(const QString& folder, const QString& role, const QString& booking, const QString& hold)
+// The station started for one change given as `items` items, comma-separated: the items, none
+// when there are not as many.
+QStringList start_for_one_change(Station& s, const QString& folder, const QString& role, const QString& change, int items)
 {
     int done = 0;
-    Station s;
     start_station(s, folder, role, 1, done);
-    const QStringList w = booking.split(u',');
-    if (w.size() != 4)
+    const QStringList w = change.split(u',');
+    return w.size() == items ? w : QStringList();
+}
+
+int run_booking(const QString& folder, const QString& role, const QString& booking, const QString& hold)
+{
+    Station s;
+    const QStringList w = start_for_one_change(s, folder, role, booking, 4);
+    if (w.isEmpty())
         return 2;
     if (!hold.isEmpty())
         network::before_rename_hook() = [hold] {
@@ -288,25 +297,22 @@ int run_booking(const QString& folder, const QString& role, const QString& booki
             while (QFile::exists(hold))
                 QThread::msleep(2);
         };
-    const int week = w[0].toInt(), day = w[1].toInt(), row = (w[2].toInt() - int(day_grid(4))) / int(day_grid(1)) + 1;
-    s.book_at(week, day, row, w[3]);
+    const int week = w[0].toInt(), day = w[1].toInt();
+    s.book_at(week, day, row_of(w[2]), w[3]);
     std::fflush(stderr);
     std::_Exit(s.errors == 0 && s.saved(week) && !year_records(1, week, day, 1).isEmpty() ? 0 : 3);
 }
 
 int run_move(const QString& folder, const QString& role, const QString& move)
 {
-    int done = 0;
     Station s;
-    start_station(s, folder, role, 1, done);
-    const QStringList w = move.split(u',');
-    if (w.size() != 6)
+    const QStringList w = start_for_one_change(s, folder, role, move, 6);
+    if (w.isEmpty())
         return 2;
-    const auto row = [](const QString& minute) { return (minute.toInt() - int(day_grid(4))) / int(day_grid(1)) + 1; };
     Station::show_week(w[0].toInt());
-    s.choose(w[1].toInt(), row(w[2]), 5);
+    s.choose(w[1].toInt(), row_of(w[2]), 5);
     Station::show_week(w[3].toInt());
-    s.choose(w[4].toInt(), row(w[5]), 6);
+    s.choose(w[4].toInt(), row_of(w[5]), 6);
     if (!Station::network())
         s.save();
     std::fflush(stderr);

@@ -134,6 +134,25 @@ protected:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         ASSERT_TRUE(names().contains(QStringLiteral("kolvana.commit")));
     }
+    // A folder of `a`, its older name form `a_old` and `b`, and a commit of new `a` and `b` left
+    // by a crash.
+    void leave_a_commit()
+    {
+        for (const QString& n : names())
+            QFile::remove(path(n));
+        put(QStringLiteral("a"), "old a");
+        put(QStringLiteral("a_old"), "old form of a");
+        put(QStringLiteral("b"), "old b");
+        crash_after_commit_file();
+    }
+    // A keep_aside that writes into `folder`.
+    static sys::KeepAside keep_in(const QTemporaryDir& folder)
+    {
+        return [path = folder.path() + u'/'](const QString& name, const QByteArray& b) {
+            sys::write_all_atomic(path + name, b);
+            return true;
+        };
+    }
     QString temporary_of(const QString& name) const
     {
         return names().filter(QRegularExpression(u'^' + name + QStringLiteral("\\.......$"))).value(0);
@@ -207,19 +226,11 @@ TEST_F(LeftCommitTest, AFinishingCutAfterItsFirstSetAsideIsDoneTheSameWayNextTim
 {
     for (const bool killed : {true, false}) {
         SCOPED_TRACE(killed ? "killed after the first set-aside" : "the second could not be kept");
-        for (const QString& n : names())
-            QFile::remove(path(n));
-        put(QStringLiteral("a"), "old a");
-        put(QStringLiteral("a_old"), "old form of a");
-        put(QStringLiteral("b"), "old b");
-        crash_after_commit_file();
+        leave_a_commit();
         put(QStringLiteral("a"), "a of a station");
 
         QTemporaryDir aside;
-        auto keep = [&](const QString& name, const QByteArray& b) {
-            sys::write_all_atomic(aside.path() + u'/' + name, b);
-            return true;
-        };
+        const sys::KeepAside keep = keep_in(aside);
         if (killed) {
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
@@ -259,20 +270,12 @@ TEST_F(LeftCommitTest, FinishingsKilledAtRandomMomentsDoAllOrNothing)
     for (int run = 0; run < 60; ++run) {
         const char* changed = run % 3 == 0 ? "" : run % 3 == 1 ? "a" : "b";
         SCOPED_TRACE(std::to_string(run) + " changed: " + changed);
-        for (const QString& n : names())
-            QFile::remove(path(n));
-        put(QStringLiteral("a"), "old a");
-        put(QStringLiteral("a_old"), "old form of a");
-        put(QStringLiteral("b"), "old b");
-        crash_after_commit_file();
+        leave_a_commit();
         if (*changed)
             put(QString::fromLatin1(changed), "of a station");
 
         QTemporaryDir aside;
-        auto keep = [&](const QString& name, const QByteArray& b) {
-            sys::write_all_atomic(aside.path() + u'/' + name, b);
-            return true;
-        };
+        const sys::KeepAside keep = keep_in(aside);
         for (int cut = 0; cut < 5 && names().contains(QStringLiteral("kolvana.commit")); ++cut) {
             QElapsedTimer clock;
             clock.start();
