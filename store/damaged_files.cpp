@@ -29,23 +29,27 @@ void DateienForm::report_damaged_files()
         state.commit_left_out.clear();
         forms::msgbox(text, english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
     }
-    if (state.damaged.isEmpty())
+    // a commit file that could not be read or carried out is told of once, with the week files
+    const QStringList damaged = state.commit_damaged + state.damaged, uncopied = state.commit_unmoved + state.uncopied;
+    state.commit_damaged.clear();
+    state.commit_unmoved.clear();
+    if (damaged.isEmpty())
         return;
-    QStringList copied = state.damaged;
-    for (const QString& name : state.uncopied)
+    QStringList copied = damaged;
+    for (const QString& name : uncopied)
         copied.removeAll(name);
     QString text = english ? QStringLiteral("Some appointment files could not be read completely:")
                            : QStringLiteral("Einige Termindateien konnten nicht vollständig gelesen werden:");
-    text += listed(state.damaged);
+    text += listed(damaged);
     if (!copied.isEmpty())
         text += english ? QStringLiteral("\n\nAn unchanged copy of each file is kept in the folder\n    ") + folder
                         : QStringLiteral("\n\nEine unveränderte Kopie jeder Datei liegt im Ordner\n    ") + folder;
-    if (!state.uncopied.isEmpty())
+    if (!uncopied.isEmpty())
         text += (english ? QStringLiteral("\n\nThese files could not be copied; they are kept and not overwritten "
                                           "(their weeks cannot be saved):")
                          : QStringLiteral("\n\nDiese Dateien konnten nicht kopiert werden; sie bleiben unverändert "
                                           "und werden nicht überschrieben (ihre Wochen können nicht gespeichert werden):"))
-                + listed(state.uncopied);
+                + listed(uncopied);
     text += english ? QStringLiteral("\n\nPlease check the appointments of these weeks.")
                     : QStringLiteral("\n\nBitte prüfen Sie die Termine dieser Wochen.");
     forms::msgbox(text, english ? QStringLiteral("damaged files") : QStringLiteral("beschädigte Dateien"));

@@ -23,19 +23,21 @@ const QByteArray first_line = "kolvana commit 2";
 const QByteArray first_line_v1 = "kolvana commit 1";
 const QByteArray no_file = "-", unreadable = "?";
 
-// A name of the folder itself, nothing outside it.
-bool plain_name(const QString& name)
+// A name of a file of the folder itself, nothing outside it, as the commit file holds it.
+bool plain_name(const QByteArray& name)
 {
-    return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") && name != QStringLiteral("..");
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\0') && name != "." && name != ".."
+        && QString::fromUtf8(name).toUtf8() == name;
 }
 
-// What the file `path` holds now; a file that cannot be read matches no state.
+// What the file `path` holds now; a file that cannot be read, or one larger than any file of
+// a commit, matches no state.
 QByteArray state_of(const QString& path)
 {
     if (!exists(path))
         return no_file;
     try {
-        return QCryptographicHash::hash(read_all(path), QCryptographicHash::Sha1).toHex();
+        return QCryptographicHash::hash(read_at_most(path, commit_read_limit), QCryptographicHash::Sha1).toHex();
     } catch (const vb::Error&) {
         return unreadable;
     }
@@ -56,12 +58,13 @@ struct Plan {
     std::vector<Step> renames, removals;
 };
 
+// The plan of the commit file `path`; not whole when it cannot be read or understood.
 Plan read_plan(const QString& path)
 {
     Plan plan;
     QByteArray bytes;
     try {
-        bytes = read_all(path);
+        bytes = read_at_most(path, commit_read_limit);
     } catch (const vb::Error&) {
         return plan;
     }
@@ -76,10 +79,14 @@ Plan read_plan(const QString& path)
         if (state && (parts.size() < 2 || !plain_state(parts.last())))
             return plan;
         const QByteArray before = state ? parts.takeLast() : QByteArray();
-        const QString a = parts.size() > 1 ? QString::fromUtf8(parts[1]) : QString();
-        if (parts.size() == 3 && parts[0] == "R" && plain_name(a) && plain_name(QString::fromUtf8(parts[2])))
+        if (parts.size() < 2 || !plain_name(parts[1]))
+            return plan;
+        const QString a = QString::fromUtf8(parts[1]);
+        // a temporary file is named as write_beside names it: "<name>.XXXXXX"
+        if (parts.size() == 3 && parts[0] == "R" && plain_name(parts[2]) && parts[1].size() == parts[2].size() + 7
+            && parts[1].startsWith(parts[2] + '.'))
             plan.renames.push_back({a, QString::fromUtf8(parts[2]), before});
-        else if (parts.size() == 2 && parts[0] == "D" && plain_name(a))
+        else if (parts.size() == 2 && parts[0] == "D")
             plan.removals.push_back({QString(), a, before});
         else
             return plan;
@@ -91,6 +98,12 @@ Plan read_plan(const QString& path)
 } // namespace
 
 std::function<void()>& after_commit_file_hook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void()>& after_set_aside_hook()
 {
     static std::function<void()> hook;
     return hook;
@@ -158,6 +171,8 @@ void FolderCommit::commit(QStringList& failed)
         for (const QString& name : removals)
             plan += "D\t" + name.toUtf8() + '\t' + state_of(folder_ + name) + '\n';
         plan += "end\n";
+        if (plan.size() > commit_read_limit) // more than a finishing would read
+            vb::raise(7);
         // the temporary files' data are synced; the folder sync of this write makes their
         // names and the commit file durable together
         write_all_atomic(commit_path, plan);
@@ -189,76 +204,95 @@ void FolderCommit::commit(QStringList& failed)
     QFile::remove(commit_path);
 }
 
-bool finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside)
+LeftCommit finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside)
 {
     const QString commit_path = folder + commit_name;
     if (!exists(commit_path))
-        return false;
+        return LeftCommit::none;
     const Plan plan = read_plan(commit_path);
-    if (plan.whole) {
-        // a commit file of the first form holds no states: a target written after it changed
-        QDateTime written;
+    if (!plan.whole)
+        return LeftCommit::damaged;
+    // a commit file of the first form holds no states: a target written after it changed
+    QDateTime written;
+    if (plan.first_form)
+        written = QFileInfo(commit_path).lastModified();
+    auto unchanged = [&](const Step& step) {
         if (plan.first_form)
-            written = QFileInfo(commit_path).lastModified();
-        auto unchanged = [&](const Step& step) {
-            if (plan.first_form)
-                return !exists(folder + step.name) || QFileInfo(folder + step.name).lastModified() <= written;
-            const QByteArray now = state_of(folder + step.name);
-            return now != unreadable && now == step.before;
-        };
-        // begun: a rename was done before the crash; incomplete: a target cannot take its new
-        // content (it changed, or its temporary file is gone and it was never renamed)
-        bool begun = false, incomplete = false;
-        std::vector<bool> keep(plan.renames.size());
-        for (std::size_t i = 0; i < plan.renames.size(); ++i) {
-            const Step& step = plan.renames[i];
-            if (exists(folder + step.temp)) {
-                keep[i] = !unchanged(step);
-                incomplete |= keep[i];
-            } else if (!plan.first_form && unchanged(step))
-                incomplete = true;
-            else
-                begun = true;
-        }
-        for (const Step& step : plan.removals)
-            incomplete |= exists(folder + step.name) && !unchanged(step);
-        if (incomplete && !begun)
-            std::fill(keep.begin(), keep.end(), true);
-        bool kept = true;
-        for (std::size_t i = 0; i < plan.renames.size(); ++i) {
-            const Step& step = plan.renames[i];
-            if (!exists(folder + step.temp))
-                continue;
-            if (!keep[i]) {
-                try {
-                    rename_replacing(folder + step.temp, folder + step.name);
-                } catch (const vb::Error&) {
-                }
-                continue;
-            }
-            try {
-                if (keep_aside && !keep_aside(step.name, read_all(folder + step.temp)))
-                    kept = false;
-                else
-                    QFile::remove(folder + step.temp);
-            } catch (const vb::Error&) {
-                kept = false;
-            }
-        }
-        // a removed file's entries are in a file renamed with it: nothing goes unless all came
-        for (const Step& step : plan.removals)
-            if (!incomplete && exists(folder + step.name))
-                QFile::remove(folder + step.name);
-        try {
-            sync_folder(folder);
-        } catch (const vb::Error&) {
-            return true; // done again at the next start
-        }
-        if (!kept)
-            return true;
+            return !exists(folder + step.name) || QFileInfo(folder + step.name).lastModified() <= written;
+        const QByteArray now = state_of(folder + step.name);
+        return now != unreadable && now == step.before;
+    };
+    // begun: a rename was done before the crash; incomplete: a target cannot take its new
+    // content (it changed, or its temporary file is gone and it was never renamed). Nothing
+    // but a rename takes a temporary file away while the commit file is there, so a finishing
+    // cut at any point leaves what decides this as it was.
+    bool begun = false, incomplete = false;
+    std::vector<bool> keep(plan.renames.size());
+    for (std::size_t i = 0; i < plan.renames.size(); ++i) {
+        const Step& step = plan.renames[i];
+        if (exists(folder + step.temp)) {
+            keep[i] = !unchanged(step);
+            incomplete |= keep[i];
+        } else if (!plan.first_form && unchanged(step))
+            incomplete = true;
+        else
+            begun = true;
     }
+    for (const Step& step : plan.removals)
+        incomplete |= exists(folder + step.name) && !unchanged(step);
+    if (incomplete && !begun)
+        std::fill(keep.begin(), keep.end(), true);
+    // what is left out is kept aside before anything changes
+    bool damaged = false;
+    QStringList kept;
+    for (std::size_t i = 0; i < plan.renames.size(); ++i) {
+        const Step& step = plan.renames[i];
+        if (!keep[i] || !exists(folder + step.temp))
+            continue;
+        QByteArray bytes;
+        try {
+            bytes = read_at_most(folder + step.temp, commit_read_limit);
+        } catch (const vb::Error&) {
+            damaged = true; // its content is lost with the commit file set aside
+            continue;
+        }
+        if (keep_aside && !keep_aside(step.name, bytes))
+            return LeftCommit::left;
+        kept << step.temp;
+        if (after_set_aside_hook())
+            after_set_aside_hook()();
+    }
+    for (std::size_t i = 0; i < plan.renames.size(); ++i) {
+        const Step& step = plan.renames[i];
+        if (keep[i] || !exists(folder + step.temp))
+            continue;
+        try {
+            rename_replacing(folder + step.temp, folder + step.name);
+        } catch (const vb::Error&) {
+        }
+    }
+    // a removed file's entries are in a file renamed with it: nothing goes unless all came
+    for (const Step& step : plan.removals)
+        if (!incomplete && exists(folder + step.name))
+            QFile::remove(folder + step.name);
+    try {
+        sync_folder(folder);
+    } catch (const vb::Error&) {
+        return LeftCommit::left; // done again at the next start
+    }
+    if (damaged)
+        return LeftCommit::damaged;
     QFile::remove(commit_path);
-    return true;
+    if (kept.isEmpty())
+        return LeftCommit::finished;
+    try {
+        sync_folder(folder); // the commit file gone before what decided it
+    } catch (const vb::Error&) {
+        return LeftCommit::finished; // its temporary files go as stale ones
+    }
+    for (const QString& temp : kept)
+        QFile::remove(folder + temp);
+    return LeftCommit::finished;
 }
 
 QStringList commit_temporaries(const QString& folder, const QString& commit_name)
@@ -266,8 +300,10 @@ QStringList commit_temporaries(const QString& folder, const QString& commit_name
     QStringList names;
     if (!exists(folder + commit_name))
         return names;
-    for (const Step& step : read_plan(folder + commit_name).renames)
-        names << step.temp;
+    const Plan plan = read_plan(folder + commit_name);
+    if (plan.whole)
+        for (const Step& step : plan.renames)
+            names << step.temp;
     return names;
 }
 

@@ -51,23 +51,44 @@ private:
 
 // Test hook: runs right after a commit file was written, before its renames.
 std::function<void()>& after_commit_file_hook();
+// Test hook: runs right after finish_commit handed a target's new content to its keep_aside.
+std::function<void()>& after_set_aside_hook();
+
+// The most finish_commit reads of one file. A commit file holds a line of some 80 bytes for
+// each week file it replaces and each older name form it removes: a save names at most the
+// weeks of the one-year window, a restore each week file of its backup, and 8 MiB hold some
+// 100 000 lines. A week file holds at most 7 x 150 entries of some 600 bytes, under 1 MiB.
+constexpr qint64 commit_read_limit = qint64(8) << 20;
 
 // Takes the new content of a target that finish_commit does not put in place; false when it
 // could not be kept.
 using KeepAside = std::function<bool(const QString& name, const QByteArray& bytes)>;
 
+// What finish_commit found and did.
+enum class LeftCommit {
+    none,     // no commit file
+    finished, // done, the commit file is gone
+    left,     // the commit file stays for the next start (a new content could not be kept)
+    damaged,  // the commit file cannot be read or carried out: it stays for the caller to set
+              // aside, and its temporary files are no longer its own
+};
+
 // Finishes a commit of `folder` that a crash interrupted: the renames whose temporary file is
-// still there, the removals, then the commit file goes. False when there was none. A commit
-// file that is not whole was never acted on: it is removed and nothing else is done.
+// still there, the removals, then the commit file goes.
 // A target that changed after the commit file was written is never replaced nor removed: when
 // none of the renames was done yet, nothing of the commit is done (a part of it could take an
 // appointment out of one file without putting it into the other); otherwise only the changed
 // targets are left out, and nothing is removed. A target whose temporary file is gone without
-// having been renamed counts as changed. The new content of each target left out goes to
-// `keep_aside` and its temporary file is removed; when one cannot be kept, the commit file
-// stays for the next start.
-bool finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside = {});
-// The temporary files named by a commit file of `folder` (they must not be removed as stale).
+// having been renamed counts as changed, as does one larger than commit_read_limit. The new
+// content of each target left out goes to `keep_aside`; its temporary file is removed only
+// after the commit file, so that a finishing cut at any point is decided the same way at the
+// next start. When one cannot be kept, nothing more is done and the commit file stays.
+// A commit file that is not whole, larger than commit_read_limit, not a plain file or naming
+// what is no file of the folder, or one whose new content to keep aside cannot be read, is
+// damaged: nothing (more) of it is done.
+LeftCommit finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside = {});
+// The temporary files named by a whole commit file of `folder` (they must not be removed as
+// stale).
 QStringList commit_temporaries(const QString& folder, const QString& commit_name);
 
 } // namespace sys

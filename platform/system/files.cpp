@@ -204,8 +204,9 @@ qint64 modified_ms_of(const struct stat& st) { return qint64(st.st_mtim.tv_sec) 
 
 // Reads the open file `fd` whole into `bytes` and closes it; 0 or the errno of the failure,
 // ENOMEM when the room for the file's bytes cannot be had (a file too large for memory is one
-// that cannot be read, not a failure of the program).
-int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
+// that cannot be read, not a failure of the program) or the file holds more than `limit`
+// bytes (when `limit` is not negative). With `plain` anything but a plain file is EINVAL.
+int read_whole(int fd, QByteArray& bytes, qint64& modified_ms, qint64 limit = -1, bool plain = false)
 {
     const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     struct stat st;
@@ -214,11 +215,22 @@ int read_whole(int fd, QByteArray& bytes, qint64& modified_ms)
         e = errno;
     } else if (S_ISDIR(st.st_mode)) {
         e = EISDIR;
+    } else if (plain && !S_ISREG(st.st_mode)) {
+        e = EINVAL;
+    } else if (limit >= 0 && st.st_size > limit) {
+        e = ENOMEM;
     } else {
         modified_ms = modified_ms_of(st);
         // the size is a hint: files of /proc and pipes tell 0 and still have bytes
         qsizetype done = 0;
         const auto room = [&](qsizetype size) {
+            if (limit >= 0 && size > limit + 1) {
+                if (qint64(done) > limit) {
+                    e = ENOMEM;
+                    return false;
+                }
+                size = qsizetype(limit + 1); // one byte more tells a file that grew past the limit
+            }
             try {
                 bytes.resize(size);
                 return true;
@@ -282,6 +294,20 @@ QByteArray read_file(const QString& path, QDateTime& modified)
     if (const int e = read_whole(fd, bytes, ms))
         raise_errno(e);
     modified = QDateTime::fromMSecsSinceEpoch(ms);
+    return bytes;
+}
+
+QByteArray read_at_most(const QString& path, qint64 limit)
+{
+    check_name(path);
+    // O_NONBLOCK: a pipe in the file's place does not hold the open
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
+    QByteArray bytes;
+    qint64 ms = 0;
+    if (const int e = read_whole(fd, bytes, ms, limit, true))
+        raise_errno(e);
     return bytes;
 }
 

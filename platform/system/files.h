@@ -41,6 +41,10 @@ QByteArray read_all(const QString& path);
 // Whole file contents and its modification time, from one open, fstat and read. Error 53
 // when missing, 75 for a folder or a file that cannot be read, 70 without permission.
 QByteArray read_file(const QString& path, QDateTime& modified);
+// Whole contents of the plain file `path` when it holds at most `limit` bytes; no more room
+// than that is ever taken. Error 7 for a larger file or when the room cannot be had, 53 when
+// missing, 75 for a folder or anything else that is not a plain file, 70 without permission.
+QByteArray read_at_most(const QString& path, qint64 limit);
 // Reads many files of one folder by name: each with one open relative to the folder (its path
 // is not walked again), one fstat and one read.
 class FolderReader {

@@ -19,23 +19,55 @@ WeekFileState& week_file_state()
 
 QString damaged_folder(const QString& data_folder) { return data_folder + QStringLiteral("beschädigt/"); }
 
-bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes)
+namespace {
+
+// The damaged files' folder of `data_folder`, made when missing (raises vb::Error when it
+// cannot be).
+QString made_damaged_folder(const QString& data_folder)
 {
     const QString folder = damaged_folder(data_folder);
+    if (!sys::dir_exists(folder))
+        sys::make_dir(folder.chopped(1));
+    return folder;
+}
+
+// A free name in `folder` for a damaged file `name`: the name, the date and the time.
+QString damaged_name(const QString& folder, const QString& name)
+{
+    const QString stamp = name + u'.' + cal::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString target = stamp;
+    for (int k = 2; QFileInfo::exists(folder + target) || QFileInfo(folder + target).isSymLink(); ++k)
+        target = stamp + u'-' + QString::number(k);
+    return target;
+}
+
+} // namespace
+
+bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes)
+{
     try {
-        if (!sys::dir_exists(folder))
-            sys::make_dir(folder.chopped(1));
+        const QString folder = made_damaged_folder(data_folder);
         const QString prefix = name + u'.';
         for (const QString& copy : QDir(folder).entryList({prefix + u'*'}, QDir::Files)) {
             QDateTime unused;
             if (copy.startsWith(prefix) && sys::read_file(folder + copy, unused) == bytes)
                 return true;
         }
-        const QString stamp = prefix + cal::now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-        QString target = stamp;
-        for (int k = 2; QFileInfo::exists(folder + target); ++k)
-            target = stamp + u'-' + QString::number(k);
-        sys::write_all_atomic(folder + target, bytes);
+        sys::write_all_atomic(folder + damaged_name(folder, name), bytes);
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool move_damaged_file(const QString& data_folder, const QString& name)
+{
+    try {
+        const QString folder = made_damaged_folder(data_folder);
+        // a rename, never a copy: the file may be of any size (the name was free a moment ago,
+        // and the data folder is this planner's while it runs)
+        sys::rename_replacing(data_folder + name, folder + damaged_name(folder, name));
+        sys::sync_folder(data_folder);
         return true;
     } catch (const vb::Error&) {
         return false;

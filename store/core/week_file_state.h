@@ -23,6 +23,10 @@ struct WeekFileState {
     // Week files that an interrupted save was to replace and that changed after it: its new
     // content was copied aside and not put in place. Kept over the load until reported.
     QStringList commit_left_out;
+    // The commit file of an interrupted save that could not be read or carried out: moved into
+    // the damaged files' folder, or, when that failed too, left in place (`commit_unmoved`).
+    // Kept over the load until reported with the damaged files.
+    QStringList commit_damaged, commit_unmoved;
 
     void forget_files()
     {
@@ -40,6 +44,10 @@ QString damaged_folder(const QString& data_folder);
 // Copies the bytes of a damaged file (a week file, the settings file) once into damaged_folder() as the name plus the
 // date and time; an identical copy already there counts. False when no copy could be made.
 bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes);
+// Moves the damaged file `name` of the data folder into damaged_folder(), named as
+// keep_damaged_copy names a copy (however large it is, nothing is read). False when it could
+// not be moved.
+bool move_damaged_file(const QString& data_folder, const QString& name);
 // The names for a message, each on a line of its own after `line_end`: the first `shown`, and
 // when there are more a line with the count of the rest.
 QString listed(const QStringList& names, const QString& line_end = QStringLiteral("\n"), int shown = 12);

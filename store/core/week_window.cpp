@@ -23,15 +23,24 @@ QStringList list_week_files(const QString& folder)
 {
     // A save of the single-user edition that a crash interrupted is finished first, but never
     // over a week file written after it (a station of the network edition may have saved it
-    // meanwhile): what it would have replaced is kept in the folder of damaged files. In the
-    // network edition each week is written by itself; a commit file there is left alone.
-    if (!network::edition())
-        sys::finish_commit(folder, commit_file_name(), [&folder](const QString& name, const QByteArray& bytes) {
+    // meanwhile): what it would have replaced is kept in the folder of damaged files. A commit
+    // file that cannot be read or carried out goes there itself and is told of with the
+    // damaged week files; its temporary files go as stale ones. In the network edition each
+    // week is written by itself; a commit file there is left alone.
+    if (!network::edition()) {
+        const auto keep_aside = [&folder](const QString& name, const QByteArray& bytes) {
             if (!keep_damaged_copy(folder, name, bytes))
                 return false;
             week_file_state().commit_left_out << name;
             return true;
-        });
+        };
+        if (sys::finish_commit(folder, commit_file_name(), keep_aside) == sys::LeftCommit::damaged) {
+            WeekFileState& state = week_file_state();
+            state.commit_damaged << commit_file_name();
+            if (!move_damaged_file(folder, commit_file_name()))
+                state.commit_unmoved << commit_file_name();
+        }
+    }
     // one pass over the folder: the week files, and temporaries of an interrupted save (of a
     // week file or of the commit file: "<name>.XXXXXX")
     const QString commit_temporary = commit_file_name() + u'.';

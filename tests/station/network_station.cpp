@@ -7,11 +7,18 @@
 // move between weeks writes two files, and a kill between them leaves it in both by design).
 //
 //   network_station --folder DIR --role NAME --seed N --ops N [--killed-at-commit]
+//                                   [--killed-at-set-aside]
 //   network_station --folder DIR --role NAME --book WEEK,DAY,MINUTE,NAME [--hold FILE]
 //                                   books one appointment and ends (exit code 0 when it was
 //                                   reported saved); with --hold its save makes FILE between
 //                                   reading the week file and renaming its own over it, under
 //                                   the week's lock, and waits there until FILE is removed
+//   network_station --folder DIR --role NAME --move WEEK,DAY,MINUTE,WEEK,DAY,MINUTE
+//                                   [--killed-at-commit]
+//                                   moves the appointment at the first place to the second
+//                                   (through "Termin verschieben" and "einsetzen") and ends;
+//                                   the single-user edition saves it ("Daten speichern"); exit
+//                                   code 0 when it was saved
 //   network_station --check DIR     reads the logs and the week files, prints the counts and
 //                                   every breach; exit code 1 when there is one
 //
@@ -22,7 +29,9 @@
 // edition: it saves through "Daten  speichern" after every second change and logs those
 // changes "ok" once that save wrote them. With --killed-at-commit it is killed (SIGKILL, by
 // its own hand) right after the first save of several week files wrote its commit file and
-// before the renames.
+// before the renames. With --killed-at-set-aside it is killed the same way when the start-up,
+// finishing a save left by a crash, has set the first new content aside. Each message box the
+// start-up showed is printed to stdout as a line "message: TEXT" (line ends as " / ").
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/commit.h"
@@ -59,6 +68,7 @@ int rows() { return std::min(20, int(visible_rows)); }
 QString week_file(int week) { return QStringLiteral("2026-%1_01.tkx").arg(week, 2, 10, QChar(u'0')); }
 int cell_index(int day, int row) { return (day - 1) * 20 + row; }
 int minute_of(int row) { return int(day_grid(4)) + (row - 1) * int(day_grid(1)); }
+int row_of(const QString& minute) { return (minute.toInt() - int(day_grid(4))) / int(day_grid(1)) + 1; }
 
 // --- the station ---------------------------------------------------------------------------
 
@@ -228,12 +238,22 @@ void start_station(Station& s, const QString& folder, const QString& role, quint
     });
     headless.on_modal(QStringLiteral("tksubs"), [](forms::Form&) { forms::headless().advance(2000); });
     main.show();
+    for (const QString& text : headless.message_boxes)
+        std::printf("message: %s\n", qPrintable(QString(text).replace(u'\n', QStringLiteral(" / "))));
+    std::fflush(stdout);
 }
 
-int run_station(const QString& folder, const QString& role, quint32 seed, int ops, bool killed_at_commit)
+// The crash points a station can be killed at.
+void set_kill_points(const QStringList& args)
 {
-    if (killed_at_commit)
+    if (args.contains(QStringLiteral("--killed-at-commit")))
         sys::after_commit_file_hook() = [] { ::raise(SIGKILL); };
+    if (args.contains(QStringLiteral("--killed-at-set-aside")))
+        sys::after_set_aside_hook() = [] { ::raise(SIGKILL); };
+}
+
+int run_station(const QString& folder, const QString& role, quint32 seed, int ops)
+{
     int done = 0;
     Station s;
     start_station(s, folder, role, seed, done);
@@ -255,13 +275,21 @@ int run_station(const QString& folder, const QString& role, quint32 seed, int op
     std::_Exit(s.errors == 0 ? 0 : 3);
 }
 
-int run_booking(const QString& folder, const QString& role, const QString& booking, const QString& hold)
+// The station started for one change given as `items` items, comma-separated: the items, none
+// when there are not as many.
+QStringList start_for_one_change(Station& s, const QString& folder, const QString& role, const QString& change, int items)
 {
     int done = 0;
-    Station s;
     start_station(s, folder, role, 1, done);
-    const QStringList w = booking.split(u',');
-    if (w.size() != 4)
+    const QStringList w = change.split(u',');
+    return w.size() == items ? w : QStringList();
+}
+
+int run_booking(const QString& folder, const QString& role, const QString& booking, const QString& hold)
+{
+    Station s;
+    const QStringList w = start_for_one_change(s, folder, role, booking, 4);
+    if (w.isEmpty())
         return 2;
     if (!hold.isEmpty())
         network::before_rename_hook() = [hold] {
@@ -269,10 +297,26 @@ int run_booking(const QString& folder, const QString& role, const QString& booki
             while (QFile::exists(hold))
                 QThread::msleep(2);
         };
-    const int week = w[0].toInt(), day = w[1].toInt(), row = (w[2].toInt() - int(day_grid(4))) / int(day_grid(1)) + 1;
-    s.book_at(week, day, row, w[3]);
+    const int week = w[0].toInt(), day = w[1].toInt();
+    s.book_at(week, day, row_of(w[2]), w[3]);
     std::fflush(stderr);
     std::_Exit(s.errors == 0 && s.saved(week) && !year_records(1, week, day, 1).isEmpty() ? 0 : 3);
+}
+
+int run_move(const QString& folder, const QString& role, const QString& move)
+{
+    Station s;
+    const QStringList w = start_for_one_change(s, folder, role, move, 6);
+    if (w.isEmpty())
+        return 2;
+    Station::show_week(w[0].toInt());
+    s.choose(w[1].toInt(), row_of(w[2]), 5);
+    Station::show_week(w[3].toInt());
+    s.choose(w[4].toInt(), row_of(w[5]), 6);
+    if (!Station::network())
+        s.save();
+    std::fflush(stderr);
+    std::_Exit(s.errors == 0 && !data_changed && s.saved(w[0].toInt()) && s.saved(w[3].toInt()) ? 0 : 3);
 }
 
 // --- the check -----------------------------------------------------------------------------
@@ -415,12 +459,15 @@ int main(int argc, char** argv)
         return run_check(slash(value("--check")));
     const QString folder = value("--folder"), role = value("--role");
     if (folder.isEmpty() || role.isEmpty()) {
-        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N [--killed-at-commit] | "
-                             "--book W,D,MIN,NAME [--hold FILE]) | --check DIR\n");
+        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N | --book W,D,MIN,NAME "
+                             "[--hold FILE] | --move W,D,MIN,W,D,MIN) [--killed-at-commit] [--killed-at-set-aside] | "
+                             "--check DIR\n");
         return 2;
     }
+    set_kill_points(args);
     if (!value("--book").isEmpty())
         return run_booking(slash(folder), role, value("--book"), value("--hold"));
-    return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt(),
-                       args.contains(QStringLiteral("--killed-at-commit")));
+    if (!value("--move").isEmpty())
+        return run_move(slash(folder), role, value("--move"));
+    return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt());
 }

@@ -16,7 +16,7 @@ inline void reset_program_state()
 {
     forms::runtime().reset();
     reset_model();
-    week_file_state().forget_files();
+    week_file_state() = WeekFileState{};
     network::forget_all();
     weekload::load_threads() = 0;
     prn::printer().kill_doc();

@@ -6,9 +6,13 @@
 #include "platform/system/files.h"
 #include "system_test_util.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include <array>
 #include <functional>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +134,25 @@ protected:
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         ASSERT_TRUE(names().contains(QStringLiteral("kolvana.commit")));
     }
+    // A folder of `a`, its older name form `a_old` and `b`, and a commit of new `a` and `b` left
+    // by a crash.
+    void leave_a_commit()
+    {
+        for (const QString& n : names())
+            QFile::remove(path(n));
+        put(QStringLiteral("a"), "old a");
+        put(QStringLiteral("a_old"), "old form of a");
+        put(QStringLiteral("b"), "old b");
+        crash_after_commit_file();
+    }
+    // A keep_aside that writes into `folder`.
+    static sys::KeepAside keep_in(const QTemporaryDir& folder)
+    {
+        return [path = folder.path() + u'/'](const QString& name, const QByteArray& b) {
+            sys::write_all_atomic(path + name, b);
+            return true;
+        };
+    }
     QString temporary_of(const QString& name) const
     {
         return names().filter(QRegularExpression(u'^' + name + QStringLiteral("\\.......$"))).value(0);
@@ -179,11 +202,13 @@ TEST_F(LeftCommitTest, ACommitNeverReplacesATargetThatChangedAfterIt)
         c.after_crash();
 
         QStringList kept;
-        EXPECT_TRUE(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), [&](const QString& name, const QByteArray& b) {
-            kept << name;
-            EXPECT_EQ(b, "new " + name.toUtf8());
-            return true;
-        }));
+        EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"),
+                                     [&](const QString& name, const QByteArray& b) {
+                                         kept << name;
+                                         EXPECT_EQ(b, "new " + name.toUtf8());
+                                         return true;
+                                     }),
+                  sys::LeftCommit::finished);
         EXPECT_EQ(bytes(QStringLiteral("a")), c.a == "-" ? QByteArray("<missing>") : c.a);
         EXPECT_EQ(bytes(QStringLiteral("b")), c.b == "-" ? QByteArray("<missing>") : c.b);
         EXPECT_EQ(names().contains(QStringLiteral("a_old")), c.a_old_there);
@@ -191,6 +216,109 @@ TEST_F(LeftCommitTest, ACommitNeverReplacesATargetThatChangedAfterIt)
         EXPECT_TRUE(names().filter(QStringLiteral("kolvana.commit")).isEmpty());
         EXPECT_TRUE(temporary_of(QStringLiteral("a")).isEmpty() && temporary_of(QStringLiteral("b")).isEmpty());
     }
+}
+
+// A finishing that leaves out a changed target, cut right after it set a first new content
+// aside (its process killed there, or the next content could not be kept), is done the same
+// way at the next start: a commit not begun is never begun by the finishing itself, so the
+// other target is not replaced either.
+TEST_F(LeftCommitTest, AFinishingCutAfterItsFirstSetAsideIsDoneTheSameWayNextTime)
+{
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed after the first set-aside" : "the second could not be kept");
+        leave_a_commit();
+        put(QStringLiteral("a"), "a of a station");
+
+        QTemporaryDir aside;
+        const sys::KeepAside keep = keep_in(aside);
+        if (killed) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                sys::after_set_aside_hook() = [] { ::_exit(0); };
+                sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), keep);
+                ::_exit(1);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not cut after a set-aside";
+        } else {
+            sys::finish_commit(folder(), QStringLiteral("kolvana.commit"),
+                               [&](const QString& name, const QByteArray& b) { return name == "a" && keep(name, b); });
+        }
+        EXPECT_EQ(bytes(QStringLiteral("b")), "old b");
+        ASSERT_TRUE(names().contains(QStringLiteral("kolvana.commit")));
+
+        EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), keep), sys::LeftCommit::finished);
+        EXPECT_EQ(bytes(QStringLiteral("a")), "a of a station");
+        EXPECT_EQ(bytes(QStringLiteral("b")), "old b");
+        EXPECT_EQ(names(), QStringList({"a", "a_old", "b"}));
+        EXPECT_EQ(sys::read_all(aside.path() + QStringLiteral("/a")), "new a");
+        EXPECT_EQ(sys::read_all(aside.path() + QStringLiteral("/b")), "new b");
+    }
+}
+
+// Finishings of a left commit killed at random moments, one after another until one ends by
+// itself: the targets hold the whole commit or, when one changed after it, nothing of it, and
+// then every new content is kept aside.
+TEST_F(LeftCommitTest, FinishingsKilledAtRandomMomentsDoAllOrNothing)
+{
+    std::mt19937 rng(20240306);
+    int killed = 0;
+    // a finishing's time in a process of its own, measured on the first run of each kind
+    std::array<qint64, 3> span_us{};
+    for (int run = 0; run < 60; ++run) {
+        const char* changed = run % 3 == 0 ? "" : run % 3 == 1 ? "a" : "b";
+        SCOPED_TRACE(std::to_string(run) + " changed: " + changed);
+        leave_a_commit();
+        if (*changed)
+            put(QString::fromLatin1(changed), "of a station");
+
+        QTemporaryDir aside;
+        const sys::KeepAside keep = keep_in(aside);
+        for (int cut = 0; cut < 5 && names().contains(QStringLiteral("kolvana.commit")); ++cut) {
+            QElapsedTimer clock;
+            clock.start();
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), keep);
+                ::_exit(0);
+            }
+            qint64& span = span_us[std::size_t(run % 3)];
+            if (span > 0) {
+                ::usleep(useconds_t(rng() % std::uint64_t(span)));
+                ::kill(child, SIGKILL);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            if (span == 0)
+                span = clock.nsecsElapsed() / 1000 + 1;
+            killed += WIFSIGNALED(status);
+        }
+        sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), keep);
+
+        // without the temporary files a kill left (here and aside): stale ones
+        auto without_temporaries = [](QStringList files) {
+            files.removeIf([](const QString& n) { return n.contains(u'.'); });
+            return files.join(u' ').toStdString();
+        };
+        const std::string targets = without_temporaries(names());
+        const std::string kept = without_temporaries(QDir(aside.path()).entryList(QDir::Files));
+        if (!*changed) {
+            EXPECT_EQ(targets, "a b");
+            EXPECT_EQ(bytes(QStringLiteral("a")), "new a");
+            EXPECT_EQ(bytes(QStringLiteral("b")), "new b");
+            EXPECT_EQ(kept, "");
+            continue;
+        }
+        EXPECT_EQ(targets, "a a_old b");
+        EXPECT_EQ(bytes(QStringLiteral("a")), *changed == 'a' ? "of a station" : "old a");
+        EXPECT_EQ(bytes(QStringLiteral("b")), *changed == 'b' ? "of a station" : "old b");
+        EXPECT_EQ(kept, "a b");
+    }
+    EXPECT_GT(killed, 0);
+    std::printf("%d finishings killed; a finishing took %lld, %lld, %lld us\n", killed, span_us[0], span_us[1], span_us[2]);
 }
 
 // What cannot be kept aside stays with its commit file for the next start; a commit file of
@@ -201,7 +329,8 @@ TEST_F(LeftCommitTest, WhatCannotBeKeptStaysAndTheFirstFormGoesByTime)
     put(QStringLiteral("b"), "old b");
     crash_after_commit_file();
     put(QStringLiteral("b"), "b of a station");
-    EXPECT_TRUE(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), [](const QString&, const QByteArray&) { return false; }));
+    EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"), [](const QString&, const QByteArray&) { return false; }),
+              sys::LeftCommit::left);
     EXPECT_TRUE(names().contains(QStringLiteral("kolvana.commit")));
     EXPECT_EQ(bytes(QStringLiteral("a")), "old a");
     EXPECT_EQ(sys::commit_temporaries(folder(), QStringLiteral("kolvana.commit")).size(), 2);

@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 
@@ -67,6 +69,42 @@ TEST_F(Files, RenameNeverReplaces)
     sys::rename_no_replace(path("2025-01_3.tkx"), path("sub/2025-01_13.tkx"));
     EXPECT_FALSE(sys::exists(path("2025-01_3.tkx")));
     EXPECT_EQ(bytes("sub/2025-01_13.tkx"), QByteArray("target"));
+}
+
+// A reading with a limit takes no room beyond it, whatever the file says of its size, and never
+// waits on a pipe.
+TEST_F(Files, ReadAtMostNeverTakesMoreThanItsLimit)
+{
+    put("ten", "0123456789");
+    put("empty", "");
+    {
+        QFile huge(path("huge"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 40)); // sparse
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0644), 0);
+    struct Case {
+        QString file;
+        qint64 limit;
+        QByteArray bytes;
+        int error;
+    } cases[] = {
+        {path("ten"), 10, "0123456789", 0},
+        {path("ten"), 9, {}, 7},
+        {path("empty"), 0, "", 0},
+        {path("huge"), qint64(8) << 20, {}, 7},
+        {QStringLiteral("/proc/self/status"), 16, {}, 7}, // tells a size of 0
+        {path("folder"), 100, {}, 75},
+        {path("pipe"), 100, {}, 75},
+        {path("none"), 100, {}, 53},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + std::to_string(c.limit));
+        QByteArray got;
+        EXPECT_EQ(error_of([&] { got = sys::read_at_most(c.file, c.limit); }), c.error);
+        EXPECT_EQ(got, c.bytes);
+    }
+    EXPECT_TRUE(sys::read_at_most(QStringLiteral("/proc/self/status"), 1 << 20).contains("VmSize"));
 }
 
 TEST_F(Files, ListByCaseInsensitivePatternSortedByName)

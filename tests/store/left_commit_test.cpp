@@ -1,0 +1,208 @@
+// A save's commit file left in the data folder that cannot be read or carried out, and a left
+// commit naming a target too large to be a week file: the program starts under a memory
+// limit, loads the weeks, carries out nothing of the commit, and says so once.
+#include "platform/system/files.h"
+#include "support/started_program.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace planner::test {
+namespace {
+
+class LeftCommitFileTest : public StartedProgramTest {
+protected:
+    void SetUp() override
+    {
+        StartedProgramTest::SetUp();
+        set_today(QDateTime(QDate(2024, 3, 6), QTime(10, 0))); // week 10 of 2024
+        QDir(data_folder).removeRecursively();
+        QDir().mkpath(data_folder);
+    }
+
+    // A file of the data folder, written two minutes ago.
+    void put(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(data_folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+    }
+    // A sparse file of 1 TiB: no disk used.
+    void put_huge(const QString& name) const
+    {
+        QFile f(data_folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 40));
+    }
+    // The files of `folder`, but the data-folder lock.
+    QStringList files(const QString& folder) const
+    {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::System, QDir::Name);
+        names.removeAll(QStringLiteral("kolvana.lock"));
+        return names;
+    }
+    QString copies() const { return data_folder + QStringLiteral("beschädigt/"); }
+
+    struct Started {
+        QString outcome; // "started", or how the start failed
+        QStringList told; // the message boxes shown
+        QString week_10, week_11; // the first entry of column 1, Monday, of weeks 10 and 11
+    };
+
+    // The program's start in a child process that may take 1 GiB more memory than this one.
+    Started start_under_memory_limit()
+    {
+        const QString result = path(QStringLiteral("started.txt"));
+        QFile::remove(result);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QStringList lines;
+            try {
+                qint64 vm_kb = 0;
+                for (const QByteArray& line : sys::read_all(QStringLiteral("/proc/self/status")).split('\n'))
+                    if (line.startsWith("VmSize:"))
+                        vm_kb = line.mid(7).trimmed().split(' ').first().toLongLong();
+                rlimit low{};
+                getrlimit(RLIMIT_AS, &low);
+                low.rlim_cur = rlim_t(vm_kb * 1024 + (qint64(1) << 30));
+                setrlimit(RLIMIT_AS, &low);
+                start();
+                lines << QStringLiteral("started") << year_records(1, 10, 1, 1) << year_records(1, 11, 1, 1)
+                      << forms::headless().message_boxes;
+            } catch (const std::exception& e) {
+                lines = QStringList{QStringLiteral("escaped: ") + QString::fromUtf8(e.what())};
+            } catch (...) {
+                lines = QStringList{QStringLiteral("escaped")};
+            }
+            QFile f(result);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(lines.join(QChar(0)).toUtf8());
+            f.close();
+            ::_exit(0);
+        }
+        Started s;
+        if (child < 0) {
+            s.outcome = QStringLiteral("no child");
+            return s;
+        }
+        int status = 0;
+        for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; waited += 10) {
+            if (waited > 20000) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                s.outcome = QStringLiteral("hung");
+                return s;
+            }
+            ::usleep(10000);
+        }
+        QFile f(result);
+        const QStringList lines = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QChar(0)) : QStringList();
+        s.outcome = lines.value(0, QStringLiteral("ended without a word, status %1").arg(status));
+        if (lines.size() >= 3) {
+            s.week_10 = lines[1];
+            s.week_11 = lines[2];
+            s.told = lines.mid(3);
+        }
+        return s;
+    }
+};
+
+QByteArray sha1(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex(); }
+
+const QByteArray week_10 = "2024,10,1\r\n10,1,480,\"-1Alt\"\r\n", week_11 = "2024,11,1\r\n11,1,480,\"-1Elf\"\r\n";
+
+// The commit file is moved into beschädigt whole (however large), named in one message in the
+// user's language, its temporaries go as stale ones, and nothing of it is done; the next start
+// says nothing more.
+TEST_F(LeftCommitFileTest, ACommitFileThatCannotBeReadOrCarriedOutIsSetAsideOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool english;
+    } cases[] = {
+        {"1 TiB, sparse", [this] { put_huge(QStringLiteral("kolvana.commit")); }, false},
+        {"cut before its end",
+         [this] { put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t-\n"); },
+         true},
+        {"a target name holding a NUL byte",
+         [this] {
+             put(QStringLiteral("kolvana.commit"), QByteArray("kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t")
+                                                       + sha1(week_10) + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx"
+                                                       + QByteArray(1, '\0') + "\t" + sha1("2024,11,1\r\n") + "\nend\n");
+         },
+         false},
+        {"a pipe in its place", [this] { ASSERT_EQ(::mkfifo(QFile::encodeName(data_folder + "kolvana.commit").constData(), 0644), 0); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(data_folder).removeRecursively();
+        QDir().mkpath(data_folder);
+        QFile::remove(path(QStringLiteral("kolvana_station.txt")));
+        if (c.english)
+            sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "language=eng\r\n");
+        put(QStringLiteral("2024-10_01.tkx"), week_10);
+        put(QStringLiteral("2024-11_01.tkx"), week_11);
+        put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n");
+        put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), "2024,11,1\r\n11,1,480,\"-1Neu\"\r\n");
+        c.make();
+        const qint64 size = QFileInfo(data_folder + QStringLiteral("kolvana.commit")).size();
+
+        const Started s = start_under_memory_limit();
+        EXPECT_EQ(s.outcome.toStdString(), "started");
+        if (s.outcome != QStringLiteral("started"))
+            continue;
+        EXPECT_EQ(s.week_10, QStringLiteral("0480-1Alt"));
+        EXPECT_EQ(s.week_11, QStringLiteral("0480-1Elf"));
+        EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
+        const QStringList kept = files(copies());
+        EXPECT_EQ(kept.join(u' ').left(24).toStdString(), "kolvana.commit.20240306-");
+        EXPECT_EQ(kept.size() == 1 ? QFileInfo(copies() + kept[0]).size() : -1, size);
+        const QString told = s.told.join(u'\n');
+        EXPECT_EQ(s.told.size(), 1) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.english ? QStringLiteral("Some appointment files could not be read completely:")
+                                            : QStringLiteral("Einige Termindateien konnten nicht vollständig gelesen werden:")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("    kolvana.commit"))) << told.toStdString();
+
+        forms::headless().message_boxes.clear();
+        start();
+        EXPECT_TRUE(forms::headless().message_boxes.isEmpty()) << forms::headless().message_boxes.join(u'\n').toStdString();
+        EXPECT_EQ(files(copies()), kept);
+    }
+}
+
+// A target of a left commit larger than any week file can be is not read whole: it counts as
+// changed, so nothing of the commit is done; both new contents are kept aside and told once.
+TEST_F(LeftCommitFileTest, ATargetLargerThanAWeekFileCountsAsChanged)
+{
+    put_huge(QStringLiteral("2024-10_01.tkx"));
+    put(QStringLiteral("2024-11_01.tkx"), week_11);
+    put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n");
+    put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), "2024,11,1\r\n11,1,480,\"-1Neu\"\r\n");
+    put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
+                                              + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1(week_11) + "\nend\n");
+
+    const Started s = start_under_memory_limit();
+    ASSERT_EQ(s.outcome.toStdString(), "started");
+    EXPECT_EQ(s.week_11, QStringLiteral("0480-1Elf"));
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
+    EXPECT_EQ(QFileInfo(data_folder + QStringLiteral("2024-10_01.tkx")).size(), qint64(1) << 40);
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), week_11);
+    EXPECT_EQ(files(copies()).size(), 2);
+    ASSERT_EQ(s.told.size(), 1) << s.told.join(u'\n').toStdString();
+    EXPECT_TRUE(s.told[0].contains(QStringLiteral("unterbrochene Speicherung"))) << s.told[0].toStdString();
+    EXPECT_TRUE(s.told[0].contains(QStringLiteral("2024-10_01.tkx")) && s.told[0].contains(QStringLiteral("2024-11_01.tkx")));
+}
+
+} // namespace
+} // namespace planner::test
