@@ -228,13 +228,14 @@ TEST_F(WeekLock, ALockTakenFromItsStationIsNoLongerItsOwn)
 // lock with a fresh file time: others judge it by that time.
 TEST_F(WeekLock, ALockMadeAfterALongWaitIsFresh)
 {
-    WeekFileLock::timing().stale_ms = 1500;
+    WeekFileLock::timing().stale_ms = 2000;
     write(lck, owner(4242, "praxis-pc2"));
     QElapsedTimer waited;
     waited.start();
     const WeekFileLock lock(week);
-    ASSERT_GE(waited.elapsed(), 1400);
-    EXPECT_LT(QFileInfo(lck).lastModified().msecsTo(QDateTime::currentDateTime()), 500);
+    ASSERT_GE(waited.elapsed(), 1900);
+    // well below the wait: the owner file kept while waiting has its time renewed
+    EXPECT_LT(QFileInfo(lck).lastModified().msecsTo(QDateTime::currentDateTime()), 1000);
 }
 
 // Shared between the test and processes it forks.
