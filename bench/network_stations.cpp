@@ -2,9 +2,15 @@
 // (tests/network_station) and more changes than the suite's test, one station killed every
 // so often and started again, then the check of every station's log against the week files.
 // Prints the counts of the check (saved bookings, moves, deletions, clashes told; lost,
-// revived, doubled, misplaced) and the time the run took. Exit code 1 on any breach.
+// revived, doubled, misplaced, a week held twice, the longest change) and the time the run
+// took. Exit code 1 on any breach.
 // Usage: bench_network_stations [stations] [changes per station] [kills] [folder]
-//        (default 6 stations, 1000 changes each, 20 kills, a temporary folder)
+//                               [--one-week] [--inside-ms N]
+//        (default 6 stations, 1000 changes each, 20 kills, a temporary folder; the flags are
+//        handed to the stations: every change in one week, each save N ms inside the lock,
+//        which lets the check see a week held by two stations at once). Started with
+//        LD_PRELOAD=…/tests/libslow_share.so the stations work on a share whose flock() fails
+//        (see tests/station/slow_share.cpp).
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,7 +33,14 @@ const char* const roles[] = {"anna", "bert", "carla", "dora", "emil", "frieda", 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    QStringList flags;
+    if (args.removeAll(QStringLiteral("--one-week")) > 0)
+        flags << QStringLiteral("--one-week");
+    if (const qsizetype i = args.indexOf(QStringLiteral("--inside-ms")); i > 0 && i + 1 < args.size()) {
+        flags << args[i] << args[i + 1];
+        args.remove(i, 2);
+    }
     const int stations = std::clamp(args.value(1, QStringLiteral("6")).toInt(), 1, 8);
     const int ops = std::max(1, args.value(2, QStringLiteral("1000")).toInt());
     const int kills_wanted = std::max(0, args.value(3, QStringLiteral("20")).toInt());
@@ -48,8 +61,10 @@ int main(int argc, char** argv)
     auto start = [&](int i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(program, {QStringLiteral("--folder"), folder, QStringLiteral("--role"), QString::fromLatin1(roles[i]),
-                           QStringLiteral("--seed"), QString::number(1000 + i), QStringLiteral("--ops"), QString::number(ops)});
+        p->start(program, QStringList{QStringLiteral("--folder"), folder, QStringLiteral("--role"),
+                                      QString::fromLatin1(roles[i]), QStringLiteral("--seed"), QString::number(1000 + i),
+                                      QStringLiteral("--ops"), QString::number(ops)}
+                              + flags);
         return p;
     };
     QElapsedTimer clock;

@@ -1,6 +1,7 @@
 #include "store/core/network_save.h"
 
 #include "platform/system/files.h"
+#include "platform/vb/error.h"
 #include "store/core/week_file_commit.h"
 #include "store/core/week_file_lock.h"
 #include "store/core/model.h"
@@ -19,9 +20,13 @@ std::function<void()>& before_rename_hook()
 namespace {
 
 // `out` renamed over the week file `path`; a file of the older name form `old` would be read
-// after it and overwrite it: it goes.
-void put_in_place(const QString& dir, const QString& path, const QString& old, const QByteArray& out)
+// after it and overwrite it: it goes. Only while `lock` is still this station's: a lock taken
+// from it (it stood still past the stale age) fails the write, error 70.
+void put_in_place(const WeekFileLock& lock, const QString& dir, const QString& path, const QString& old,
+                  const QByteArray& out)
 {
+    if (!lock.held())
+        vb::raise(70);
     sys::replace_file(path, out);
     if (dir + old != path && sys::exists(dir + old))
         sys::remove_file(dir + old);
@@ -54,7 +59,7 @@ void save_week_file(const QString& dir, const QString& name, int column, int slo
     const QByteArray out = weekfiles::week_bytes(year, slot, column, days);
     if (before_rename_hook())
         before_rename_hook()();
-    put_in_place(dir, path, weekfiles::old_week_file_name(year, slot, column), out);
+    put_in_place(lock, dir, path, weekfiles::old_week_file_name(year, slot, column), out);
     remember(path, content_hash(out), column, slot, days);
 }
 
@@ -70,7 +75,7 @@ void restore_week_file(const QString& dir, const QString& name, int column, int 
     for (const QString& file : replaced)
         if (sys::exists(dir + file))
             keep(file);
-    put_in_place(dir, path, old, bytes);
+    put_in_place(lock, dir, path, old, bytes);
     if (week_slot_year(week) != year || week == lent_week_slot)
         return;
     const Days days = take_week_file(dir, name, bytes);

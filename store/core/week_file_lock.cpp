@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -76,99 +77,200 @@ bool held_elsewhere(int fd)
     return errno == EWOULDBLOCK || errno == EAGAIN;
 }
 
-// The open file `fd` is still the file at `name` (not removed and made anew meanwhile).
-bool still_there(const QByteArray& name, int fd)
+// Which file: a name can be removed and made anew meanwhile.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+FileId id_of(int fd)
 {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::stat(name.constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
 }
+
+FileId id_at(const QByteArray& name)
+{
+    struct stat st {};
+    return ::stat(name.constData(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
+}
+
+// The file at `name` is the file `id`.
+bool names(const QByteArray& name, const FileId& id) { return id != FileId{} && id_at(name) == id; }
 
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
 };
 
+// A new file "<base>.XXXXXX", of a name no other station has (made exclusively), holding
+// `bytes` synced. -1 when it cannot be made.
+int unique_file(const QByteArray& base, const QByteArray& bytes, QByteArray& name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        name = base + '.';
+        // from the system's randomness: a process forked from another goes other ways
+        quint64 r = QRandomGenerator::system()->generate64();
+        for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
+            name += letters[r % (sizeof letters - 1)];
+        Fd f(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (f.get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (!bytes.isEmpty()
+            && (::write(f.get(), bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(f.get()) != 0)) {
+            ::unlink(name.constData());
+            return -1;
+        }
+        return f.release();
+    }
+    return -1;
+}
+
+// Removes the file at `name` only when it is the file `id`. Without a shared flock() another
+// station may have removed it and made its own meanwhile, so it is first renamed to a name of
+// its own (one rename takes it), and the file renamed is checked: when it is another, it is
+// put back. True when `name` is gone.
+bool remove_if(const QByteArray& name, const FileId& id)
+{
+    const FileId now = id_at(name);
+    if (now != id)
+        return now == FileId{} && errno == ENOENT;
+    QByteArray aside;
+    FileId empty;
+    {
+        const Fd placeholder(unique_file(name, {}, aside));
+        if (placeholder.get() < 0) // no room for a name: removed as older builds do
+            return ::unlink(name.constData()) == 0 || errno == ENOENT;
+        empty = id_of(placeholder.get());
+    }
+    const bool gone = ::rename(name.constData(), aside.constData()) != 0 && errno == ENOENT;
+    // judged by what the name holds now: a rename over NFS may report a failure it carried out
+    const FileId moved = id_at(aside);
+    bool removed = moved == id;
+    if (moved == empty)
+        removed = gone;
+    else if (moved != FileId{} && !removed)
+        ::link(aside.constData(), name.constData()); // another's lock, made meanwhile: back
+    ::unlink(aside.constData());
+    return removed;
+}
+
+// What a station makes the lock from: its owner lines in a file of a name of its own beside
+// the lock, synced, and held with flock() where that works, so that the lock file holds its
+// owner, and is held, from the moment link() gives it the lock's name.
+struct Claim {
+    QByteArray name;
+    Fd fd;
+    Clock::time_point made;
+    ~Claim()
+    {
+        if (fd.get() >= 0)
+            ::unlink(name.constData());
+    }
+};
+
 enum class Made { yes, exists, failed };
 
-// Creates `name` exclusively, locks it and writes the owner: `fd` holds it afterwards.
-Made make(const QByteArray& name, int& fd, Clock::time_point start)
+Made make(const QByteArray& name, int& fd, Claim& claim)
 {
-    Fd f(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (f.get() < 0)
-        return errno == EEXIST ? Made::exists : Made::failed;
-    // a station looking at the new file holds it for an instant
-    while (::flock(f.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EAGAIN)
-            break; // no flock() here: the file alone is the lock, as in older builds
-        if (since(start) > WeekFileLock::timing().wait_ms)
+    if (claim.fd.get() < 0) {
+        claim.fd.reset(unique_file(name, owner_lines(), claim.name));
+        if (claim.fd.get() < 0)
             return Made::failed;
-        pause_ms(1);
+        ::flock(claim.fd.get(), LOCK_EX | LOCK_NB); // no flock() here: the file alone is the lock
+        claim.made = Clock::now();
+    } else if (since(claim.made) > 500) {
+        // kept while waiting: the lock's file time is when it was made, which others judge by
+        ::futimens(claim.fd.get(), nullptr);
+        claim.made = Clock::now();
     }
-    // taken for a left-over and removed meanwhile
-    if (!still_there(name, f.get()))
+    const FileId mine = id_of(claim.fd.get());
+    const bool linked = ::link(claim.name.constData(), name.constData()) == 0;
+    const int error = errno;
+    struct stat st {};
+    // over NFS a link() may report a failure it carried out: the link count tells
+    if (!linked && !names(name, mine) && !(::fstat(claim.fd.get(), &st) == 0 && st.st_nlink > 1)) {
+        if (error == EEXIST)
+            return Made::exists;
+        // the claim was removed as left over (this station stood still for a minute): anew
+        const bool claim_gone = error == ENOENT && ::access(claim.name.constData(), F_OK) != 0 && errno == ENOENT;
+        claim.fd.reset();
+        return claim_gone ? Made::exists : Made::failed;
+    }
+    ::unlink(claim.name.constData());
+    // still this station's: not taken away in the moment since
+    if (!names(name, mine) || read_owner(claim.fd.get()).pid != ::getpid()) {
+        claim.fd.reset();
         return Made::exists;
-    const QByteArray owner = owner_lines();
-    if (::write(f.get(), owner.constData(), size_t(owner.size())) != owner.size()) {
-        ::unlink(name.constData());
-        return Made::failed;
     }
-    ::fdatasync(f.get()); // the owner reaches other hosts before the lock is used
-    fd = f.release();
+    fd = claim.fd.release();
     return Made::yes;
 }
 
 void drop(const QByteArray& name, int fd)
 {
-    if (still_there(name, fd))
-        ::unlink(name.constData());
+    remove_if(name, id_of(fd));
     ::close(fd);
 }
 
 // When a file no process holds was first seen, by file: a second look decides.
-struct Sighting {
-    dev_t dev;
-    ino_t ino;
-    Clock::time_point first;
-};
-using Sightings = QHash<QByteArray, Sighting>;
+using Sightings = QHash<QByteArray, std::pair<FileId, Clock::time_point>>;
 
-// True once the file `fd` at `name` has been seen for `ms`.
-bool seen_for(Sightings& seen, const QByteArray& name, int fd, int ms)
+// True once the file `id` at `name` has been seen for `ms`.
+bool seen_for(Sightings& seen, const QByteArray& name, const FileId& id, int ms)
 {
-    struct stat st {};
-    ::fstat(fd, &st);
     const auto it = seen.constFind(name);
-    if (it != seen.cend() && it->dev == st.st_dev && it->ino == st.st_ino)
-        return since(it->first) >= ms;
-    seen.insert(name, {st.st_dev, st.st_ino, Clock::now()});
+    if (it != seen.cend() && it->first == id)
+        return since(it->second) >= ms;
+    seen.insert(name, {id, Clock::now()});
     return ms <= 0;
 }
 
-bool clear_left(const QByteArray& name, Sightings& seen, Clock::time_point start, bool removal);
-
-// The ".rmlock" that serializes the removal of a left lock with older builds' removals.
-bool take_removal(const QByteArray& name, int& fd, Sightings& seen, Clock::time_point start)
+// Older than `ms` by its file time (either way: a clock far off counts as old, as in older
+// builds).
+bool older_than(int fd, int ms)
 {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const qint64 mtime = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return std::abs(QDateTime::currentMSecsSinceEpoch() - mtime) > ms;
+}
+
+bool clear_left(const QByteArray& name, Sightings& seen, bool removal);
+
+// The ".rmlock" that serializes the removal of a left lock with other stations' removals,
+// older builds' included.
+bool take_removal(const QByteArray& name, int& fd, Sightings& seen)
+{
+    Claim claim;
     for (int tries = 0; tries < 2; ++tries) {
-        switch (make(name, fd, start)) {
+        switch (make(name, fd, claim)) {
         case Made::yes:
             return true;
         case Made::failed:
             return false;
         case Made::exists:
-            if (!clear_left(name, seen, start, true))
+            if (!clear_left(name, seen, true))
                 return false;
         }
     }
@@ -177,7 +279,7 @@ bool take_removal(const QByteArray& name, int& fd, Sightings& seen, Clock::time_
 
 // Looks at the lock file `name`; removes it when it was left behind. True when it is gone, so
 // that the lock can be made at once.
-bool clear_left(const QByteArray& name, Sightings& seen, Clock::time_point start, bool removal)
+bool clear_left(const QByteArray& name, Sightings& seen, bool removal)
 {
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
@@ -187,30 +289,29 @@ bool clear_left(const QByteArray& name, Sightings& seen, Clock::time_point start
         return errno == ENOENT;
     if (held_elsewhere(f.get()))
         return false;
-    if (!still_there(name, f.get()))
+    const FileId judged = id_of(f.get());
+    if (!names(name, judged))
         return true;
     const Owner o = read_owner(f.get());
     const WeekFileLock::Timing& t = WeekFileLock::timing();
     bool left = false;
-    if (o.pid == 0)
-        left = seen_for(seen, name, f.get(), t.look_ms); // a live station writes it at once
-    else if (on_this_host(o) && process_gone(o.pid))
+    if (o.pid != 0 && on_this_host(o) && process_gone(o.pid))
         left = true;
-    else if (removal)
-        left = seen_for(seen, name, f.get(), t.removal_ms);
-    else
-        left = std::abs(QFileInfo(QFile::decodeName(name)).lastModified().msecsTo(QDateTime::currentDateTime())) > t.stale_ms;
+    else if (removal) // an older build's removal writes its owner right after making it
+        left = seen_for(seen, name, judged, o.pid == 0 ? t.look_ms : t.removal_ms);
+    else // another host's, a live process's here that no longer holds it (an older build
+         // between releasing and removing it), or without an owner: damaged, or an older
+         // build's in the making (this build's never is)
+        left = older_than(f.get(), t.stale_ms);
     if (!left)
         return false;
-    if (removal) {
-        ::unlink(name.constData());
-        return true;
-    }
+    if (removal)
+        return remove_if(name, judged);
     int rm = -1;
     const QByteArray rm_name = name + ".rmlock";
-    if (!take_removal(rm_name, rm, seen, start))
+    if (!take_removal(rm_name, rm, seen))
         return false;
-    const bool removed = still_there(name, f.get()) && ::unlink(name.constData()) == 0;
+    const bool removed = remove_if(name, judged);
     drop(rm_name, rm);
     return removed;
 }
@@ -231,14 +332,24 @@ QString WeekFileLock::lock_path(const QString& week_path)
     return p + QStringLiteral(".lck");
 }
 
+bool WeekFileLock::left_beside(const QString& name)
+{
+    const qsizetype n = name.size() - 7;
+    if (n <= 0 || name[n] != u'.')
+        return false;
+    const QStringView stem = QStringView(name).left(n);
+    return stem.endsWith(u".lck") || stem.endsWith(u".lck.rmlock");
+}
+
 WeekFileLock::WeekFileLock(const QString& week_path) : path_(lock_path(week_path))
 {
     const QByteArray name = QFile::encodeName(path_);
     const Clock::time_point start = Clock::now();
     Sightings seen;
+    Claim claim;
     // short polls: the lock is held for milliseconds, a long back-off would only add waiting
     for (int pause = 1;;) {
-        switch (make(name, fd_, start)) {
+        switch (make(name, fd_, claim)) {
         case Made::yes:
             return;
         case Made::failed:
@@ -246,12 +357,13 @@ WeekFileLock::WeekFileLock(const QString& week_path) : path_(lock_path(week_path
         case Made::exists:
             break;
         }
-        if (clear_left(name, seen, start, false))
-            continue;
+        const bool gone = clear_left(name, seen, false);
         if (since(start) > timing().wait_ms)
             vb::raise(70);
-        pause_ms(pause);
-        pause = std::min(pause * 2, 20);
+        if (!gone) {
+            pause_ms(pause);
+            pause = std::min(pause * 2, 20);
+        }
     }
 }
 
@@ -259,6 +371,11 @@ WeekFileLock::~WeekFileLock()
 {
     if (fd_ >= 0)
         drop(QFile::encodeName(path_), fd_);
+}
+
+bool WeekFileLock::held() const
+{
+    return fd_ >= 0 && names(QFile::encodeName(path_), id_of(fd_)) && read_owner(fd_).pid == ::getpid();
 }
 
 } // namespace planner::network

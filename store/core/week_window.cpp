@@ -7,6 +7,7 @@
 #include "store/core/model.h"
 #include "store/core/network_memo.h"
 #include "store/core/week_file_load.h"
+#include "store/core/week_file_lock.h"
 #include "store/core/week_file_names.h"
 #include "store/core/week_file_state.h"
 
@@ -42,7 +43,7 @@ QStringList list_week_files(const QString& folder)
         }
     }
     // one pass over the folder: the week files, and temporaries of an interrupted save (of a
-    // week file or of the commit file: "<name>.XXXXXX")
+    // week file or of the commit file: "<name>.XXXXXX") or of a week lock's making or removal
     const QString commit_temporary = commit_file_name() + u'.';
     QStringList names, temporaries;
     try {
@@ -50,7 +51,8 @@ QStringList list_week_files(const QString& folder)
             if (name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
                 names << std::move(name);
             else if ((name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
-                     || (name.size() == commit_temporary.size() + 6 && name.startsWith(commit_temporary)))
+                     || (name.size() == commit_temporary.size() + 6 && name.startsWith(commit_temporary))
+                     || network::WeekFileLock::left_beside(name))
                 temporaries << std::move(name);
         }
     } catch (const vb::Error&) {

@@ -1,10 +1,11 @@
 // A station killed inside its week lock, a real process, and the files such kills leave: the
 // next save of that week by another station goes on at once, long before the lock would be
-// stale, without error 70.
+// stale, without error 70. A station whose lock was taken from it writes nothing.
 #include "editing/network_fixture.h"
 #include "store/core/week_file_lock.h"
 #include "support/station_process.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 using namespace planner;
@@ -48,10 +49,12 @@ TEST_F(NetworkLock, ASaveAfterAStationKilledInsideTheLockGoesOnAtOnce)
              QFile::remove(hold);
              ASSERT_TRUE(QFileInfo(lck).size() > 0) << "the killed station's lock naming it";
          }},
-        {"an empty lock file: killed before writing its owner", [&] { write_data(QStringLiteral("2026-11_01.lck"), ""); }},
-        {"an empty lock file and an empty removal lock: killed removing it", [&] {
+        {"an older build's empty lock file and empty removal lock, older than the stale age", [&] {
              write_data(QStringLiteral("2026-11_01.lck"), "");
              write_data(QStringLiteral("2026-11_01.lck.rmlock"), "");
+             QFile f(lck);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
          }},
     };
     int row = 0;
@@ -69,6 +72,27 @@ TEST_F(NetworkLock, ASaveAfterAStationKilledInsideTheLockGoesOnAtOnce)
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
         errors.clear();
     }
+}
+
+// A station stands still inside its save (a paused machine) until its lock is stale, and
+// another station takes the lock over: when it goes on, it renames nothing over the week
+// file, reports the save failed, and leaves the other station's lock alone.
+TEST_F(NetworkLock, AStationWhoseLockWasTakenFromItWritesNothing)
+{
+    const QString lck = path(QStringLiteral("daten/2026-11_01.lck"));
+    other_station(week11, "11,1,540,\"-1Meier\"\r\n");
+    const QString hold = path(QStringLiteral("bert.hold"));
+    auto bert = test::station_booking(path(QString()), QStringLiteral("bert"), QStringLiteral("11,2,480,Bert"), hold);
+    ASSERT_TRUE(test::wait_for_file(hold, *bert));
+    // taken over as a stale lock is: moved away, and another station's own lock in its place
+    ASSERT_TRUE(QFile::rename(lck, lck + QStringLiteral(".taken")));
+    const QByteArray others = "4242\nkolvana\npraxis-pc2\n\n\n";
+    write_data(QStringLiteral("2026-11_01.lck"), others);
+    QFile::remove(hold);
+    ASSERT_TRUE(bert->waitForFinished(30000));
+    EXPECT_NE(bert->exitCode(), 0) << "the save was reported saved";
+    EXPECT_EQ(data_text(week11), QStringLiteral("2026,11,1\r\n11,1,540,\"-1Meier\"\r\n"));
+    EXPECT_EQ(read_text(QStringLiteral("daten/2026-11_01.lck")), QString::fromLatin1(others));
 }
 
 } // namespace

@@ -7,7 +7,12 @@
 // move between weeks writes two files, and a kill between them leaves it in both by design).
 //
 //   network_station --folder DIR --role NAME --seed N --ops N [--killed-at-commit]
-//                                   [--killed-at-set-aside]
+//                                   [--killed-at-set-aside] [--one-week] [--inside-ms N]
+//                                   --one-week: every change in week 11;
+//                                   --inside-ms: each save stays N ms inside the week's lock
+//                                   (between its read and its rename) with a mark of its own
+//                                   in DIR; a live other station's mark found there means the
+//                                   week was held twice at once: logged "twice WEEK"
 //   network_station --folder DIR --role NAME --book WEEK,DAY,MINUTE,NAME [--hold FILE]
 //                                   books one appointment and ends (exit code 0 when it was
 //                                   reported saved); with --hold its save makes FILE between
@@ -24,6 +29,8 @@
 //
 // The log of a station is DIR/<role>.log; a station started again on the same log goes on
 // with the names and the count of changes where it left off.
+//
+// Every change that took longer than the station's earlier ones logs "longest MS".
 //
 // Without "edition=netzversion" in DIR/kolvana_station.txt the station is the single-user
 // edition: it saves through "Daten  speichern" after every second change and logs those
@@ -48,6 +55,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QRandomGenerator>
@@ -55,7 +63,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 using namespace planner;
 
@@ -252,13 +262,61 @@ void set_kill_points(const QStringList& args)
         sys::after_set_aside_hook() = [] { ::raise(SIGKILL); };
 }
 
-int run_station(const QString& folder, const QString& role, quint32 seed, int ops)
+struct Options {
+    bool one_week = false;
+    int inside_ms = 0;
+};
+
+// True when the process named in the mark `mark` runs (or the mark is gone meanwhile).
+bool mark_alive(const QByteArray& mark)
+{
+    QFile f(QFile::decodeName(mark));
+    if (!f.open(QIODevice::ReadOnly))
+        return errno != ENOENT;
+    const qint64 pid = f.readAll().toLongLong();
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+// Each save of week `week` stays `ms` inside the week's lock, with the mark "inside-WEEK"
+// naming this process; another live station's mark there is logged "twice WEEK".
+void watch_inside(Station& s, const QString& folder, int ms, const int& week)
+{
+    network::before_rename_hook() = [&s, folder, ms, &week] {
+        const QByteArray mark = QFile::encodeName(folder + QStringLiteral("inside-%1").arg(week));
+        const QByteArray mine = mark + '.' + QByteArray::number(::getpid());
+        sys::write_all_atomic(QFile::decodeName(mine), QByteArray::number(::getpid()));
+        bool in = false;
+        for (int tries = 0; tries < 3 && !in; ++tries) {
+            in = ::link(mine.constData(), mark.constData()) == 0;
+            if (!in && mark_alive(mark)) {
+                s.log(QStringLiteral("twice %1").arg(week));
+                break;
+            }
+            if (!in)
+                ::unlink(mark.constData()); // left by a station killed inside
+        }
+        ::unlink(mine.constData());
+        QThread::msleep(ms);
+        if (in)
+            ::unlink(mark.constData());
+    };
+}
+
+int run_station(const QString& folder, const QString& role, quint32 seed, int ops, const Options& options)
 {
     int done = 0;
     Station s;
     start_station(s, folder, role, seed, done);
+    int week = first_week;
+    if (options.inside_ms > 0)
+        watch_inside(s, folder, options.inside_ms, week);
+    qint64 longest = 0;
     for (; done < ops; ++done) {
-        const int week = first_week + int(s.random.bounded(weeks));
+        QElapsedTimer took;
+        took.start();
+        week = first_week + int(s.random.bounded(weeks));
+        if (options.one_week)
+            week = first_week;
         const int op = int(s.random.bounded(100));
         if (op < 45)
             s.book(week);
@@ -270,6 +328,8 @@ int run_station(const QString& folder, const QString& role, quint32 seed, int op
             s.refresh();
         if (!Station::network() && done % 2 == 1)
             s.save();
+        if (took.elapsed() > longest)
+            s.log(QStringLiteral("longest %1").arg(longest = took.elapsed()));
     }
     std::fflush(stderr);
     std::_Exit(s.errors == 0 ? 0 : 3);
@@ -343,6 +403,8 @@ int run_check(const QString& folder)
 {
     std::map<QString, Appointment> all;
     int counts[5] = {}; // saved bookings, saved moves, saved deletions, deletions kept, clashes told
+    int twice = 0;
+    qint64 longest = 0;
     const QStringList logs = QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files);
     for (const QString& name : logs) {
         QFile f(folder + name);
@@ -351,6 +413,10 @@ int run_check(const QString& folder)
         const QString station = name.left(1).toUpper();
         for (const QByteArray& line : f.readAll().split('\n')) {
             const QList<QByteArray> w = line.split(' ');
+            if (w[0] == "twice")
+                ++twice;
+            if (w[0] == "longest")
+                longest = std::max(longest, w.value(1).toLongLong());
             if (w.size() < 3)
                 continue;
             Appointment& a = all[QString::fromUtf8(w[2])];
@@ -401,6 +467,8 @@ int run_check(const QString& folder)
             }
     }
     int lost = 0, revived = 0, doubled = 0, misplaced = 0, unknown = 0;
+    if (twice > 0)
+        breaches << QStringLiteral("a week was held by two stations at once %1 times").arg(twice);
     for (const auto& [name, places] : on_disk)
         if (!all.count(name)) {
             ++unknown;
@@ -437,8 +505,8 @@ int run_check(const QString& folder)
     std::printf("stations %lld, saved bookings %d, saved moves %d, saved deletions %d, deletions kept %d, "
                 "bookings beside another station's %d, appointments on disk %d\n",
                 qlonglong(logs.size()), counts[0], counts[1], counts[2], counts[3], counts[4], lines);
-    std::printf("lost %d, revived %d, on disk twice %d, misplaced %d, unknown %d\n", lost, revived, doubled, misplaced,
-                unknown);
+    std::printf("lost %d, revived %d, on disk twice %d, misplaced %d, unknown %d, held twice %d; longest change %lld ms\n",
+                lost, revived, doubled, misplaced, unknown, twice, qlonglong(longest));
     for (const QString& b : breaches)
         std::printf("  %s\n", qPrintable(b));
     return breaches.isEmpty() ? 0 : 1;
@@ -459,9 +527,9 @@ int main(int argc, char** argv)
         return run_check(slash(value("--check")));
     const QString folder = value("--folder"), role = value("--role");
     if (folder.isEmpty() || role.isEmpty()) {
-        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N | --book W,D,MIN,NAME "
-                             "[--hold FILE] | --move W,D,MIN,W,D,MIN) [--killed-at-commit] [--killed-at-set-aside] | "
-                             "--check DIR\n");
+        std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N [--one-week] "
+                             "[--inside-ms N] | --book W,D,MIN,NAME [--hold FILE] | --move W,D,MIN,W,D,MIN) "
+                             "[--killed-at-commit] [--killed-at-set-aside] | --check DIR\n");
         return 2;
     }
     set_kill_points(args);
@@ -469,5 +537,8 @@ int main(int argc, char** argv)
         return run_booking(slash(folder), role, value("--book"), value("--hold"));
     if (!value("--move").isEmpty())
         return run_move(slash(folder), role, value("--move"));
-    return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt());
+    Options options;
+    options.one_week = args.contains(QStringLiteral("--one-week"));
+    options.inside_ms = value("--inside-ms").toInt();
+    return run_station(slash(folder), role, value("--seed").toUInt(), value("--ops").toInt(), options);
 }

@@ -155,21 +155,30 @@ TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAre
     EXPECT_TRUE(files(data_folder).filter(QStringLiteral(".tkx.")).isEmpty()); // no temporary file left
 }
 
-// Temporary files of a save killed while writing a week file or the commit file.
+// Temporary files of a save killed while writing a week file or the commit file, and what a
+// station killed while making or removing a week lock leaves beside it (an owner file, a lock
+// set aside); never the lock itself.
 TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
 {
     put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
     put(QStringLiteral("2024-10_02.tkx.Ef34Gh"), "2024,10,2\r\n");
     put(QStringLiteral("kolvana.commit.Ij56Kl"), "kolvana commit 2\nR\t2024-10_03.tkx.Qr");
     put(QStringLiteral("kolvana.commit.Mn78Op"), "kolvana commit 2\n");
-    for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl"}) {
+    const QByteArray owner = "4242\nkolvana\npraxis-pc2\n\n\n";
+    put(QStringLiteral("2024-10_01.lck.Qr90St"), owner);
+    put(QStringLiteral("2024-10_01.lck.rmlock.Uv12Wx"), owner);
+    put(QStringLiteral("2024-10_02.lck.Yz34Ab"), owner);
+    put(QStringLiteral("2024-10_03.lck"), owner);
+    for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl", "2024-10_01.lck.Qr90St",
+                             "2024-10_01.lck.rmlock.Uv12Wx", "2024-10_03.lck"}) {
         QFile old(data_folder + QString::fromLatin1(name));
         ASSERT_TRUE(old.open(QIODevice::ReadWrite));
         old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
     }
     dateien.datladen(QString());
     // those still being written stay
-    EXPECT_EQ(files(data_folder), QStringList({"2024-10_02.tkx.Ef34Gh", "kolvana.commit.Mn78Op"}));
+    EXPECT_EQ(files(data_folder), QStringList({"2024-10_02.lck.Yz34Ab", "2024-10_02.tkx.Ef34Gh", "2024-10_03.lck",
+                                               "kolvana.commit.Mn78Op"}));
 }
 
 // A save of several files interrupted after its commit file was on disk: the next load does

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QThread>
 
@@ -13,22 +14,28 @@ namespace planner::test {
 
 inline QString station_program() { return QStringLiteral(NETWORK_STATION); }
 
-inline std::unique_ptr<QProcess> start_station_process(const QStringList& args)
+inline std::unique_ptr<QProcess> start_station_process(const QStringList& args,
+                                                       const QProcessEnvironment& env = QProcessEnvironment())
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!env.isEmpty())
+        p->setProcessEnvironment(env);
     p->start(station_program(), args);
     return p;
 }
 
-// A station on `folder` as `role` making `ops` changes at random from `seed`.
+// A station on `folder` as `role` making `ops` changes at random from `seed`; `more`
+// arguments, in the environment `env` when one is given.
 inline std::unique_ptr<QProcess> start_station(const QString& folder, const QString& role, int seed, int ops,
-                                               const QStringList& more = {})
+                                               const QStringList& more = {},
+                                               const QProcessEnvironment& env = QProcessEnvironment())
 {
     return start_station_process(QStringList{QStringLiteral("--folder"), folder, QStringLiteral("--role"), role,
                                              QStringLiteral("--seed"), QString::number(seed), QStringLiteral("--ops"),
                                              QString::number(ops)}
-                                 + more);
+                                     + more,
+                                 env);
 }
 
 // A station on `folder` as `role` that books one appointment ("WEEK,DAY,MINUTE,NAME") and

@@ -1,13 +1,17 @@
 // The week file's lock: what a station killed inside it leaves is taken over long before a
 // lock would be stale, what a live station or an older build holds is respected, older builds
-// read its owner, and stations killed at random moments inside it never stop the others.
+// read its owner, a lock is never there without its owner, and stations killed at random
+// moments inside it never stop the others; all of it on a share whose flock() fails, too.
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,7 +95,8 @@ protected:
     WeekFileLock::Timing saved;
 };
 
-// Files as a station killed inside the lock (or inside removing a left one) leaves them.
+// Files as a station killed inside the lock (or inside making it, or removing a left one)
+// leaves them, and as older builds killed leave them.
 TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
 {
     const QByteArray none = "<none>";
@@ -101,22 +106,31 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
         QByteArray lock, removal;
         QDateTime time = QDateTime::currentDateTime();
         int stale_ms = 3600 * 1000;
+        QByteArray beside = "<none>"; // a file "….lck.XXXXXX" beside the lock
     } cases[] = {
-        {"an empty lock file (killed before writing its owner)", "", none},
         {"the lock of a process gone", owner(dead_pid()), none},
-        {"an empty lock file and an empty removal lock", "", ""},
         {"the lock and the removal lock of processes gone", owner(dead_pid()), owner(dead_pid())},
         {"a removal lock of another host nobody holds", owner(dead_pid()), owner(4242, "praxis-pc2")},
         {"a removal lock alone", none, ""},
+        {"an empty removal lock (an older build killed making it)", owner(dead_pid()), ""},
         {"another host's lock older than stale", owner(4242, "praxis-pc2"), none, two_hours_ago, 10000},
+        {"an empty lock older than stale (an older build killed making it)", "", none, two_hours_ago, 10000},
+        {"an empty lock and an empty removal lock, older than stale", "", "", two_hours_ago, 10000},
+        {"a damaged lock older than stale", "\x01\x02garbage", none, two_hours_ago, 10000},
+        {"the owner file of a station killed before it became the lock", none, none, {}, 3600 * 1000, owner(dead_pid())},
+        {"a lock of a process gone, with its owner file beside it", owner(dead_pid()), none, {}, 3600 * 1000,
+         owner(dead_pid())},
     };
+    const QString beside = lck + QStringLiteral(".k1LL3d");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WeekFileLock::timing().stale_ms = c.stale_ms;
         if (c.lock != none)
-            write(lck, c.lock, c.time);
+            write(lck, c.lock, c.time.isValid() ? c.time : QDateTime::currentDateTime());
         if (c.removal != none)
             write(rmlock, c.removal);
+        if (c.beside != none)
+            write(beside, c.beside);
         try {
             WeekFileLock lock(week);
             QLockFile older(lck);
@@ -130,6 +144,8 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
         EXPECT_FALSE(QFile::exists(lck));
         QFile::remove(lck);
         QFile::remove(rmlock);
+        QFile::remove(beside);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "nothing else left";
     }
 }
 
@@ -151,9 +167,13 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
         {"a lock being made: held, its owner not yet written", [&] {
              write(lck, "");
              fd = ::open(QFile::encodeName(lck).constData(), O_RDWR);
-             ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+             if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                 ASSERT_EQ(errno, ENOLCK) << "held, but on a share whose flock() fails";
+             }
          }},
         {"another host's fresh lock", [&] { write(lck, owner(4242, "praxis-pc2")); }},
+        {"a fresh empty lock: an older build making it", [&] { write(lck, ""); }},
+        {"a fresh damaged lock", [&] { write(lck, "\x01\x02garbage"); }},
         {"an owner alive on this host that released it (an older build removing it)", [&] { write(lck, owner(::getpid())); }},
     };
     for (const Case& c : cases) {
@@ -188,6 +208,98 @@ TEST_F(WeekLock, OlderBuildsReadTheOwnerAndWait)
     EXPECT_TRUE(older.tryLock(0));
 }
 
+// A lock taken from its station (it stood still past the stale age, and another station took
+// it over) is no longer held by it, and its release leaves the other station's lock alone.
+TEST_F(WeekLock, ALockTakenFromItsStationIsNoLongerItsOwn)
+{
+    std::optional<WeekFileLock> lock(std::in_place, week);
+    EXPECT_TRUE(lock->held());
+    const QByteArray others = owner(4242, "praxis-pc2");
+    ASSERT_TRUE(QFile::rename(lck, lck + QStringLiteral(".old")));
+    write(lck, others);
+    EXPECT_FALSE(lock->held());
+    lock.reset();
+    QFile f(lck);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), others);
+}
+
+// A station that waited for the lock until another host's lock went stale makes its own
+// lock with a fresh file time: others judge it by that time.
+TEST_F(WeekLock, ALockMadeAfterALongWaitIsFresh)
+{
+    WeekFileLock::timing().stale_ms = 2000;
+    write(lck, owner(4242, "praxis-pc2"));
+    QElapsedTimer waited;
+    waited.start();
+    const WeekFileLock lock(week);
+    ASSERT_GE(waited.elapsed(), 1900);
+    // well below the wait: the owner file kept while waiting has its time renewed
+    EXPECT_LT(QFileInfo(lck).lastModified().msecsTo(QDateTime::currentDateTime()), 1000);
+}
+
+// Shared between the test and processes it forks.
+template <typename T>
+T* shared_memory()
+{
+    void* p = ::mmap(nullptr, sizeof(T), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : new (p) T{};
+}
+
+// Three processes take and release the lock of one week as fast as they can while this one
+// reads the lock file whenever it is there: it always names its owner, one of the three.
+TEST(WeekLockKills, ALockIsNeverThereWithoutItsOwner)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString week = dir.path() + QStringLiteral("/2026-11_01.tkx");
+    const QByteArray lck = QFile::encodeName(WeekFileLock::lock_path(week));
+    struct Shared {
+        std::atomic<int> taken;
+    };
+    auto* shared = shared_memory<Shared>();
+    ASSERT_NE(shared, nullptr);
+    std::array<pid_t, 3> children{};
+    for (pid_t& child : children) {
+        child = ::fork();
+        if (child == 0)
+            for (;;) {
+                WeekFileLock lock(week);
+                ++shared->taken;
+            }
+    }
+    int looks = 0, without_owner = 0, others = 0;
+    QByteArray seen;
+    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 1500;) {
+        if (!t.isValid())
+            t.start();
+        const int fd = ::open(lck.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char buf[512];
+        const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+        ::close(fd);
+        ++looks;
+        const QByteArrayList lines = QByteArray(buf, n > 0 ? int(n) : 0).split('\n');
+        const qint64 pid = lines.size() > 3 ? lines[0].toLongLong() : 0;
+        if (pid == 0) {
+            ++without_owner;
+            seen = QByteArray(buf, n > 0 ? int(n) : 0);
+        } else if (std::find(children.begin(), children.end(), pid_t(pid)) == children.end()) {
+            ++others;
+        }
+    }
+    for (pid_t p : children) {
+        ::kill(p, SIGKILL);
+        ::waitpid(p, nullptr, 0);
+    }
+    std::printf("the lock taken %d times, looked at %d times\n", int(shared->taken), looks);
+    EXPECT_GT(shared->taken, 10);
+    EXPECT_EQ(without_owner, 0) << "e.g. \"" << seen.toStdString() << '"';
+    EXPECT_EQ(others, 0);
+    ::munmap(shared, sizeof(Shared));
+}
+
 // Three processes take and release the lock of one week as fast as they can; now and then one
 // is killed, wherever it is: in making the lock, inside it, in releasing it, in removing a
 // lock left behind. The others go on at once: none waits out a stale age (never reached here)
@@ -208,9 +320,8 @@ TEST(WeekLockKills, ProcessesKilledAtAnyMomentNeverStopTheOthers)
         std::atomic<int> killed_count;
         std::atomic<int> killed[1024]; // processes killed, so a holder killed inside counts as gone
     };
-    auto* shared = static_cast<Shared*>(::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(shared, MAP_FAILED);
-    new (shared) Shared{};
+    auto* shared = shared_memory<Shared>();
+    ASSERT_NE(shared, nullptr);
     auto was_killed = [shared](int pid) {
         for (int i = 0; i < shared->killed_count; ++i)
             if (shared->killed[i] == pid)
@@ -267,6 +378,25 @@ TEST(WeekLockKills, ProcessesKilledAtAnyMomentNeverStopTheOthers)
     EXPECT_TRUE(takes(week));
     WeekFileLock::timing() = saved;
     ::munmap(shared, sizeof(Shared));
+}
+
+// The tests above again, in a process of their own on a share whose flock() fails and whose
+// lock files are slow to write: the lock rests on its files alone there.
+TEST(WeekLockWithoutFlock, TheLockTestsPassOnAShareWhoseFlockFails)
+{
+    QProcess again;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
+    env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_WRITE_MS"), QStringLiteral("1-3"));
+    env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_STEP_MS"), QStringLiteral("2"));
+    again.setProcessEnvironment(env);
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=WeekLock.*:WeekLockKills.*")});
+    ASSERT_TRUE(again.waitForFinished(240000));
+    const QByteArray out = again.readAll();
+    EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ]")) << out.toStdString();
 }
 
 } // namespace
