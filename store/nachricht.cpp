@@ -208,6 +208,16 @@ void NachrichtForm::messein(QString& text, int& buttons, const QString& title, d
     }
 }
 
+void NachrichtForm::default_answer(int code)
+{
+    for (int i = 1; i <= 5; ++i) {
+        forms::CommandButton& b = Command1(i);
+        b.is_default = b.visible && 1 << (i - 1) == code;
+        if (b.is_default)
+            b.set_focus();
+    }
+}
+
 void NachrichtForm::Command1_Click(int index)
 {
     message_answer = 1 << (index - 1);
