@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -324,6 +325,12 @@ void QtFrontEnd::message_box(const QString& text, const QString& title)
                     text, QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
     refresh();
+}
+
+double QtFrontEnd::text_width(const forms::Control& c, const QString& text)
+{
+    const QFontMetrics fm(screen_font(c.font_name, c.font_size, c.font_bold, c.font_italic, c.font_underline));
+    return fm.horizontalAdvance(text) * twips_per_pixel;
 }
 
 QPrinter& QtFrontEnd::printer()

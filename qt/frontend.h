@@ -81,6 +81,7 @@ public:
     bool shell_open(const QString& path) override;
     bool start_process(const QString& program, const QStringList& args) override;
     void refresh() override;
+    double text_width(const forms::Control& c, const QString& text) override;
     bool refreshing() const { return refreshing_; }
     // The program has ended (vb::EndProgram reached the front end).
     bool ending() const { return ending_; }

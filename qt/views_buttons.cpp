@@ -95,6 +95,19 @@ void draw_caption(QPainter& p, const QWidget& w, QRect r, const QString& caption
     }
 }
 
+// The focus mark of a focused button: a dotted frame inside the bevel in the caption's
+// colour, whatever brought the focus there (a click, Tab, or the program itself).
+void draw_focus_mark(QPainter& p, const QWidget& w)
+{
+    const QRect r = w.rect().adjusted(3, 3, -4, -4);
+    if (r.width() < 2 || r.height() < 2)
+        return;
+    p.setClipping(false);
+    p.setPen(QPen(w.palette().color(w.foregroundRole()), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
 class ButtonWidget : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -117,6 +130,8 @@ protected:
         if (isDown())
             r.translate(1, 1);
         draw_caption(p, *this, r, caption, pm, Qt::AlignHCenter, true);
+        if (hasFocus())
+            draw_focus_mark(p, *this);
     }
 };
 

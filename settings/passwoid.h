@@ -71,8 +71,9 @@ public:
     void fr5(int mode);
     // Checks the entry of Text6 against stored_password: pw_status "passage" or "dacapo".
     void pw_prüfen();
-    // Stores the new password of Text7 (or deletes it); announced only when written.
-    void new_pw();
+    // Stores the new password of Text7 (or deletes it, after a question whose default answer
+    // keeps it); announced only when written. False when the question kept the password.
+    bool new_pw();
 
     void Command6_Click();
     void Command7_Click();
@@ -94,6 +95,8 @@ private:
     bool reread();
     // Writes the key file; true when it was written.
     bool write_key_file();
+    // Asks whether the password is to be deleted; true only for "Ja".
+    bool removal_confirmed();
 };
 
 PasswoidForm& passwoid_instance();

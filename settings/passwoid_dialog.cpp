@@ -6,6 +6,7 @@
 #include "settings/sprachen.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/nachricht.h"
 #include "weekview/main_form.h"
 #include "weekview/resolut.h"
 
@@ -160,21 +161,47 @@ bool PasswoidForm::write_key_file()
     return false;
 }
 
-void PasswoidForm::new_pw()
+bool PasswoidForm::removal_confirmed()
+{
+    // "Nein" holds the focus and answers Enter: a key meant for the new password, pressed
+    // on the accept button, never deletes the password.
+    const bool eng = english();
+    const QString lf_cr = QStringLiteral("\n\r");
+    QString text = eng ? QStringLiteral(" No new password was entered !") + lf_cr + lf_cr +
+                             QStringLiteral(" Delete the password ?") + lf_cr +
+                             QStringLiteral(" The software is then accessible without password.")
+                       : QStringLiteral(" Es wurde kein neues Passwort eingegeben !") + lf_cr + lf_cr +
+                             QStringLiteral(" Soll das Passwort gelöscht werden ?") + lf_cr +
+                             QStringLiteral(" Die Software ist dann ohne Passwort zugänglich.");
+    int buttons = btn_ja + btn_nein;
+    int icon = 1;
+    double x = 0, y = 0; // centred on the dialog
+    QString layout = QStringLiteral("210|%1,%2,%3,%4").arg(left()).arg(width()).arg(top()).arg(height());
+    nachricht.messein(text, buttons, eng ? QStringLiteral("access") : QStringLiteral("Zugangsdaten ändern"), x, y, icon,
+                      layout);
+    nachricht.default_answer(btn_nein);
+    nachricht.show(forms::modal);
+    return message_answer == btn_ja;
+}
+
+bool PasswoidForm::new_pw()
 {
     const QString fresh = entry_of(Text7());
     const QString old = entry_of(Text6());
+    if (fresh.isEmpty() && !old.isEmpty() && !removal_confirmed())
+        return false;
     int number = 1;
     if (fresh.size() >= 3 || (fresh.isEmpty() && !old.isEmpty())) {
         const QString kept = stored_password;
         stored_password = fresh;
         if (!write_key_file()) {
             stored_password = kept; // the error window has reported the failed write
-            return;
+            return true;
         }
         number = fresh.isEmpty() ? 7 : 6;
     }
     message(number);
+    return true;
 }
 
 void PasswoidForm::Command6_Click()
@@ -192,7 +219,10 @@ void PasswoidForm::Command6_Click()
     if (pw_status != QStringLiteral("passage"))
         return;
     if (form_call_mode == 6) {
-        new_pw();
+        if (!new_pw()) {
+            Text7().set_focus(); // the password stays: on to the new one
+            return;
+        }
         form_call_mode = 0;
         unload();
     } else if (state_flags(13) == 1 && Frame1().tag == QStringLiteral("praxis")) {

@@ -1,5 +1,6 @@
 #include "store/nachricht.h"
 
+#include "platform/forms/runtime.h"
 #include "platform/vb/vb.h"
 #include "store/core/fonts.h"
 #include "store/core/model.h"
@@ -12,6 +13,9 @@ namespace planner {
 namespace {
 const QString lf = QStringLiteral("\n");
 const QString lf_cr = QStringLiteral("\n\r");
+// Right of the label's text: the label's distance from the box's edge and two pixels for
+// the rounding of its edges.
+constexpr double text_margin = 200 + 30;
 } // namespace
 
 NachrichtForm& nachricht_instance()
@@ -147,6 +151,14 @@ void NachrichtForm::messein(QString& text, int& buttons, const QString& title, d
         label.left -= 700;
     }
 
+    // The box is as wide as its longest line is drawn, where that is more than the rule's
+    // width for its characters: a line the label wraps would run into the buttons.
+    double widest = 0;
+    for (const QString& line : message_display_text(text).split(u'\n'))
+        widest = std::max(widest, forms::runtime().front_end().text_width(label, line));
+    if (widest > 0)
+        box_width = std::max(box_width, label.left + widest + text_margin);
+
     width() = box_width;
     height() = box_height;
     Shape1().width = box_width - 220;
@@ -205,6 +217,16 @@ void NachrichtForm::messein(QString& text, int& buttons, const QString& title, d
         const forms::Colour buttons_back = colour(vb::right(layout, 1), true);
         for (int i = 1; i <= 5; ++i)
             Command1(i).back_color = buttons_back;
+    }
+}
+
+void NachrichtForm::default_answer(int code)
+{
+    for (int i = 1; i <= 5; ++i) {
+        forms::CommandButton& b = Command1(i);
+        b.is_default = b.visible && 1 << (i - 1) == code;
+        if (b.is_default)
+            b.set_focus();
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // (centred), layout without its rectangle.
     void messein(QString& text, int& buttons, const QString& title, double& x, double& y, int& icon,
                  QString& layout);
+    // After messein: the shown button of `code` answers Enter and holds the focus when the
+    // box opens (otherwise the first shown button holds it).
+    void default_answer(int code);
     // message_answer = the button's code; unloads the window.
     void Command1_Click(int index);
 

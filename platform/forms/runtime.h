@@ -30,6 +30,9 @@ public:
     virtual bool start_process(const QString& program, const QStringList& args);
     // Brings the shown widgets up to date with the controls.
     virtual void refresh() {}
+    // The width in twips of one line of text drawn in the control's font; 0 where nothing
+    // draws (headless).
+    virtual double text_width(const Control&, const QString&) { return 0; }
 };
 
 // The application object.

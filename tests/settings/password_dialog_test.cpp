@@ -175,8 +175,23 @@ TEST_F(PasswordDialogTest, ChangingNeedsTheOldPasswordAndThreeCharacters)
     });
     EXPECT_EQ(passwoid.stored_password, QStringLiteral("alt"));
 
+    // an empty new password deletes the old one only when the question is answered "Ja"
+    answer_message(btn_nein);
+    in_dialog(main.mnuex_passwort(), [&] {
+        type(passwoid.Text6(), QStringLiteral("alt"));
+        ASSERT_TRUE(click(passwoid.Command6()));
+        EXPECT_TRUE(passwoid.visible()) << "kept: the dialog waits for the new password";
+        EXPECT_TRUE(passwoid.Text7().has_focus());
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("Soll das Passwort gelöscht werden ?")));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(key_lines().value(0).mid(16), QStringLiteral("alt"));
+
+    answer_message(btn_ja);
     change_password(QStringLiteral("alt"), QString());
     expect_box("Passwort wurde gelöscht !", "ID-Prüfung", "deleted");
+    answer_message(btn_ok);
     start();
     EXPECT_FALSE(prompted);
 }
