@@ -7,6 +7,7 @@
 #include "store/pictures.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace planner {
 
@@ -124,7 +125,7 @@ void NachrichtForm::messein(QString& text, int& buttons, const QString& title, d
     const double bw = Command1(1).width;
     const double w = std::max(bw * button_count + 1000, 4000.0);
     double box_width = std::max(105.0 * max_segment + 800, w);
-    const double box_height = std::max(200.0 * line_count + 1500, 2700.0);
+    double box_height = std::max(200.0 * line_count + 1500, 2700.0);
 
     forms::Label& label = Label6();
     label.height = 250.0 * line_count;
@@ -153,11 +154,29 @@ void NachrichtForm::messein(QString& text, int& buttons, const QString& title, d
 
     // The box is as wide as its longest line is drawn, where that is more than the rule's
     // width for its characters: a line the label wraps would run into the buttons.
+    // No wider than the screen: a line longer than that wraps, and the box grows by its lines.
+    const QStringList drawn = message_display_text(text).split(u'\n');
     double widest = 0;
-    for (const QString& line : message_display_text(text).split(u'\n'))
+    for (const QString& line : drawn)
         widest = std::max(widest, forms::runtime().front_end().text_width(label, line));
-    if (widest > 0)
+    const double screen_width = screen_size(1, 1), screen_height = screen_size(1, 2);
+    if (widest > 0) {
         box_width = std::max(box_width, label.left + widest + text_margin);
+        if (screen_width > 0 && box_width > screen_width) {
+            box_width = std::max(screen_width, w);
+            const double room = box_width - label.left - text_margin;
+            int wrapped = 0;
+            for (const QString& line : drawn) {
+                // a little more than the width needs: a wrap breaks between words
+                const double need = forms::runtime().front_end().text_width(label, line) * 1.15;
+                if (need > room)
+                    wrapped += int(std::ceil(need / room)) - 1;
+            }
+            line_count += wrapped;
+            box_height = std::max(200.0 * line_count + 1500, 2700.0);
+            label.height = 250.0 * line_count;
+        }
+    }
 
     width() = box_width;
     height() = box_height;
@@ -175,6 +194,11 @@ void NachrichtForm::messein(QString& text, int& buttons, const QString& title, d
             y = vb::int_((10700 - box_height) / 2);
         }
     }
+    // a box that grew for its lines is moved back onto the screen
+    if (widest > 0 && screen_width > 0 && x + box_width > screen_width)
+        x = std::max(0.0, screen_width - box_width);
+    if (widest > 0 && screen_height > 0 && y + box_height > screen_height)
+        y = std::max(0.0, screen_height - box_height);
     left() = vb::int_(x);
     top() = vb::int_(y);
 

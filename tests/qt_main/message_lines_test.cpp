@@ -24,6 +24,7 @@ protected:
         QRect inner;
         int buttons_top = INT_MAX;
         std::vector<QRect> lines;
+        QRect box, screen; // the window with its frame, and the usable screen
     };
     Drawn measure() const
     {
@@ -31,6 +32,8 @@ protected:
         d.text = nachricht.Label6().caption;
         const QWidget* label = widget(nachricht.Label6());
         d.inner = QRect(QPoint(0, 0), label->parentWidget()->size());
+        d.box = label->window()->frameGeometry();
+        d.screen = QRect(0, 0, int(screen_size(1, 1) / 15), int(screen_size(1, 2) / 15)); // the program's screen
         for (int i = 1; i <= 5; ++i)
             if (nachricht.Command1(i).visible)
                 d.buttons_top = std::min(d.buttons_top, widget(nachricht.Command1(i))->geometry().top());
@@ -71,9 +74,31 @@ protected:
             EXPECT_LE(r.bottom(), d.buttons_top - 1) << "line " << i + 1 << " reaches the buttons: " << d.text.toStdString();
             EXPECT_TRUE(d.inner.contains(r)) << "line " << i + 1 << " leaves the box: " << d.text.toStdString();
         }
+        EXPECT_TRUE(d.screen.contains(d.box)) << "the box leaves the screen: " << d.box.x() << "," << d.box.y() << " "
+                                              << d.box.width() << "x" << d.box.height() << " on " << d.screen.x() << "," << d.screen.y() << " " << d.screen.width() << "x" << d.screen.height();
         return true;
     }
 };
+
+TEST_F(MessageLines, ABoxForALongLineOfTypedTextStaysOnTheScreen)
+{
+    start(1024, 768);
+    for (const int chars : {60, 150}) {
+        SCOPED_TRACE(testing::Message() << chars << " characters");
+        EXPECT_TRUE(lines_clear_of_the_buttons([&] {
+            QString name;
+            while (name.size() < chars)
+                name += QStringLiteral("WMWMW ");
+            QString text = QStringLiteral(" Termin von \"") + name.left(chars) + QStringLiteral("\" verschoben !");
+            int buttons = 1, icon = 2;
+            double x = 9000, y = 2000;
+            QString layout = QStringLiteral("210");
+            nachricht.messein(text, buttons, QStringLiteral("Termin"), x, y, icon, layout);
+            nachricht.show(forms::modal);
+        }));
+    }
+    EXPECT_TRUE(errors.empty());
+}
 
 TEST_F(MessageLines, EveryLineOfABackupMessageStandsInsideTheBoxAboveItsButtons)
 {
