@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QScreen>
@@ -217,6 +218,14 @@ void QtFrontEnd::form_hidden(forms::Form& form)
         w->hide();
 }
 
+// The window that had the keys before a modal window gets them back when it closes: without
+// a window manager nobody else gives them back.
+void QtFrontEnd::give_keys_back(QWidget* before)
+{
+    if (before && before->isVisible() && before != QApplication::activeWindow())
+        before->activateWindow();
+}
+
 void QtFrontEnd::run_modal(forms::Form& form)
 {
     FormWindow* w = window(form);
@@ -231,6 +240,7 @@ void QtFrontEnd::run_modal(forms::Form& form)
         w->show();
         w->activateWindow();
     }
+    QPointer<QWidget> before = QApplication::activeWindow();
     QEventLoop loop;
     QEventLoop* outer = modal_loops_.count(&form) ? modal_loops_[&form] : nullptr;
     modal_loops_[&form] = &loop;
@@ -243,6 +253,8 @@ void QtFrontEnd::run_modal(forms::Form& form)
         modal_loops_.erase(&form);
     if (FormWindow* still = window(form); still && !still->isVisible())
         still->setWindowModality(Qt::NonModal);
+    if (!ending_)
+        give_keys_back(before);
     if (ending_)
         throw vb::EndProgram{exit_code_};
     refresh();
@@ -321,9 +333,11 @@ void QtFrontEnd::tick(forms::Timer* t)
 
 void QtFrontEnd::message_box(const QString& text, const QString& title)
 {
+    QPointer<QWidget> before = QApplication::activeWindow();
     QMessageBox box(QMessageBox::NoIcon, title.isEmpty() ? forms::runtime().app.title : title,
-                    text, QMessageBox::Ok, QApplication::activeWindow());
+                    text, QMessageBox::Ok, before);
     box.exec();
+    give_keys_back(before);
     refresh();
 }
 

@@ -114,6 +114,7 @@ public:
 private:
     void end_application(int code);
     void tick(forms::Timer* t);
+    static void give_keys_back(QWidget* before);
     // Destroys every window while the application still stands; once it is going down the
     // windows are only let go of (the process ends with them).
     void close_windows();
