@@ -10,6 +10,7 @@ using namespace planner;
 namespace {
 
 const QString week11 = QStringLiteral("2026-11_01.tkx");
+const QString week12 = QStringLiteral("2026-12_01.tkx");
 const QString single = QStringLiteral("\r\n");
 const QString network = QStringLiteral("edition=netzversion\r\n");
 // Tuesday 10 March: Beta at 08:00 for 30 minutes, Alpha at 08:05 for 45
@@ -21,7 +22,11 @@ public:
     static constexpr int tuesday_0800 = 20 + 1;
     static constexpr int tuesday_1000 = 20 + 9;
 
-    QString lines() const { return data_text(week11).section(QStringLiteral("\r\n"), 1); }
+    // The entry lines of a week file; none when the file is gone (a week left empty).
+    QString lines(const QString& week = week11) const
+    {
+        return sys::exists(path(QStringLiteral("daten/") + week)) ? data_text(week).section(QStringLiteral("\r\n"), 1) : QString();
+    }
 
     // Opens the 08:00 cell: time box, name, reason and duration as the panel shows them.
     static QString open()
@@ -46,7 +51,30 @@ public:
     static void delete_first()
     {
         delete_warning() = 0;
-        ASSERT_TRUE(test::right_click_choosing(main.Label1(tuesday_0800), QStringLiteral("mnumaus"), &main.maus(7)));
+        choose(tuesday_0800, 7);
+    }
+    static void choose(int index, int item)
+    {
+        ASSERT_TRUE(test::right_click_choosing(main.Label1(index), QStringLiteral("mnumaus"), &main.maus(item)));
+    }
+    // Caption and tag of cells from `index` on.
+    static QString cells(int index, int count)
+    {
+        QStringList shown;
+        for (int i = index; i < index + count; ++i)
+            shown << main.Label1(i).caption + u':' + main.Label1(i).tag;
+        return shown.join(QStringLiteral(", "));
+    }
+    void set_edition(const QString& edition)
+    {
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), edition.toLatin1());
+    }
+    // The single-user edition writes its week files at "Daten  speichern".
+    static void save_single(const QString& edition)
+    {
+        if (edition == single) {
+            ASSERT_TRUE(forms::user::menu(main.mnuspeichern()));
+        }
     }
 };
 
@@ -86,16 +114,76 @@ TEST_F(OffGrid, TheEntryPanelAndAWriteBackKeepAnAppointmentsOwnStart)
     for (const Case& c : cases)
         for (const QString& edition : {network, single}) {
             SCOPED_TRACE(std::string(c.what) + (edition == network ? " (network)" : " (single-user)"));
-            sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), edition.toLatin1());
+            set_edition(edition);
             other_station(week11, c.before);
             start();
             messages.clear();
             EXPECT_EQ(c.act().toStdString(), c.shown.toStdString());
-            if (edition == single) {
-                ASSERT_TRUE(forms::user::menu(main.mnuspeichern()));
-            }
+            save_single(edition);
             EXPECT_EQ(lines().toStdString(), c.after.toStdString());
             EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+            EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        }
+}
+
+// Alpha, shown off the slot grid in the 08:00 slot, moved to 10:00: stored there as an ordinary
+// appointment with her own name, reason, kind and duration, covering her own slots at once;
+// nothing below her old place moves with her, and no entry without a text is written.
+TEST_F(OffGrid, AMovedAppointmentStartsAtTheTargetSlotWithItsOwnText)
+{
+    const QString gamma = QStringLiteral("11,2,495,\"-1Gamma\"\r\n");
+    const QString moved = QStringLiteral("11,2,600,\"-3Alpha|Massage#45\"\r\n");
+    const QString target = QStringLiteral("Alpha:3, \u00AE\u00AE\u00AE:3, \u00AE\u00AE\u00AE:3");
+    const auto move_to = [](int index) {
+        choose(tuesday_0800, 5);
+        choose(index, 6);
+    };
+    struct Case {
+        const char* what;
+        QString before;
+        std::function<void()> act;
+        QString cells; // 08:00 to 08:30, then 10:00 to 10:30 of the shown week
+        QString week11, week12;
+    } cases[] = {
+        {"alone in her slot", alpha, [&] { move_to(tuesday_1000); }, QStringLiteral(":, :, :, ") + target, moved, {}},
+        {"beside Gamma at 08:15, as a merge leaves them", alpha + gamma, [&] { move_to(tuesday_1000); },
+         QStringLiteral(":, Gamma:1, :, ") + target, gamma + moved, {}},
+        {"stored with a one-slot kind and a duration", QStringLiteral("11,2,485,\"-1Alpha#30\"\r\n"),
+         [&] { move_to(tuesday_1000); }, QStringLiteral(":, :, :, Alpha:1, \u00AE\u00AE\u00AE:3, :"),
+         QStringLiteral("11,2,600,\"-1Alpha#30\"\r\n"), {}},
+        {"to the next week",
+         alpha,
+         [&] {
+             choose(tuesday_0800, 5);
+             main.Label6_Click(2612);
+             choose(tuesday_1000, 6);
+         },
+         QStringLiteral(":, :, :, ") + target, {}, QStringLiteral("12,2,600,\"-3Alpha|Massage#45\"\r\n")},
+        // her own 45 minutes at the target are checked as a long appointment's are
+        {"to 10:00 with Gamma at 10:15", alpha + QStringLiteral("11,2,615,\"-1Gamma\"\r\n"),
+         [&] { move_to(tuesday_1000); }, QStringLiteral("08:05 Alpha:3, :, :, :, Gamma:1, :"),
+         alpha + QStringLiteral("11,2,615,\"-1Gamma\"\r\n"), {}},
+    };
+    for (const Case& c : cases)
+        for (const QString& edition : {network, single}) {
+            SCOPED_TRACE(std::string(c.what) + (edition == network ? " (network)" : " (single-user)"));
+            set_edition(edition);
+            other_station(week11, c.before);
+            other_station(week12, {});
+            start();
+            messages.clear();
+            c.act();
+            EXPECT_EQ((cells(tuesday_0800, 3) + QStringLiteral(", ") + cells(tuesday_1000, 3)).toStdString(),
+                      c.cells.toStdString());
+            save_single(edition);
+            EXPECT_EQ(lines(week11).toStdString(), c.week11.toStdString());
+            EXPECT_EQ(lines(week12).toStdString(), c.week12.toStdString());
+            if (c.week11 == c.before) { // refused with message 30 (the single-user save: nothing to save)
+                ASSERT_FALSE(messages.empty());
+                EXPECT_TRUE(messages.front().text.contains(QStringLiteral("enthält bereits"))) << messages.front().text.toStdString();
+            } else {
+                EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+            }
             EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
         }
 }
