@@ -140,7 +140,7 @@ void MainForm::maus_verschieben()
     // a second appointment joined into the slot (two stations booked it) stays where it is;
     // one off the slot grid moves as its own entry
     const QString shown = cellstr::first_entry(held);
-    const QString cell = weekgrid::own_entry(shown, weekgrid::stored_day(at.column, day_grid(6), at.day));
+    const QString cell = weekgrid::own_first_entry(at.column, at.day, at.slot);
     const int kind = cell.size() < 7 ? 0 : int(vb::val(vb::mid(cell, 6, 1)));
     bool movable = kind >= 1 && kind <= 4;
     bool lone_second = false; // a further slot's own appointment, without the long one

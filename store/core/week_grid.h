@@ -86,6 +86,10 @@ QStringList stored_day(int column, int week, int day);
 // to another slot) is itself.
 QString own_entry(const QString& first, const QStringList& stored);
 
+// The first appointment of slot `slot` of (column, day) in the shown week as its own entry:
+// own_entry against the day list the week was built from.
+QString own_first_entry(int column, int day, int slot);
+
 // The appointments a slot holds, each as its own entry (cellstr::slot_entries, the first
 // one through own_entry).
 QStringList own_entries(const QString& slot, const QStringList& stored);

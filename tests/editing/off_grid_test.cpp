@@ -1,7 +1,9 @@
 // An appointment whose start is off the slot grid (stored while the slots were 5 minutes, shown
 // with 15): the entry panel loads and stores it with its own start, and a write-back of its day
 // keeps that start. Both editions, compared by the week file's bytes.
+#include "editing/hinweiss.h"
 #include "editing/network_fixture.h"
+#include "recall_backup/erinner.h"
 
 #include <functional>
 
@@ -68,6 +70,36 @@ public:
     void set_edition(const QString& edition)
     {
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), edition.toLatin1());
+    }
+    // What the delete confirmation shows for the 08:00 cell, answered with "bestätigen".
+    QString confirm_delete()
+    {
+        QString shown;
+        delete_warning() = 1;
+        answer(QStringLiteral("hinweiss"), [&shown](forms::Form&) {
+            shown = QStringList{hinweiss.Label1(1).caption, hinweiss.Label1(3).caption, hinweiss.Label1(4).caption,
+                                hinweiss.Text1().text()}
+                        .join(u'|');
+            forms::user::click(hinweiss.Command1(1));
+        });
+        choose(tuesday_0800, 7);
+        return shown;
+    }
+    // The line the recall list adds for the 08:00 cell's appointment ("Ja" to message 20).
+    QString recall_entry()
+    {
+        QString shown;
+        answer(QStringLiteral("erinner"), [&shown](forms::Form&) {
+            shown = erinner.List1().list(0).simplified();
+            forms::user::click(erinner.Command2(5));
+        });
+        answer_message(2);
+        EXPECT_TRUE(forms::user::click(main.Label1(tuesday_0800)));
+        EXPECT_TRUE(forms::user::click(main.Command10()));
+        answer_message(1);
+        if (messages.size() == 1 && messages.front().text.contains(QStringLiteral("Erinnerungs-Liste")))
+            messages.clear();
+        return shown;
     }
     // The single-user edition writes its week files at "Daten  speichern".
     static void save_single(const QString& edition)
@@ -184,6 +216,53 @@ TEST_F(OffGrid, AMovedAppointmentStartsAtTheTargetSlotWithItsOwnText)
             } else {
                 EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
             }
+            EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        }
+}
+
+// Every reader of the 08:00 slot takes Alpha (08:05, shown off the slot grid there) with her own
+// name and start: the delete confirmation, the hover panel and the recall entry.
+TEST_F(OffGrid, TheReadersOfTheSlotTakeTheAppointmentsOwnNameAndStart)
+{
+    struct Case {
+        const char* reader;
+        std::function<QString(OffGrid&)> act; // gives what the reader shows
+        QString shown, after;
+        QByteArray recall_file = {}; // the recall list's file as written, when it is
+    } cases[] = {
+        {"the delete confirmation", [](OffGrid& t) { return t.confirm_delete(); },
+         QStringLiteral("Alpha|08:05 h | 10.03.26|45|Massage"), {}},
+        {"the hover panel",
+         [](OffGrid&) {
+             info_mode() = 1;
+             EXPECT_TRUE(forms::user::mouse_move(main.Label1(tuesday_0800)));
+             return main.Label15(1).caption + u'|' + main.Label15(2).caption + u'|' + main.Label15(3).caption;
+         },
+         QStringLiteral(" 08:05    Alpha| Massage|Termin-Dauer:  45 Min."), alpha},
+        {"the recall entry",
+         [](OffGrid& t) { return t.recall_entry(); },
+         QStringLiteral("26-10 10.03.26 08:05 G1,1 Alpha 1"), alpha,
+         "\"10-032017\"\r\n\"2610\",\"10.03.26\",\"08:05\",\"G11\",\"Alpha\",\"\"\r\n"},
+    };
+    for (const Case& c : cases)
+        for (const QString& edition : {network, single}) {
+            SCOPED_TRACE(std::string(c.reader) + (edition == network ? " (network)" : " (single-user)"));
+            set_edition(edition);
+            other_station(week11, alpha);
+            // no recall list, on disk or from the edition before
+            if (sys::exists(path(QStringLiteral("reco.tkz"))))
+                sys::remove_file(path(QStringLiteral("reco.tkz")));
+            erinner.recall_list.reset();
+            start();
+            messages.clear();
+            EXPECT_EQ(c.act(*this).toStdString(), c.shown.toStdString());
+            if (c.after != alpha)
+                save_single(edition);
+            EXPECT_EQ(lines().toStdString(), c.after.toStdString());
+            if (!c.recall_file.isEmpty()) {
+                EXPECT_EQ(read_file(QStringLiteral("reco.tkz")).toStdString(), c.recall_file.toStdString());
+            }
+            EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
             EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
         }
 }
