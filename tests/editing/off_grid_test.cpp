@@ -1,6 +1,8 @@
 // An appointment whose start is off the slot grid (stored while the slots were 5 minutes, shown
-// with 15): the entry panel loads and stores it with its own start, and a write-back of its day
-// keeps that start. Both editions, compared by the week file's bytes.
+// with 15): the entry panel loads and stores it with its own start, a write-back of its day
+// keeps that start, a move stores it at the target slot's start with its own text, and the
+// readers of its slot take its own name and start. Both editions, compared by the week file's
+// bytes.
 #include "editing/hinweiss.h"
 #include "editing/network_fixture.h"
 #include "recall_backup/erinner.h"
@@ -20,7 +22,8 @@ const QString beta_alpha = QStringLiteral("11,2,480,\"-3Beta|Kontrolle#30\"\r\n1
 const QString alpha = QStringLiteral("11,2,485,\"-3Alpha|Massage#45\"\r\n");
 
 class OffGrid : public test::NetworkStation {
-public:
+public: // the tables' commands reach them
+    using NetworkStation::recall_entry;
     static constexpr int tuesday_0800 = 20 + 1;
     static constexpr int tuesday_1000 = 20 + 9;
 
@@ -83,22 +86,6 @@ public:
             forms::user::click(hinweiss.Command1(1));
         });
         choose(tuesday_0800, 7);
-        return shown;
-    }
-    // The line the recall list adds for the 08:00 cell's appointment ("Ja" to message 20).
-    QString recall_entry()
-    {
-        QString shown;
-        answer(QStringLiteral("erinner"), [&shown](forms::Form&) {
-            shown = erinner.List1().list(0).simplified();
-            forms::user::click(erinner.Command2(5));
-        });
-        answer_message(2);
-        EXPECT_TRUE(forms::user::click(main.Label1(tuesday_0800)));
-        EXPECT_TRUE(forms::user::click(main.Command10()));
-        answer_message(1);
-        if (messages.size() == 1 && messages.front().text.contains(QStringLiteral("Erinnerungs-Liste")))
-            messages.clear();
         return shown;
     }
     // The single-user edition writes its week files at "Daten  speichern".
@@ -240,7 +227,7 @@ TEST_F(OffGrid, TheReadersOfTheSlotTakeTheAppointmentsOwnNameAndStart)
          },
          QStringLiteral(" 08:05    Alpha| Massage|Termin-Dauer:  45 Min."), alpha},
         {"the recall entry",
-         [](OffGrid& t) { return t.recall_entry(); },
+         [](OffGrid& t) { return t.recall_entry(tuesday_0800); },
          QStringLiteral("26-10 10.03.26 08:05 G1,1 Alpha 1"), alpha,
          "\"10-032017\"\r\n\"2610\",\"10.03.26\",\"08:05\",\"G11\",\"Alpha\",\"\"\r\n"},
     };
