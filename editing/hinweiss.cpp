@@ -7,6 +7,7 @@
 #include "store/core/cell_string.h"
 #include "store/core/model.h"
 #include "store/core/fonts.h"
+#include "store/core/week_grid.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
@@ -89,9 +90,10 @@ void HinweissForm::eintragen(int column, int day, int slot)
 {
     if (ui_language == u"eng")
         sprachen.hinweis();
-    // a field that two stations booked: its first appointment is the one deleted
+    // a field that two stations booked: its first appointment is the one deleted; one off
+    // the slot grid with its own start and text
     const QString held = week_records(column, day, slot);
-    const QString cell = cellstr::first_entry(held);
+    const QString cell = weekgrid::own_first_entry(column, day, slot);
     QStringList staying;
     if (cellstr::joined_at(held) >= 0)
         for (const QString& entry : cellstr::slot_entries(cellstr::without_first(held)))

@@ -6,6 +6,7 @@
 #include "store/error_trap.h"
 #include "store/main_ref.h"
 #include "store/core/model.h"
+#include "store/core/week_grid.h"
 #include "store/nachricht.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
@@ -64,13 +65,15 @@ Source buffered_source()
     return {buffered(1), buffered(2), buffered(3), buffered(6), buffered(5)};
 }
 
-// The stored entries among what the source held (pure continuations live in the grid only).
+// The stored entries among what the source held (pure continuations live in the grid only),
+// one off the slot grid as its own entry.
 QStringList stored_entries(const Source& s)
 {
+    const QStringList day = weekgrid::stored_day(s.column, s.week, s.day);
     QStringList entries;
     for (int k = 0; k < s.slots; ++k)
         if (const QString h = s.held(k); !cellstr::is_continuation(h))
-            entries << cellstr::slot_entries(h).front(); // an appointment joined in stays
+            entries << weekgrid::own_entry(cellstr::slot_entries(h).front(), day); // an appointment joined in stays
     return entries;
 }
 
@@ -134,16 +137,21 @@ void MainForm::maus_verschieben()
     const Place at = selected_place();
     move_buffer.reset();
     const QString held = week_records(at.column, at.day, at.slot);
-    // a second appointment joined into the slot (two stations booked it) stays where it is
-    const QString cell = cellstr::first_entry(held);
+    // a second appointment joined into the slot (two stations booked it) stays where it is;
+    // one off the slot grid moves as its own entry
+    const QString shown = cellstr::first_entry(held);
+    const QString cell = weekgrid::own_first_entry(at.column, at.day, at.slot);
     const int kind = cell.size() < 7 ? 0 : int(vb::val(vb::mid(cell, 6, 1)));
     bool movable = kind >= 1 && kind <= 4;
     bool lone_second = false; // a further slot's own appointment, without the long one
     int last = at.slot;
     if (movable && (kind == 3 || kind == 4)) {
-        if (cellstr::has_duration(cell))
-            last = std::clamp(at.slot + cellstr::duration(cell) / int(day_grid(1)) - 1, at.slot, last_slot);
-        else if (kind == 3)
+        // one off the slot grid has no continuation slots: it moves from its one slot, its
+        // duration in its text, as kinds 1 and 2 do
+        if (cellstr::has_duration(cell)) {
+            if (cell == shown)
+                last = std::clamp(at.slot + cellstr::duration(cell) / int(day_grid(1)) - 1, at.slot, last_slot);
+        } else if (kind == 3)
             movable = false;
         else
             lone_second = true;
@@ -190,7 +198,13 @@ void MainForm::maus_einsetzen()
             show_source_changed();
             return;
         }
-        for (int k = at.slot; k <= at.slot + n - 1; ++k) {
+        // a long appointment moved from its one slot (one off the slot grid) needs its own
+        // slots at the target free, as one moved with its slots does
+        int covered = n;
+        if (const QString moved = move_buffer(first_moved);
+            cellstr::kind(moved) >= kind_continuation && cellstr::kind(moved) <= kind_continuation_double)
+            covered = std::max(n, std::min(cellstr::duration(moved) / length, last_slot - at.slot + 1));
+        for (int k = at.slot; k <= at.slot + covered - 1; ++k) {
             const int kind = cellstr::kind(week_records(at.column, at.day, k));
             if (kind >= 1 && kind <= 5) {
                 int answer = 30;

@@ -205,7 +205,7 @@ void ErinnerForm::load_steps()
         if (listed == 0) {
             new_entry_[1] = recall_week(date_of(date));
             new_entry_[2] = date;
-            new_entry_[3] = time_text(state_flags(3));
+            new_entry_[3] = open_time();
             new_entry_[4] = QStringLiteral("G") + QString::number(current_group) + QString::number(state_flags(1));
             new_entry_[5] = main.Text20(1).text();
             new_entry_[6].clear();

@@ -63,6 +63,10 @@ public:
     // Recall message n (1 in the past, 2 already listed); n receives the answer.
     void message(int& n, const QString& x);
 
+    // The entry panel's appointment's start as "hh:mm": its own (one off the slot grid keeps
+    // its own), that of the open slot for a free slot.
+    static QString open_time();
+
     // The line shown for entry fields (week, date, time, group column, text) and number.
     static QString line_of(const QString (&f)[7], int number);
 

@@ -9,6 +9,7 @@
 #include "store/core/model.h"
 #include "store/core/time_text.h"
 #include "store/core/week_file_state.h"
+#include "store/tksubs.h"
 #include "weekview/main_form.h"
 
 #include <QDir>
@@ -180,6 +181,8 @@ void ErinnerForm::erinnercheck(int& result)
     }
 }
 
+QString ErinnerForm::open_time() { return time_text(TksubsForm::own_start(tksubs.open_entry())); }
+
 void ErinnerForm::proofweek(int& mode)
 {
     const QString date = main.Label4(state_flags(2)).tag;
@@ -192,7 +195,7 @@ void ErinnerForm::proofweek(int& mode)
         return;
     }
     mode = 0;
-    const QString time = time_text(state_flags(3));
+    const QString time = open_time();
     for (int i = 1, n = entry_count(); i <= n; ++i) {
         if (recall_list(i, 2) == date && recall_list(i, 3) == time) {
             int m = 2;

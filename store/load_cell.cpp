@@ -15,8 +15,7 @@ QString TksubsForm::open_entry() const
     const int column = planner_column(current_group, state_flags(1));
     const int day = state_flags(2);
     const int slot = vb::cint((state_flags(3) - day_grid(2)) / day_grid(1)) + 1;
-    return weekgrid::own_entry(cellstr::first_entry(week_records(column, day, slot)),
-                               weekgrid::stored_day(column, day_grid(6), day));
+    return weekgrid::own_first_entry(column, day, slot);
 }
 
 int TksubsForm::own_start(const QString& entry)

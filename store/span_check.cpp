@@ -4,7 +4,6 @@
 #include "store/core/cell_string.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"
-#include "weekview/main_form.h"
 
 #include <algorithm>
 
@@ -79,35 +78,18 @@ bool TksubsForm::span_walk(const StoreEntry& e, int first, int last)
 bool TksubsForm::write_continuations(const StoreEntry& e, int first, int last)
 {
     const QString marker = continuation_marker();
-    const int column = open_cell(1);
-    int r = open_cell(0);
     last = std::min(last, e.last_day_slot);
     for (int s = first; s <= last; ++s) {
-        ++r;
         QString& slot = week_records(e.column, e.day, s);
         const int k = cellstr::kind(slot);
-        int kind = 0;
-        QString caption;
         if (k == kind_free) {
-            kind = kind_continuation;
-            caption = marker;
-            slot = cellstr::make(slot_minute(s), kind, marker);
+            slot = cellstr::make(slot_minute(s), kind_continuation, marker);
         } else if (k == kind_normal) {
             // A marker left in front of the text by an earlier delete is not doubled.
             const QString other = cellstr::without_stale_marker(k, cellstr::cell_text(slot));
-            kind = kind_continuation_double;
-            caption = marker + cellstr::name_without_marker(slot);
-            slot = cellstr::make(slot_minute(s), kind, marker + other);
-        } else {
-            continue; // a lock, or a kind without a rule, keeps its slot
+            slot = cellstr::make(slot_minute(s), kind_continuation_double, marker + other);
         }
-        if (r - (e.day - 1) * 20 <= visible_rows) {
-            forms::Label& cell = main.week_cell(column, r);
-            cell.caption = caption;
-            cell.tag = QString::number(kind);
-            cell.back_color = cell_palette(kind);
-            cell.fore_color = cell_palette(8);
-        }
+        // a lock, or a kind without a rule, keeps its slot
     }
     return write_day_back(e);
 }

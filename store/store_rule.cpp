@@ -91,24 +91,11 @@ bool TksubsForm::write_day_back(const StoreEntry& e)
 
 bool TksubsForm::store_first_slot(const StoreEntry& e, bool write_back)
 {
-    const int column = open_cell(1);
     // a second appointment joined into the slot (two stations booked it) stays
     QString& slot = week_records(e.column, e.day, e.slot);
     const qsizetype joined = cellstr::joined_at(slot);
     slot = cellstr::make(e.start, e.kind, e.text) + (joined < 0 ? e.behind : slot.mid(joined));
-    // drawn as the week view draws such a slot: every name, as a double appointment
-    QString caption = e.caption;
-    int kind = e.kind;
-    if (const QStringList names = cellstr::names_at_start(slot); names.size() > 1) {
-        caption = names.join(QStringLiteral(" / "));
-        kind = kind_double;
-    }
-    colour_settings((e.day - 1) * 3 + column) = cell_palette(kind);
     year_records(e.column, day_grid(6), 0, 0) = QStringLiteral("1");
-    forms::Label& cell = main.week_cell(column, open_cell(0));
-    cell.caption = caption;
-    cell.tag = QString::number(kind);
-    cell.fore_color = cell_palette(8);
     return !write_back || write_day_back(e);
 }
 
@@ -237,6 +224,16 @@ void TksubsForm::termsave(QVariant& result)
             result = 1;
             return;
         }
+        // the day as a rebuild of the week draws it: the continuation slots, every
+        // appointment of a shared slot, one off the slot grid with its own time. The open
+        // cell's saved highlight colour is its kind's; a name booked alone in it keeps
+        // no-break spaces, so that it does not wrap.
+        main.redraw_day(e.column, e.day);
+        const int open_column = open_cell(1);
+        colour_settings((e.day - 1) * 3 + open_column) = main.kind_colour(open_column, open_index);
+        if (forms::Label& booked = main.week_cell(open_column, open_index);
+            QString(booked.caption).replace(u' ', QChar(0x00A0)) == e.caption)
+            booked.caption = e.caption;
         if (!finish)
             return;
 

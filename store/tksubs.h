@@ -108,8 +108,8 @@ public:
     // refuses a reason without a name (message 10, result 2: the panel stays open), deletes
     // when the name was cleared, checks the slots a long entry covers (messages 9, 11, 12,
     // 13; 13 refuses with result 1), writes continuation slots, shortens and lengthens long
-    // appointments, paints the cells and writes the day back. The caller passes result empty;
-    // it is left empty when the entry was stored.
+    // appointments, writes the day back and draws the day column as a rebuild does (redraw_day).
+    // The caller passes result empty; it is left empty when the entry was stored.
     void termsave(QVariant& result);
 
     // The entry termsave is storing: the open cell's place and what the panel holds.
@@ -126,7 +126,7 @@ public:
         QString duration;      // the chosen duration text
         QString behind;        // appointments joined behind it, kept when it was deleted first
     };
-    // Writes the open slot and paints its cell; with write_back also writes the day back.
+    // Writes the open slot and the week's dirty mark; with write_back also writes the day back.
     // False when a shown past week ends the store there.
     bool store_first_slot(const StoreEntry& e, bool write_back);
     // Writes the entry's day back into the year store. While a past week is shown
@@ -140,8 +140,8 @@ public:
     bool span_walk(const StoreEntry& e, int first, int last);
     // Continuation slots over first..last (not past the day's last slot): a free slot becomes
     // a pure continuation, a one-slot appointment the second appointment of a kind-4 slot,
-    // any other slot stays; visible rows below open_cell(0) are painted; the day is written
-    // back. False when a shown past week ends the store there.
+    // any other slot stays; the day is written back. False when a shown past week ends the
+    // store there.
     bool write_continuations(const StoreEntry& e, int first, int last);
     // The open long appointment `cell` with the entry's duration: the same (first slot
     // rewritten), shorter (deleted quietly and written again) or longer (the added slots

@@ -4,6 +4,8 @@
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
+#include "store/core/time_text.h"
+#include "store/core/week_grid.h"
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 
@@ -77,7 +79,8 @@ void MainForm::tooltip(int column, int index, double x)
         int minutes = 0;
         tksubs.timechange(time, minutes);
         const int slot = vb::cint((minutes - day_grid(2)) / day_grid(1) + 1);
-        QString c = week_records(planner_column(current_group, column), day, slot);
+        const int pc = planner_column(current_group, column);
+        QString c = week_records(pc, day, slot);
         if (c.endsWith(continuation_marker()) || vb::trim(c).isEmpty())
             return;
 
@@ -89,6 +92,11 @@ void MainForm::tooltip(int column, int index, double x)
             for (qsizetype i = 1; i < entries.size(); ++i)
                 others += QStringLiteral(" / ") + cellstr::name_without_marker(entries[i]);
             c = c.left(joined);
+        }
+        // one off the slot grid: its own start and text
+        if (const QString own = weekgrid::own_first_entry(pc, day, slot); own != c) {
+            c = own;
+            time = planner::time_text(cellstr::start_minute(own));
         }
         QString duration = QString::number(int(day_grid(1)));
         QString short_line;

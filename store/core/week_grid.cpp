@@ -38,6 +38,11 @@ QString own_entry(const QString& first, const QStringList& stored)
     return first;
 }
 
+QString own_first_entry(int column, int day, int slot)
+{
+    return own_entry(cellstr::first_entry(week_records(column, day, slot)), stored_day(column, day_grid(6), day));
+}
+
 QStringList own_entries(const QString& slot, const QStringList& stored)
 {
     if (cellstr::joined_at(slot) < 0)

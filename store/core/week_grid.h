@@ -86,20 +86,25 @@ QStringList stored_day(int column, int week, int day);
 // to another slot) is itself.
 QString own_entry(const QString& first, const QStringList& stored);
 
+// The first appointment of slot `slot` of (column, day) in the shown week as its own entry:
+// own_entry against the day list the week was built from.
+QString own_first_entry(int column, int day, int slot);
+
 // The appointments a slot holds, each as its own entry (cellstr::slot_entries, the first
 // one through own_entry).
 QStringList own_entries(const QString& slot, const QStringList& stored);
 
 // The day list that the slots 0..150 that slot_at gives make: dense and in slot order
 // without pure continuations, the entries joined into a slot each on its own, an entry off
-// the grid with its own start as `stored` (the list the slots were built from) holds it.
+// the grid with its own start as `stored` (the list the slots were built from) holds it. A
+// slot string with nothing after its start (drawn as a free slot) is no entry.
 template <class Slot>
 QStringList day_list(Slot&& slot_at, const QStringList& stored = {})
 {
     QStringList kept;
     for (int i = 0; i <= max_slot; ++i) {
         const QString s = slot_at(i);
-        if (!s.isEmpty() && !cellstr::is_continuation(s))
+        if (s.size() > 4 && !cellstr::is_continuation(s))
             kept << own_entries(s, stored);
     }
     return kept;

@@ -7,6 +7,7 @@
 #include "editing/search_fixture.h"
 #include "store/dateien.h"
 #include "store/core/model.h"
+#include "store/core/week_grid.h"
 #include "support/started_program.h"
 #include "views/overview.h"
 
@@ -353,7 +354,8 @@ TEST_F(ClickedCell, TheSearchJumpToAnEntryOffTheGridBlinksTheSlotItFallsIn)
 
 // The time axis may start off the slot grid (08:10 after the slot length changed from 10 to
 // 15 minutes): each row shows the slot its time rounds to, and a name typed into a row is
-// stored in that slot, with the row's own time.
+// stored into that slot, with the row's own time: the appointment of the slot above it (the
+// one a truncated slot number would take) stays. The day is then drawn as a rebuild draws it.
 TEST_F(ClickedCell, AnEntryTypedOnAnAxisOffTheGridGoesIntoTheSlotItsRowShows)
 {
     tksubs.zeitbalken(490);
@@ -361,15 +363,15 @@ TEST_F(ClickedCell, AnEntryTypedOnAnAxisOffTheGridGoesIntoTheSlotItsRowShows)
         SCOPED_TRACE(testing::Message() << "row " << r);
         reset_week(false);
         ASSERT_EQ(main.Label5(1).caption, "08:10");
-        const Grid before = grid();
-        const int shown = r + 1; // 08:10 lies 0.67 slots after 08:00: rounded, slot 2
+        // 08:10 lies 0.67 slots after 08:00: row r shows slot r + 1, "Alt" is in slot r
+        const QString above = entry(r, QStringLiteral("1Alt"));
+        year_records(1, week, 3, 1) = above;
+        tksubs.docnachpw(week);
         ASSERT_TRUE(click(1, cell(3, r)));
         ASSERT_TRUE(forms::user::type(name(), QStringLiteral("Neu")));
         ASSERT_TRUE(forms::user::click(main.Command4(2)));
         const QString stored = QStringLiteral("%1-1Neu").arg(490 + (r - 1) * 15, 4, 10, QChar(u'0'));
-        EXPECT_EQ(changes(before), change(1, 3, shown, QString(), stored));
-        main.redisplay_chain(MainForm::RedisplayEnd::week_buttons);
-        EXPECT_EQ(main.Label1(cell(3, r)).caption, "Neu");
+        EXPECT_EQ(weekgrid::stored_day(1, week, 3), QStringList({above, stored}));
     }
     EXPECT_TRUE(errors.empty());
 }

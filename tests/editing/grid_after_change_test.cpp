@@ -20,6 +20,7 @@ public: // the table's commands reach them
     static constexpr int wednesday_1000 = 40 + 9;
     static constexpr int wednesday_1100 = 40 + 13;
     static constexpr int thursday_0800 = 60 + 1;
+    static constexpr int friday_0800 = 80 + 1;
     static constexpr int friday_0945 = 80 + 8;
     static constexpr int friday_1000 = 80 + 9;
 
@@ -44,6 +45,19 @@ public: // the table's commands reach them
         ASSERT_TRUE(forms::user::click(main.Label1(index)));
         main.Text20(1).set_text(QString());
         main.Text20(2).set_text(QString());
+        ASSERT_TRUE(forms::user::click(main.Command4(2)));
+    }
+    // The reason of cell `index` replaced in the entry panel, the duration of list entry
+    // `entry` chosen (-1: as loaded), and taken over.
+    static void store(int index, const QString& reason, int entry = -1)
+    {
+        ASSERT_TRUE(forms::user::mouse_move(main.Label1(index)));
+        ASSERT_TRUE(forms::user::click(main.Label1(index)));
+        main.Text20(2).set_text(QString());
+        ASSERT_TRUE(forms::user::type(main.Text20(2), reason));
+        if (entry >= 0) {
+            ASSERT_TRUE(forms::user::choose(main.Combo1(), entry));
+        }
         ASSERT_TRUE(forms::user::click(main.Command4(2)));
     }
     static QString cells(std::initializer_list<int> indexes)
@@ -129,7 +143,9 @@ TEST_F(GridAfterChange, TheTouchedDaysShowWhatARebuildShows)
 {
     const QString week = QStringLiteral("11,2,480,\"-1Alpha\"\r\n11,2,480,\"-1Beta|Kontrolle\"\r\n11,2,480,\"-1Gamma\"\r\n"
                                         "11,2,540,\"-7gesperrt\"\r\n11,2,540,\"-1Omega\"\r\n"
-                                        "11,3,600,\"-1Beta#30\"\r\n");
+                                        "11,3,600,\"-1Beta#30\"\r\n"
+                                        // Delta off the slot grid in the 08:00 slot
+                                        "11,5,485,\"-3Delta|Massage#45\"\r\n");
     const struct {
         const char* command;
         std::function<void()> act;
@@ -142,6 +158,19 @@ TEST_F(GridAfterChange, TheTouchedDaysShowWhatARebuildShows)
         {"a delete", [] { GridAfterChange::choose(wednesday_1000, 7); }, {3}},
         {"a delete in a shared slot", [] { GridAfterChange::choose(tuesday_0800, 7); }, {2}},
         {"a cleared name", [] { GridAfterChange::clear(wednesday_1000); }, {3}},
+        {"a booking of a new reason", [] { GridAfterChange::store(friday_0800, QStringLiteral("Nachsorge")); }, {5}},
+        {"a booking made longer", [] { GridAfterChange::store(friday_0800, QStringLiteral("Nachsorge"), 3); }, {5}},
+        {"a booking cut to one slot", [] { GridAfterChange::store(wednesday_1000, QStringLiteral("Nachsorge"), 0); }, {3}},
+        {"a booking in a shared slot", [] { GridAfterChange::store(tuesday_0800, QStringLiteral("Nachsorge")); }, {2}},
+        {"a new long booking",
+         [] {
+             ASSERT_TRUE(forms::user::mouse_move(main.Label1(thursday_0800 + 8)));
+             ASSERT_TRUE(forms::user::click(main.Label1(thursday_0800 + 8)));
+             ASSERT_TRUE(forms::user::type(main.Text20(1), QStringLiteral("Epsilon")));
+             ASSERT_TRUE(forms::user::choose(main.Combo1(), 2));
+             ASSERT_TRUE(forms::user::click(main.Command4(2)));
+         },
+         {4}},
         {"Tag entsperren_alle Gruppen",
          [] {
              ASSERT_TRUE(test::right_click_choosing(main.column_header(2, 1), QStringLiteral("mnumaus2"), &main.maus2(4)));

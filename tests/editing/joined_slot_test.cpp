@@ -3,7 +3,6 @@
 // week file holds afterwards. And an appointment stored with a one-slot kind and a duration.
 #include "editing/hinweiss.h"
 #include "editing/network_fixture.h"
-#include "recall_backup/erinner.h"
 #include "store/dateien.h"
 #include "support/started_program.h"
 #include "views/arzt2.h"
@@ -28,6 +27,7 @@ const QString wednesday_beta = QStringLiteral("11,3,600,\"-1Beta\"\r\n");
 
 class JoinedSlot : public test::NetworkStation {
 public: // the table's commands reach them
+    using NetworkStation::recall_entry;
     static constexpr int tuesday_0800 = 20 + 1;
     static constexpr int tuesday_1000 = 20 + 9;
     static constexpr int wednesday_1000 = 40 + 9;
@@ -48,22 +48,6 @@ public: // the table's commands reach them
         for (int i : indexes)
             shown << main.Label1(i).caption + u':' + main.Label1(i).tag;
         return shown.join(QStringLiteral(", "));
-    }
-    // The line the recall list adds for the slot's appointment ("Ja" to message 20).
-    QString recall_entry()
-    {
-        QString shown;
-        answer(QStringLiteral("erinner"), [&shown](forms::Form&) {
-            shown = erinner.List1().list(0).simplified();
-            forms::user::click(erinner.Command2(5));
-        });
-        answer_message(2);
-        EXPECT_TRUE(forms::user::click(main.Label1(tuesday_0800)));
-        EXPECT_TRUE(forms::user::click(main.Command10()));
-        answer_message(1);
-        if (messages.size() == 1 && messages.front().text.contains(QStringLiteral("Erinnerungs-Liste")))
-            messages.clear();
-        return shown;
     }
     // Books `name` into cell `index` for the duration of list entry `entry`: the messages it
     // met (taken off the list of messages) and the cells below.
@@ -248,7 +232,7 @@ TEST_F(JoinedSlot, EveryCommandTakesEachAppointmentsOwnNameReasonAndDuration)
              return panel();
          },
          QStringLiteral("Alpha|Massage|45"), both},
-        {"the recall entry", [](JoinedSlot& t) { return t.recall_entry(); },
+        {"the recall entry", [](JoinedSlot& t) { return t.recall_entry(tuesday_0800); },
          QStringLiteral("26-10 10.03.26 08:00 G1,1 Beta 1"), both},
     };
     for (Case& c : cases) {

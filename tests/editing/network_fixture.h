@@ -5,6 +5,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
+#include "recall_backup/erinner.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"
 #include "support/started_program.h"
@@ -43,6 +44,24 @@ protected:
         ASSERT_TRUE(forms::user::click(main.Label1(index)));
         ASSERT_TRUE(forms::user::type(main.Text20(1), name));
         ASSERT_TRUE(forms::user::click(main.Command4(2)));
+    }
+
+    // The line the recall list adds for the appointment of cell `index` of group column 1
+    // ("Ja" to message 20).
+    QString recall_entry(int index)
+    {
+        QString shown;
+        answer(QStringLiteral("erinner"), [&shown](forms::Form&) {
+            shown = erinner.List1().list(0).simplified();
+            forms::user::click(erinner.Command2(5));
+        });
+        answer_message(2);
+        EXPECT_TRUE(forms::user::click(main.Label1(index)));
+        EXPECT_TRUE(forms::user::click(main.Command10()));
+        answer_message(1);
+        if (messages.size() == 1 && messages.front().text.contains(QStringLiteral("Erinnerungs-Liste")))
+            messages.clear();
+        return shown;
     }
 
     // What the cells of day 1..7 in the shown group show: caption, tag, text and back colour

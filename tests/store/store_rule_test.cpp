@@ -155,9 +155,10 @@ std::vector<Case> cases()
         {"LongWithContinuations",
          {}, 3, {"Schulz", "", 2},
          {{3, "0510-3Schulz#45"}, {4, cont(525)}, {5, cont(540)}}, {"0510-3Schulz#45"}, {}},
+        // the grid as a rebuild of the week gives it: the continuation past the day end too
         {"PastTheDayEnd",
          {}, 35, {"Lang", "", 3},
-         {{35, "0990-3Lang#60"}, {36, cont(1005)}, {37, cont(1020)}}, {"0990-3Lang#60"},
+         {{35, "0990-3Lang#60"}, {36, cont(1005)}, {37, cont(1020)}, {38, cont(1035)}}, {"0990-3Lang#60"},
          {{9, {"17:15"}}, {12, {"17:00"}}}},
         {"OverTwoOneSlotAppointments",
          {{2, "0495-1Meier"}, {3, "0510-1Huber|Kontrolle"}}, 1, {"Neu", "", 3},

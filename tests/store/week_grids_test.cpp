@@ -246,9 +246,10 @@ TEST_F(WeekGridsTest, WeekdayViewTakesTheNearestSlotOfItsGroup)
 
 // --- write-back and gaps ------------------------------------------------------------------------------
 
-TEST_F(WeekGridsTest, WriteBackStoresSlotOrderWithoutPureContinuations)
+TEST_F(WeekGridsTest, WriteBackStoresSlotOrderWithoutPureContinuationsOrEntriesWithoutText)
 {
     week_records(1, 1, 5) = QStringLiteral("0540-1C");
+    week_records(1, 1, 6) = QStringLiteral("0555"); // a start alone, drawn as a free slot
     week_records(1, 1, 2) = QStringLiteral("0495-3A#45");
     week_records(1, 1, 3) = cellstr::make_continuation(510);
     week_records(1, 1, 4) = cellstr::make_continuation_double(525, QStringLiteral("B"));
