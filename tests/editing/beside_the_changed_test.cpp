@@ -1,5 +1,6 @@
-// A delete takes the one appointment it was given and nothing beside it: an entry that overlaps
-// a long appointment (a network merge or an older file leaves it so) outlives its delete. Both
+// A delete or a move takes the one appointment it was given and nothing beside it: an entry
+// that overlaps a long appointment (a network merge or an older file leaves it so) outlives its
+// delete; the other entry of a shared slot stays when the first one moves to another week. Both
 // editions, compared by the week files' bytes.
 #include "editing/network_fixture.h"
 #include "store/core/cell_string.h"
@@ -91,6 +92,35 @@ TEST_F(BesideTheChanged, ADeleteKeepsEveryEntryThatOverlapsTheDeletedOne)
                 EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
                 EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
             }
+}
+
+// The first appointment of a slot that holds two (two stations booked it, or an appointment
+// and a lock) moved to Tuesday 10:00 of the next week: it goes there, the other entry stays.
+TEST_F(BesideTheChanged, TheFirstOfASharedSlotMovesToAnotherWeek)
+{
+    const struct {
+        const char* what;
+        QString before, stays;
+    } cases[] = {
+        {"two appointments", QStringLiteral("11,2,480,\"-3Alpha|Massage#45\"\r\n"), QStringLiteral("11,2,480,\"-1Beta\"\r\n")},
+        {"an appointment and a lock", QStringLiteral("11,2,480,\"-3Alpha|Massage#45\"\r\n"),
+         QStringLiteral("11,2,480,\"-7gesperrt\"\r\n")},
+        {"two off the slot grid", QStringLiteral("11,2,485,\"-3Alpha|Massage#45\"\r\n"), QStringLiteral("11,2,490,\"-1Beta\"\r\n")},
+    };
+    for (const char* edition : editions)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(*edition ? "network: " : "single-user: ") + c.what);
+            start_with(edition, c.before + c.stays);
+            choose(tuesday_0800, 5);
+            main.Label6_Click(2612);
+            choose(tuesday_1000, 6);
+            EXPECT_EQ(cells(tuesday_1000, 3).toStdString(), "Alpha:3, \u00AE\u00AE\u00AE:3, \u00AE\u00AE\u00AE:3");
+            save_single(edition);
+            EXPECT_EQ(lines(week11).toStdString(), c.stays.toStdString());
+            EXPECT_EQ(lines(week12).toStdString(), "12,2,600,\"-3Alpha|Massage#45\"\r\n");
+            EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+            EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        }
 }
 
 } // namespace
