@@ -207,23 +207,27 @@ void MainForm::maus_einsetzen()
             return;
         }
         // a long appointment moved from its one slot (one off the slot grid) needs its own
-        // slots at the target free, as one moved with its slots does
+        // slots at the target free, as one moved with its slots does; slots past the grid's
+        // last one are no room
         int covered = n;
         if (const QString moved = move_buffer(first_moved);
             cellstr::kind(moved) >= kind_continuation && cellstr::kind(moved) <= kind_continuation_double)
-            covered = std::max(n, std::min(cellstr::duration(moved) / length, last_slot - at.slot + 1));
-        for (int k = at.slot; k <= at.slot + covered - 1; ++k) {
+            covered = std::max(n, cellstr::duration(moved) / length);
+        const int last = at.slot + covered - 1;
+        bool room = last <= last_slot;
+        for (int k = at.slot; room && k <= last; ++k) {
             const int kind = cellstr::kind(week_records(at.column, at.day, k));
-            if (kind >= 1 && kind <= 5) {
-                int answer = 30;
-                tksubs.message(answer, QString());
-                if (answer == btn_ok)
-                    return; // the buffer waits for another target
-                end_move();
-                state_flags(16) = 0;
-                state_flags(17) = 0;
-                return;
-            }
+            room = kind < 1 || kind > 5;
+        }
+        if (!room) {
+            int answer = 30;
+            tksubs.message(answer, QString());
+            if (answer == btn_ok)
+                return; // the buffer waits for another target
+            end_move();
+            state_flags(16) = 0;
+            state_flags(17) = 0;
+            return;
         }
         const QDate target_day = cal::parse_date(shown_monday()).addDays(at.day - 1);
         state_flags(17) = target_day.year();

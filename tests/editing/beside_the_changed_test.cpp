@@ -1,9 +1,11 @@
 // A delete or a move takes the one appointment it was given and nothing beside it: an entry
 // that overlaps a long appointment (a network merge or an older file leaves it so) outlives its
-// delete; the other entry of a shared slot stays when the first one moves to another week. Both
+// delete; the other entry of a shared slot stays when the first one moves to another week; a
+// move that would run past the grid's last slot is refused as a target without room. Both
 // editions, compared by the week files' bytes.
 #include "editing/network_fixture.h"
 #include "store/core/cell_string.h"
+#include "store/dateien.h"
 #include "support/started_program.h"
 
 #include <functional>
@@ -118,6 +120,43 @@ TEST_F(BesideTheChanged, TheFirstOfASharedSlotMovesToAnotherWeek)
             save_single(edition);
             EXPECT_EQ(lines(week11).toStdString(), c.stays.toStdString());
             EXPECT_EQ(lines(week12).toStdString(), "12,2,600,\"-3Alpha|Massage#45\"\r\n");
+            EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+            EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        }
+}
+
+// Slots of 10 minutes from 00:00 to 23:50: the grid's slot 150 starts at 24:50. Lang (two
+// hours, on the slot grid or off it) moved to Wednesday 23:10 would end past it: refused as a
+// target without room (message 30), "OK" keeps her for another target, and 21:50 takes her.
+TEST_F(BesideTheChanged, AMovePastTheGridsLastSlotIsRefusedAsATargetWithoutRoom)
+{
+    const auto wednesday = [](int hour, int minute) {
+        return 40 + (hour * 60 + minute - int(day_grid(4))) / 10 + 1;
+    };
+    for (const char* edition : editions)
+        for (int start : {600, 605}) {
+            SCOPED_TRACE(std::string(*edition ? "network: " : "single-user: ") + std::to_string(start));
+            const QString lang = QStringLiteral("11,2,%1,\"-3Lang#120\"\r\n").arg(start);
+            start_with(edition, lang);
+            // the long day in the settings file, as the settings dialog writes it, and a new start
+            day_grid(2) = 0, day_grid(3) = 1430, day_grid(1) = 10;
+            dateien.inispeichern();
+            start_with(edition, lang);
+            ASSERT_EQ(int(day_grid(1)), 10);
+            main.VScroll1().set_value(60); // 10:00 in the first row
+            choose(20 + 1, 5);             // Tuesday 10:00
+            main.VScroll1().set_value(126); // 21:00 .. 23:40
+            choose(wednesday(23, 10), 6);
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(!messages.empty() && messages[0].text.contains(QStringLiteral("Der angewählte Bereich enthält bereits")));
+            EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+            EXPECT_EQ(lines(week11).toStdString(), lang.toStdString());
+            messages.clear();
+            errors.clear();
+
+            choose(wednesday(21, 50), 6);
+            save_single(edition);
+            EXPECT_EQ(lines(week11).toStdString(), "11,3,1310,\"-3Lang#120\"\r\n");
             EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
             EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
         }
