@@ -66,14 +66,22 @@ Source buffered_source()
 }
 
 // The stored entries among what the source held (pure continuations live in the grid only),
-// one off the slot grid as its own entry.
-QStringList stored_entries(const Source& s)
+// one off the slot grid as its own entry: the moved ones, the first of each slot; with
+// `joined_too` also those joined in behind them (two stations booked the slot), which stay.
+QStringList stored_entries(const Source& s, bool joined_too = false)
 {
     const QStringList day = weekgrid::stored_day(s.column, s.week, s.day);
     QStringList entries;
-    for (int k = 0; k < s.slots; ++k)
-        if (const QString h = s.held(k); !cellstr::is_continuation(h))
-            entries << weekgrid::own_entry(cellstr::slot_entries(h).front(), day); // an appointment joined in stays
+    for (int k = 0; k < s.slots; ++k) {
+        const QString h = s.held(k);
+        if (h.size() <= 4 || cellstr::is_continuation(h))
+            continue;
+        const QStringList own = weekgrid::own_entries(h, day);
+        if (joined_too)
+            entries << own;
+        else
+            entries << own.front();
+    }
     return entries;
 }
 
@@ -90,7 +98,7 @@ bool source_unchanged(const Source& s)
                 return false;
         return true;
     }
-    // Another week: its day list holds exactly the buffered entries in the moved slots.
+    // Another week: its day list holds exactly the buffered slots' entries in the moved slots.
     const int from = cellstr::start_minute(s.held(0));
     const int to = cellstr::start_minute(s.held(s.slots - 1)) + day_grid(1) - 1;
     QStringList found;
@@ -101,7 +109,7 @@ bool source_unchanged(const Source& s)
         if (const int t = cellstr::start_minute(entry); t >= from && t <= to)
             found << entry;
     }
-    QStringList wanted = stored_entries(s);
+    QStringList wanted = stored_entries(s, true);
     found.sort();
     wanted.sort();
     return found == wanted;
@@ -199,23 +207,27 @@ void MainForm::maus_einsetzen()
             return;
         }
         // a long appointment moved from its one slot (one off the slot grid) needs its own
-        // slots at the target free, as one moved with its slots does
+        // slots at the target free, as one moved with its slots does; slots past the grid's
+        // last one are no room
         int covered = n;
         if (const QString moved = move_buffer(first_moved);
             cellstr::kind(moved) >= kind_continuation && cellstr::kind(moved) <= kind_continuation_double)
-            covered = std::max(n, std::min(cellstr::duration(moved) / length, last_slot - at.slot + 1));
-        for (int k = at.slot; k <= at.slot + covered - 1; ++k) {
+            covered = std::max(n, cellstr::duration(moved) / length);
+        const int last = at.slot + covered - 1;
+        bool room = last <= last_slot;
+        for (int k = at.slot; room && k <= last; ++k) {
             const int kind = cellstr::kind(week_records(at.column, at.day, k));
-            if (kind >= 1 && kind <= 5) {
-                int answer = 30;
-                tksubs.message(answer, QString());
-                if (answer == btn_ok)
-                    return; // the buffer waits for another target
-                end_move();
-                state_flags(16) = 0;
-                state_flags(17) = 0;
-                return;
-            }
+            room = kind < 1 || kind > 5;
+        }
+        if (!room) {
+            int answer = 30;
+            tksubs.message(answer, QString());
+            if (answer == btn_ok)
+                return; // the buffer waits for another target
+            end_move();
+            state_flags(16) = 0;
+            state_flags(17) = 0;
+            return;
         }
         const QDate target_day = cal::parse_date(shown_monday()).addDays(at.day - 1);
         state_flags(17) = target_day.year();

@@ -81,26 +81,34 @@ void Tksubs2Form::termkill(QVariant& result)
             week_records(pc, day, slot) = rest.isEmpty() ? cellstr::make_continuation(cellstr::start_minute(s)) : rest;
             break;
         case Rule::range: {
+            // An appointment on the slot grid goes with its own continuation cells; one off
+            // the grid has none. Whatever else the range holds stays: a further slot's second
+            // appointment as a one-slot one, a lock, and an entry that overlaps the deleted one
+            // (a network merge or an older file leaves it so).
+            const QString own = weekgrid::own_first_entry(pc, day, slot);
+            const bool on_grid = cellstr::start_minute(own) == weekgrid::slot_minute(slot);
             const int n = cellstr::duration(s) / int(day_grid(1));
-            const int last = std::min(slot + n - 1, last_slot);
-            for (int k = slot; k <= last; ++k) {
+            if (n == 0) // shorter than a slot: the grid keeps it
+                break;
+            const int last = on_grid ? std::min(slot + n - 1, last_slot) : slot;
+            week_records(pc, day, slot) = rest;
+            for (int k = slot + 1; k <= last; ++k) {
                 const QString held = week_records(pc, day, k);
-                const int kind = cellstr::kind(held);
-                if (k == slot) {
-                    week_records(pc, day, k) = rest;
-                } else if (kind == kind_continuation_double) {
-                    // The second appointment of a further slot stays as a one-slot one.
+                if (cellstr::is_continuation(held)) {
+                    week_records(pc, day, k) = QString();
+                } else if (cellstr::kind(held) == kind_continuation_double
+                           && !cellstr::has_duration(cellstr::first_entry(held))) {
                     QString text = cellstr::cell_text(held);
                     if (text.startsWith(cellstr::marker()))
                         text = text.mid(cellstr::marker().size());
                     week_records(pc, day, k) = cellstr::make(cellstr::start_minute(held), kind_normal, text);
-                } else if (kind != kind_lock_outside_hours && kind != kind_lock) { // a lock stays
-                    week_records(pc, day, k) = QString();
                 }
             }
-            // what stays in the first slot keeps the continuation slots of its own duration
+            // the continuation cells of what stays, up to the range's end, as the week is built
             auto slot_at = [&](int k) -> QString& { return week_records(pc, day, k); };
-            weekgrid::place_slot_continuations(slot_at, slot);
+            for (int k = 1; k <= last; ++k)
+                if (!weekgrid::takes_entry(slot_at(k)))
+                    weekgrid::place_slot_continuations(slot_at, k);
             break;
         }
         }

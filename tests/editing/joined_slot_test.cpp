@@ -34,10 +34,6 @@ public: // the table's commands reach them
 
     QString lines() const { return data_text(week11).section(QStringLiteral("\r\n"), 1); }
 
-    static void choose(int index, int item)
-    {
-        ASSERT_TRUE(test::right_click_choosing(main.Label1(index), QStringLiteral("mnumaus"), &main.maus(item)));
-    }
     static QString panel()
     {
         return main.Text20(1).text() + u'|' + main.Text20(2).text() + u'|' + main.Combo1().text();

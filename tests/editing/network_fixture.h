@@ -38,6 +38,20 @@ protected:
     }
     QString data_text(const QString& name) const { return read_text(QStringLiteral("daten/") + name); }
 
+    // A right click on cell `index` of group column 1 choosing `item` of the field popup.
+    static void choose(int index, int item)
+    {
+        ASSERT_TRUE(test::right_click_choosing(main.Label1(index), QStringLiteral("mnumaus"), &main.maus(item)));
+    }
+    // Caption and tag of the cells of group column 1 from `index` on.
+    static QString cells(int index, int count)
+    {
+        QStringList shown;
+        for (int i = index; i < index + count; ++i)
+            shown << main.Label1(i).caption + u':' + main.Label1(i).tag;
+        return shown.join(QStringLiteral(", "));
+    }
+
     // Books `name` into cell `index` of group column 1 through the entry panel.
     static void book(int index, const QString& name)
     {

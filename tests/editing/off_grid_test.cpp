@@ -58,18 +58,6 @@ public: // the tables' commands reach them
         delete_warning() = 0;
         choose(tuesday_0800, 7);
     }
-    static void choose(int index, int item)
-    {
-        ASSERT_TRUE(test::right_click_choosing(main.Label1(index), QStringLiteral("mnumaus"), &main.maus(item)));
-    }
-    // Caption and tag of cells from `index` on.
-    static QString cells(int index, int count)
-    {
-        QStringList shown;
-        for (int i = index; i < index + count; ++i)
-            shown << main.Label1(i).caption + u':' + main.Label1(i).tag;
-        return shown.join(QStringLiteral(", "));
-    }
     void set_edition(const QString& edition)
     {
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), edition.toLatin1());
