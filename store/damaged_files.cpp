@@ -29,6 +29,24 @@ void DateienForm::report_damaged_files()
         state.commit_left_out.clear();
         forms::msgbox(text, english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
     }
+    if (!state.commit_unfinished.isEmpty()) {
+        const QString commit = QDir::toNativeSeparators(state.commit_unfinished);
+        state.commit_unfinished.clear();
+        const QString text
+            = english ? QStringLiteral("A save that was interrupted (the program ended during it) could not be completed: "
+                                       "appointment files were changed after it began, and its unsaved version could not "
+                                       "be stored in the folder\n    %1\nThe appointment files stay as they are. The "
+                                       "interrupted save stays with its files in the data folder as\n    %2\nand is tried "
+                                       "again at the next start.\n\nPlease make sure that the folder\n    %1\ncan be "
+                                       "written to.")
+                      : QStringLiteral("Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) konnte "
+                                       "nicht zu Ende geführt werden: Termindateien wurden danach geändert, und die nicht "
+                                       "gespeicherte Fassung ließ sich nicht im Ordner\n    %1\nablegen. Die Termindateien "
+                                       "bleiben, wie sie sind. Die unterbrochene Speicherung bleibt mit ihren Dateien im "
+                                       "Datenordner als\n    %2\nund wird beim nächsten Start wieder versucht.\n\nBitte "
+                                       "sorgen Sie dafür, dass in den Ordner\n    %1\ngeschrieben werden kann.");
+        forms::msgbox(text.arg(folder, commit), english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
+    }
     // a commit file that could not be read or carried out is told of once, with the week files
     const QStringList damaged = state.commit_damaged + state.damaged, uncopied = state.commit_unmoved + state.uncopied;
     state.commit_damaged.clear();

@@ -124,7 +124,7 @@ void FolderCommit::stage(const QString& name, const QByteArray& bytes)
     if (dir_exists(folder_ + name))
         vb::raise(75);
     const QString temp = write_beside(folder_ + name, bytes);
-    files_.push_back({name, temp.mid(temp.lastIndexOf(u'/') + 1)});
+    files_.push_back({name, temp.mid(temp.lastIndexOf(u'/') + 1), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()});
 }
 
 void FolderCommit::drop(const QString& name)
@@ -159,15 +159,30 @@ void FolderCommit::commit(QStringList& failed)
         if (exists(folder_ + name))
             removals << name;
     removals_.clear();
+    // one rename is whole by itself
+    auto journal_needed = [&] { return !commit_name_.isEmpty() && (files_.size() > 1 || !removals.isEmpty()); };
+    if (journal_needed()) {
+        // A file whose target holds its new content already is left as it is, so that every
+        // rename of a commit changes its target: a finishing tells a rename done from a
+        // temporary file lost by the target's state.
+        for (auto it = files_.begin(); it != files_.end();) {
+            it->before = state_of(folder_ + it->name);
+            if (it->before == it->after) {
+                QFile::remove(folder_ + it->temp);
+                it = files_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     if (files_.empty() && removals.isEmpty())
         return;
-    // one rename is whole by itself
-    const bool journal = !commit_name_.isEmpty() && (files_.size() > 1 || !removals.isEmpty());
+    const bool journal = journal_needed();
     const QString commit_path = folder_ + commit_name_;
     if (journal) {
         QByteArray plan = first_line + '\n';
         for (const File& f : files_)
-            plan += "R\t" + f.temp.toUtf8() + '\t' + f.name.toUtf8() + '\t' + state_of(folder_ + f.name) + '\n';
+            plan += "R\t" + f.temp.toUtf8() + '\t' + f.name.toUtf8() + '\t' + f.before + '\n';
         for (const QString& name : removals)
             plan += "D\t" + name.toUtf8() + '\t' + state_of(folder_ + name) + '\n';
         plan += "end\n";
@@ -223,9 +238,10 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
         return now != unreadable && now == step.before;
     };
     // begun: a rename was done before the crash; incomplete: a target cannot take its new
-    // content (it changed, or its temporary file is gone and it was never renamed). Nothing
-    // but a rename takes a temporary file away while the commit file is there, so a finishing
-    // cut at any point leaves what decides this as it was.
+    // content (it changed, or its temporary file is gone and it was never renamed). Every
+    // rename of a commit changes its target, and nothing but a rename takes a temporary file
+    // away while the commit file is there, so a finishing cut at any point leaves what decides
+    // this as it was.
     bool begun = false, incomplete = false;
     std::vector<bool> keep(plan.renames.size());
     for (std::size_t i = 0; i < plan.renames.size(); ++i) {

@@ -35,14 +35,16 @@ public:
     bool staged(const QString& name) const;
     bool empty() const { return files_.empty() && removals_.isEmpty(); }
 
-    // Puts the staged files in place and does the removals. Raises vb::Error when the commit
-    // file cannot be written (nothing changed then). A rename that fails afterwards leaves its
-    // old file; its name is handed back in `failed`.
+    // Puts the staged files in place and does the removals. A staged file that its target
+    // holds already when a commit file is to be written is left out (its target stays as it
+    // is). Raises vb::Error when the commit file cannot be written (nothing changed then). A
+    // rename that fails afterwards leaves its old file; its name is handed back in `failed`.
     void commit(QStringList& failed);
 
 private:
     struct File {
         QString name, temp;
+        QByteArray after, before = {}; // the states of its new content and of its target
     };
     QString folder_, commit_name_;
     std::vector<File> files_;

@@ -49,9 +49,14 @@ bool keep_damaged_copy(const QString& data_folder, const QString& name, const QB
         const QString folder = made_damaged_folder(data_folder);
         const QString prefix = name + u'.';
         for (const QString& copy : QDir(folder).entryList({prefix + u'*'}, QDir::Files)) {
-            QDateTime unused;
-            if (copy.startsWith(prefix) && sys::read_file(folder + copy, unused) == bytes)
-                return true;
+            // only a copy of the same size is read; one that cannot be read is no copy
+            if (!copy.startsWith(prefix) || QFileInfo(folder + copy).size() != bytes.size())
+                continue;
+            try {
+                if (sys::read_at_most(folder + copy, bytes.size()) == bytes)
+                    return true;
+            } catch (const vb::Error&) {
+            }
         }
         sys::write_all_atomic(folder + damaged_name(folder, name), bytes);
         return true;

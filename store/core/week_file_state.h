@@ -27,6 +27,10 @@ struct WeekFileState {
     // the damaged files' folder, or, when that failed too, left in place (`commit_unmoved`).
     // Kept over the load until reported with the damaged files.
     QStringList commit_damaged, commit_unmoved;
+    // The commit file (its path) of an interrupted save that stays for the next start, because
+    // what it would have put over a changed week file could not be copied aside. Kept over the
+    // load until reported.
+    QString commit_unfinished;
 
     void forget_files()
     {

@@ -26,20 +26,30 @@ QStringList list_week_files(const QString& folder)
     // over a week file written after it (a station of the network edition may have saved it
     // meanwhile): what it would have replaced is kept in the folder of damaged files. A commit
     // file that cannot be read or carried out goes there itself and is told of with the
-    // damaged week files; its temporary files go as stale ones. In the network edition each
+    // damaged week files; its temporary files go as stale ones. One whose new content cannot be
+    // kept aside stays for the next start, told at each. In the network edition each
     // week is written by itself; a commit file there is left alone.
     if (!network::edition()) {
-        const auto keep_aside = [&folder](const QString& name, const QByteArray& bytes) {
-            if (!keep_damaged_copy(folder, name, bytes))
+        WeekFileState& state = week_file_state();
+        const qsizetype left_out = state.commit_left_out.size();
+        bool not_kept = false;
+        const auto keep_aside = [&](const QString& name, const QByteArray& bytes) {
+            if (!keep_damaged_copy(folder, name, bytes)) {
+                not_kept = true;
                 return false;
-            week_file_state().commit_left_out << name;
+            }
+            state.commit_left_out << name;
             return true;
         };
-        if (sys::finish_commit(folder, commit_file_name(), keep_aside) == sys::LeftCommit::damaged) {
-            WeekFileState& state = week_file_state();
+        const sys::LeftCommit done = sys::finish_commit(folder, commit_file_name(), keep_aside);
+        if (done == sys::LeftCommit::damaged) {
             state.commit_damaged << commit_file_name();
             if (!move_damaged_file(folder, commit_file_name()))
                 state.commit_unmoved << commit_file_name();
+        } else if (done == sys::LeftCommit::left && not_kept) {
+            // nothing of it was done: told as a save that stays, not as weeks left out
+            state.commit_left_out.resize(left_out);
+            state.commit_unfinished = folder + commit_file_name();
         }
     }
     // one pass over the folder: the week files, and temporaries of an interrupted save (of a

@@ -30,6 +30,23 @@ protected:
     QStringList files(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     QString copies() const { return data_folder + QStringLiteral("beschädigt/"); }
 
+    // The changed weeks of the store saved by a process killed right after its commit file was
+    // written; true when it ended there. This process is then the next start.
+    static bool save_killed_after_commit_file()
+    {
+        data_changed = -1;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            sys::after_commit_file_hook() = [] { ::_exit(0); };
+            tksubs.docsave(0, 0, 0);
+            ::_exit(1);
+        }
+        int status = 0;
+        const bool ended = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        data_changed = 0;
+        return ended;
+    }
+
     // Start minutes of the entries of (column 1, week 10, day).
     static QList<int> starts(int day)
     {
@@ -251,19 +268,8 @@ TEST_F(DamagedWeekFilesTest, ASaveLeftByACrashIsNotFinishedOverAWeekWrittenAfter
         year_records(1, 10, 1, 1) = QString();
         year_records(1, 11, 1, 1) = QStringLiteral("0480-1Meier");
         year_records(1, 10, 0, 0) = year_records(1, 11, 0, 0) = QStringLiteral("1");
-        data_changed = -1;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            sys::after_commit_file_hook() = [] { ::_exit(0); };
-            tksubs.docsave(0, 0, 0);
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(save_killed_after_commit_file());
         ASSERT_TRUE(files(data_folder).contains(QStringLiteral("kolvana.commit")));
-        data_changed = 0; // this process is the next start
         put(QStringLiteral("2024-11_01.tkx"), of_a_station);
 
         ui_language = QString::fromLatin1(c.language);
@@ -285,6 +291,36 @@ TEST_F(DamagedWeekFilesTest, ASaveLeftByACrashIsNotFinishedOverAWeekWrittenAfter
         dateien.report_damaged_files(); // told once
         EXPECT_EQ(forms::headless().message_boxes.size(), 1);
     }
+}
+
+// A save of three weeks, one of them written back as it was (a booking made and deleted again),
+// the others an appointment moved between them, killed after its commit file and then cut
+// after the first rename the commit file names: the next start finishes the save, keeps
+// nothing aside and says nothing.
+TEST_F(DamagedWeekFilesTest, ASaveCutAfterItsFirstRenameIsFinishedThoughAWeekWasWrittenBackAsItWas)
+{
+    const QByteArray week_10 = "2024,10,1\r\n10,1,480,\"-1Alt\"\r\n";
+    put(QStringLiteral("2024-10_01.tkx"), week_10);
+    put(QStringLiteral("2024-11_01.tkx"), "2024,11,1\r\n11,1,480,\"-1Meier\"\r\n");
+    dateien.datladen(QString());
+    year_records(1, 11, 1, 1) = QString();
+    year_records(1, 12, 1, 1) = QStringLiteral("0480-1Meier");
+    year_records(1, 10, 0, 0) = year_records(1, 11, 0, 0) = year_records(1, 12, 0, 0) = QStringLiteral("1");
+    ASSERT_TRUE(save_killed_after_commit_file());
+    const QList<QByteArray> first = bytes_of(QStringLiteral("kolvana.commit")).split('\n').value(1).split('\t');
+    ASSERT_EQ(first.size(), 4);
+    ASSERT_EQ(first[0], "R");
+    sys::rename_replacing(data_folder + QString::fromUtf8(first[1]), data_folder + QString::fromUtf8(first[2]));
+
+    forms::headless().message_boxes.clear();
+    dateien.datladen(QString());
+    dateien.report_damaged_files();
+    EXPECT_EQ(forms::headless().message_boxes, QStringList()) << forms::headless().message_boxes.join(u'\n').toStdString();
+    EXPECT_EQ(files(copies()), QStringList());
+    // week 11 left empty: its file goes with the load
+    ASSERT_EQ(files(data_folder), QStringList({"2024-10_01.tkx", "2024-12_01.tkx"}));
+    EXPECT_EQ(bytes_of(QStringLiteral("2024-10_01.tkx")), week_10);
+    EXPECT_EQ(bytes_of(QStringLiteral("2024-12_01.tkx")), "2024,12,1\r\n12,1,480,\"-1Meier\"\r\n");
 }
 
 } // namespace

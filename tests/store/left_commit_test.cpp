@@ -1,6 +1,8 @@
 // A save's commit file left in the data folder that cannot be read or carried out, and a left
 // commit naming a target too large to be a week file: the program starts under a memory
-// limit, loads the weeks, carries out nothing of the commit, and says so once.
+// limit, loads the weeks, carries out nothing of the commit, and says so once. A left commit
+// kept aside beside earlier copies that cannot be read, or not at all when beschädigt cannot
+// be written: then it stays, and each start says where.
 #include "platform/system/files.h"
 #include "support/started_program.h"
 
@@ -50,6 +52,9 @@ protected:
         return names;
     }
     QString copies() const { return data_folder + QStringLiteral("beschädigt/"); }
+    void fresh_folder(bool english) const;
+    void put_weeks_and_temporaries() const;
+    void leave_a_commit_over_a_changed_week() const;
 
     struct Started {
         QString outcome; // "started", or how the start failed
@@ -118,6 +123,26 @@ protected:
 QByteArray sha1(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex(); }
 
 const QByteArray week_10 = "2024,10,1\r\n10,1,480,\"-1Alt\"\r\n", week_11 = "2024,11,1\r\n11,1,480,\"-1Elf\"\r\n";
+const QByteArray new_week_11 = "2024,11,1\r\n11,1,480,\"-1Neu\"\r\n";
+
+// A fresh data folder; the station file of the English texts, or none.
+void LeftCommitFileTest::fresh_folder(bool english) const
+{
+    QDir(data_folder).removeRecursively();
+    QDir().mkpath(data_folder);
+    QFile::remove(path(QStringLiteral("kolvana_station.txt")));
+    if (english)
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "language=eng\r\n");
+}
+
+// Weeks 10 and 11, and the new contents of a save of both that a crash left.
+void LeftCommitFileTest::put_weeks_and_temporaries() const
+{
+    put(QStringLiteral("2024-10_01.tkx"), week_10);
+    put(QStringLiteral("2024-11_01.tkx"), week_11);
+    put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n");
+    put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), new_week_11);
+}
 
 // The commit file is moved into beschädigt whole (however large), named in one message in the
 // user's language, its temporaries go as stale ones, and nothing of it is done; the next start
@@ -145,15 +170,8 @@ TEST_F(LeftCommitFileTest, ACommitFileThatCannotBeReadOrCarriedOutIsSetAsideOnce
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(data_folder).removeRecursively();
-        QDir().mkpath(data_folder);
-        QFile::remove(path(QStringLiteral("kolvana_station.txt")));
-        if (c.english)
-            sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "language=eng\r\n");
-        put(QStringLiteral("2024-10_01.tkx"), week_10);
-        put(QStringLiteral("2024-11_01.tkx"), week_11);
-        put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n");
-        put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), "2024,11,1\r\n11,1,480,\"-1Neu\"\r\n");
+        fresh_folder(c.english);
+        put_weeks_and_temporaries();
         c.make();
         const qint64 size = QFileInfo(data_folder + QStringLiteral("kolvana.commit")).size();
 
@@ -188,7 +206,7 @@ TEST_F(LeftCommitFileTest, ATargetLargerThanAWeekFileCountsAsChanged)
     put_huge(QStringLiteral("2024-10_01.tkx"));
     put(QStringLiteral("2024-11_01.tkx"), week_11);
     put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n");
-    put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), "2024,11,1\r\n11,1,480,\"-1Neu\"\r\n");
+    put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), new_week_11);
     put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
                                               + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1(week_11) + "\nend\n");
 
@@ -202,6 +220,82 @@ TEST_F(LeftCommitFileTest, ATargetLargerThanAWeekFileCountsAsChanged)
     ASSERT_EQ(s.told.size(), 1) << s.told.join(u'\n').toStdString();
     EXPECT_TRUE(s.told[0].contains(QStringLiteral("unterbrochene Speicherung"))) << s.told[0].toStdString();
     EXPECT_TRUE(s.told[0].contains(QStringLiteral("2024-10_01.tkx")) && s.told[0].contains(QStringLiteral("2024-11_01.tkx")));
+}
+
+// A left commit of weeks 10 and 11 that the start must keep aside whole: week 10 was written
+// after it.
+void LeftCommitFileTest::leave_a_commit_over_a_changed_week() const
+{
+    put_weeks_and_temporaries();
+    put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t"
+                                              + sha1("2024,10,1\r\n10,1,480,\"-1Vorher\"\r\n") + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t"
+                                              + sha1(week_11) + "\nend\n");
+}
+
+// Earlier copies in beschädigt are compared by size before they are read: one far too large to
+// read stops nothing, and an identical one still counts as the copy.
+TEST_F(LeftCommitFileTest, EarlierCopiesThatCannotBeReadDoNotStopTheSetAside)
+{
+    leave_a_commit_over_a_changed_week();
+    QDir().mkpath(copies());
+    put_huge(QStringLiteral("beschädigt/2024-10_01.tkx.20240101-080000"));
+    put(QStringLiteral("beschädigt/2024-11_01.tkx.20240101-080000"), new_week_11);
+
+    const Started s = start_under_memory_limit();
+    ASSERT_EQ(s.outcome.toStdString(), "started");
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-10_01.tkx")), week_10);
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), week_11);
+    ASSERT_EQ(s.told.size(), 1) << s.told.join(u'\n').toStdString();
+    EXPECT_TRUE(s.told[0].contains(QStringLiteral("2024-10_01.tkx")) && s.told[0].contains(QStringLiteral("2024-11_01.tkx")))
+        << s.told[0].toStdString();
+    ASSERT_EQ(files(copies()).join(u' ').toStdString(),
+              "2024-10_01.tkx.20240101-080000 2024-10_01.tkx.20240306-100000 2024-11_01.tkx.20240101-080000");
+    EXPECT_EQ(sys::read_all(copies() + QStringLiteral("2024-10_01.tkx.20240306-100000")), "2024,10,1\r\n");
+}
+
+// When the new content cannot be kept aside (beschädigt cannot be made), nothing of the left
+// save is done and it stays for the next start, and each start says so once, in the user's
+// language; once beschädigt can be written, the next start finishes it as usual.
+TEST_F(LeftCommitFileTest, ALeftSaveThatCannotBeKeptAsideIsToldAtEachStart)
+{
+    struct Case {
+        bool english;
+        const char* text;
+    } cases[] = {
+        {false, "Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) konnte nicht zu Ende geführt "
+                "werden"},
+        {true, "A save that was interrupted (the program ended during it) could not be completed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
+        fresh_folder(c.english);
+        leave_a_commit_over_a_changed_week();
+        put(QStringLiteral("beschädigt"), "a file in the folder's place");
+        const QString left = files(data_folder).join(u' ');
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            forms::headless().message_boxes.clear();
+            start();
+            EXPECT_EQ(files(data_folder).join(u' '), left);
+            EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-10_01.tkx")), week_10);
+            EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), week_11);
+            EXPECT_EQ(year_records(1, 10, 1, 1), QStringLiteral("0480-1Alt"));
+            const QStringList& told = forms::headless().message_boxes;
+            ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+            EXPECT_TRUE(told[0].contains(QString::fromUtf8(c.text))) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(data_folder + QStringLiteral("kolvana.commit"))))
+                << told[0].toStdString();
+        }
+
+        QFile::remove(data_folder + QStringLiteral("beschädigt"));
+        forms::headless().message_boxes.clear();
+        start();
+        EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
+        EXPECT_EQ(files(copies()).size(), 2);
+        ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+        EXPECT_TRUE(forms::headless().message_boxes[0].contains(c.english ? QStringLiteral("interrupted") : QStringLiteral("unterbrochene")));
+    }
 }
 
 } // namespace

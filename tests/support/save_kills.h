@@ -56,7 +56,8 @@ inline void fill_store(std::mt19937& rng)
     tksubs.docsave(0, 0, 0);
 }
 
-// Moves a few appointments and books one into a week an appointment left, then saves.
+// Moves a few appointments, books one into a week an appointment left and marks another week
+// changed without changing it, then saves.
 inline void move_book_and_save(std::mt19937& rng, int& bookings)
 {
     for (int moves = 0; moves < 3;) {
@@ -74,6 +75,14 @@ inline void move_book_and_save(std::mt19937& rng, int& bookings)
         if (moves == 0)
             append(a, cell(u'B', bookings++));
         ++moves;
+    }
+    // a week written back as it is, as after a booking made and deleted again
+    for (;;) {
+        const Place p = random_place(rng);
+        if (year_records.count(p.c, p.w, p.d) > 0) {
+            year_records(p.c, p.w, 0, 0) = QStringLiteral("1");
+            break;
+        }
     }
     data_changed = -1;
     tksubs.docsave(0, 0, 0);

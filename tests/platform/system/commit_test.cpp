@@ -76,10 +76,12 @@ TEST_F(FolderCommitTest, OneFileWithNothingToRemoveIsAPlainReplace)
         bool old_form_there;
         long long data_syncs, folder_syncs;
         bool commit_file;
+        QStringList unchanged{}; // staged with the bytes they hold
     } cases[] = {
         {"one file, its old name form missing", {"a"}, false, 1, 1, false},
         {"one file, its old name form there", {"a"}, true, 2, 2, true},
         {"two files", {"a", "b"}, false, 3, 2, true},
+        {"two files, one of them as it is", {"a", "b"}, false, 2, 1, false, {"b"}},
     };
     int commit_files = 0;
     sys::after_commit_file_hook() = [&] { ++commit_files; };
@@ -90,6 +92,8 @@ TEST_F(FolderCommitTest, OneFileWithNothingToRemoveIsAPlainReplace)
         put(QStringLiteral("a"), "old a");
         if (c.old_form_there)
             put(QStringLiteral("a_old"), "old form of a");
+        for (const QString& name : c.unchanged)
+            put(name, "new " + name.toUtf8());
         commit_files = 0;
         const sys::SyncCount before = sys::sync_count();
         {
@@ -113,18 +117,20 @@ TEST_F(FolderCommitTest, OneFileWithNothingToRemoveIsAPlainReplace)
 
 class LeftCommitTest : public FolderCommitTest {
 protected:
-    // A process that stages `a` and `b`, removes `a_old` with them and ends right after its
-    // commit file is written, as a crash leaves the folder.
-    void crash_after_commit_file()
+    // A process that stages `staged` (name, bytes), removes `removed` with them and ends right
+    // after its commit file is written, as a crash leaves the folder.
+    void crash_after_commit_file(const QList<std::pair<QString, QByteArray>>& staged = {{"a", "new a"}, {"b", "new b"}},
+                                 const QStringList& removed = {"a_old"})
     {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             sys::after_commit_file_hook() = [] { ::_exit(0); };
             sys::FolderCommit commit(folder(), QStringLiteral("kolvana.commit"));
-            commit.stage(QStringLiteral("a"), "new a");
-            commit.stage(QStringLiteral("b"), "new b");
-            commit.remove_with(QStringLiteral("a_old"));
+            for (const auto& [name, bytes] : staged)
+                commit.stage(name, bytes);
+            for (const QString& name : removed)
+                commit.remove_with(name);
             QStringList failed;
             commit.commit(failed);
             ::_exit(1);
@@ -319,6 +325,34 @@ TEST_F(LeftCommitTest, FinishingsKilledAtRandomMomentsDoAllOrNothing)
     }
     EXPECT_GT(killed, 0);
     std::printf("%d finishings killed; a finishing took %lld, %lld, %lld us\n", killed, span_us[0], span_us[1], span_us[2]);
+}
+
+// A commit of a file written back as it is beside two real changes, cut right after the first
+// rename its commit file names: the next start finishes it. A rename that left its target as
+// it was would look like a temporary file lost without its rename, and the real changes would
+// only be kept aside.
+TEST_F(LeftCommitTest, ACommitCutAfterItsFirstRenameIsFinishedThoughAFileWasWrittenBackAsItIs)
+{
+    for (const char* name : {"a", "b", "c"})
+        put(QString::fromLatin1(name), QByteArray("old ") + name);
+    crash_after_commit_file({{"a", "old a"}, {"b", "new b"}, {"c", "new c"}}, {});
+    const QList<QByteArray> first = sys::read_all(path(QStringLiteral("kolvana.commit"))).split('\n').value(1).split('\t');
+    ASSERT_EQ(first.size(), 4);
+    ASSERT_EQ(first[0], "R");
+    sys::rename_replacing(path(QString::fromUtf8(first[1])), path(QString::fromUtf8(first[2])));
+
+    QStringList kept;
+    EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"),
+                                 [&](const QString& name, const QByteArray&) {
+                                     kept << name;
+                                     return true;
+                                 }),
+              sys::LeftCommit::finished);
+    EXPECT_EQ(bytes(QStringLiteral("a")), "old a");
+    EXPECT_EQ(bytes(QStringLiteral("b")), "new b");
+    EXPECT_EQ(bytes(QStringLiteral("c")), "new c");
+    EXPECT_EQ(kept, QStringList());
+    EXPECT_EQ(names(), QStringList({"a", "b", "c"}));
 }
 
 // What cannot be kept aside stays with its commit file for the next start; a commit file of
