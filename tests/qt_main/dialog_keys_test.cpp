@@ -40,6 +40,10 @@ protected:
     {
         if (!nachricht.loaded() || !nachricht.visible() || !on_question)
             return;
+        // a person answers once the box has the keys (on a busy machine a few ticks later)
+        if (QApplication::activeWindow() != window(nachricht) && ++waited_ < 100)
+            return;
+        waited_ = 0;
         questions.push_back(nachricht.Label6().caption);
         on_question();
         if (nachricht.loaded() && nachricht.visible()) {
@@ -142,6 +146,7 @@ protected:
 
 private:
     QTimer boxes_, questions_;
+    int waited_ = 0;
 };
 
 TEST_F(DialogKeys, EnterInThePasswordChangeMovesToTheAcceptButtonAndChangesNothing)
