@@ -10,6 +10,7 @@
 #include "store/error_trap.h"
 #include "store/core/model.h"
 #include "store/core/network_save.h"
+#include "store/core/week_file_lock.h"
 #include "store/netz.h"
 #include "store/tksubs.h"
 #include "store/week_file_io.h"
@@ -198,7 +199,9 @@ bool DatensichForm::filesvomstick()
                         commit->remove_with(name);
                 }
             commit->stage(target, bytes);
-        } catch (const vb::Error&) {
+        } catch (const vb::Error& e) {
+            if (const auto* unfit = dynamic_cast<const network::UnfitShare*>(&e))
+                network::tell_unfit_share(*unfit, data);
             if (staged.endsWith(target))
                 staged.removeLast();
             failed << it.value();

@@ -10,9 +10,14 @@
 #include "store/tksubs.h"
 #include "store/core/network_save.h"
 #include "store/core/time_text.h"
+#include "store/core/week_file_lock.h"
 #include "store/core/week_file_names.h"
 #include "store/core/week_file_state.h"
 #include "weekview/main_form.h"
+
+#include <QDir>
+
+#include <utility>
 
 namespace planner::network {
 
@@ -25,8 +30,47 @@ QString day_name(int d)
     return QString::fromUtf8(ui_language == u"eng" ? en[d] : de[d]);
 }
 
+// What the data folder `dir` lacks for the week lock, and what the shared folder needs.
+QString unfit_share_text(const UnfitShare& e, const QString& dir)
+{
+    const bool en = ui_language == u"eng";
+    const QString folder = QDir::toNativeSeparators(dir);
+    if (e.lack() == UnfitShare::Lack::file_identity)
+        return (en ? QStringLiteral("In the data folder %1 two links of one file carry different file numbers, so the "
+                                    "network edition's lock cannot tell its files apart: nothing can be saved there.\n"
+                                    "The shared folder must show the file server's own file numbers (a CIFS share "
+                                    "mounted without \"noserverino\").")
+                   : QStringLiteral("Im Datenordner %1 tragen zwei Verknüpfungen derselben Datei verschiedene "
+                                    "Dateinummern, so kann die Sperre der Netzversion ihre Dateien nicht erkennen: dort "
+                                    "kann nichts gespeichert werden.\nDer gemeinsame Ordner muss die Dateinummern des "
+                                    "Servers zeigen (eine CIFS-Freigabe ohne \"noserverino\" eingebunden)."))
+            .arg(folder);
+    return (en ? QStringLiteral("The data folder %1 cannot make the hard links that the network edition's lock needs: "
+                                "nothing can be saved there.\nThe shared folder must be on a file system that makes hard "
+                                "links, e.g. a Linux file system, NFS or an SMB/CIFS share; FAT and exFAT do not.")
+               : QStringLiteral("Der Datenordner %1 kann keine festen Verknüpfungen (Hardlinks) anlegen, die die Sperre "
+                                "der Netzversion braucht: dort kann nichts gespeichert werden.\nDer gemeinsame Ordner muss "
+                                "auf einem Dateisystem liegen, das feste Verknüpfungen anlegt, z. B. einem "
+                                "Linux-Dateisystem, NFS oder einer SMB/CIFS-Freigabe; FAT und exFAT tun das nicht."))
+        .arg(folder);
+}
+
 
 } // namespace
+
+bool& unfit_share_told()
+{
+    static bool told = false;
+    return told;
+}
+
+bool tell_unfit_share(const UnfitShare& e, const QString& dir)
+{
+    if (std::exchange(unfit_share_told(), true))
+        return false;
+    forms::msgbox(unfit_share_text(e, dir));
+    return true;
+}
 
 void report_clashes(const QList<Clash>& clashes)
 {
@@ -74,6 +118,10 @@ bool write_week_file(int column, int slot, int year, QList<Clash>* met)
         // written is clean, even with only its header: another station may need the file
         year_records(column, slot, 0, 0) = QString();
         written = true;
+    } catch (const UnfitShare& e) {
+        // told plainly once; every later failed save shows the error window, as any other
+        if (!tell_unfit_share(e, dir))
+            report_error(e.number(), tag);
     } catch (const vb::Error& e) {
         report_error(e.number(), tag);
     }

@@ -45,6 +45,16 @@ void report_clashes(const QList<Clash>& clashes);
 // when written.
 bool write_week_file(int column, int slot, int year, QList<Clash>* met = nullptr);
 
+class UnfitShare;
+
+// Tells the user, the first time in a program run, that the data folder `dir` cannot hold the
+// week lock (`e`: no hard links, or links numbered apart) and what the shared folder needs.
+// True when it told it now; false when it was told before (the caller reports the error as
+// any other).
+bool tell_unfit_share(const UnfitShare& e, const QString& dir);
+// Told already in this run.
+bool& unfit_share_told();
+
 // Redraws the shown week from the store (refresh and merge).
 void redraw_shown_week();
 // The same when `slot` is the shown week and the week view shows the one-year window.

@@ -1,9 +1,31 @@
+// The week lock. The rules it rests on, each named again where the code relies on it:
+//
+// 1. Exclusive link. A lock file comes into being only by link() of an owner file (the owner
+//    lines written and synced into a file of a name of its own) to the lock's name. link()
+//    fails when the name exists, on NFS and SMB too, so one station at a time makes the lock,
+//    and no station ever finds a lock file without its owner in it. A data folder where
+//    link() cannot be made cannot hold the lock: UnfitShare, and the owner file goes.
+// 2. Identity by device and inode. Which file a name holds is told by (st_dev, st_ino): a
+//    lock removed and made anew meanwhile is another file. The share must give both links of
+//    one file one number (the server's inode numbers); where it does not, the lock cannot be
+//    had: UnfitShare.
+// 3. Moving aside and putting back. A left lock is removed by renaming it to a name of its
+//    own and looking at what moved: the very file judged left is deleted; another (a lock
+//    made meanwhile) is linked back, and a live lock is never deleted. Removals are taken
+//    one at a time under a ".rmlock" made as the lock is (older builds take it too).
+// 4. The age rule. A lock no process holds with flock() and no gone process of this
+//    computer owns is judged left once this station has seen the very same file, unchanged
+//    (identity, size, file times), for stale_ms on its own steady clock. No wall clock
+//    enters: neither a station's clock against the share's, nor a file time that a slow sync
+//    made old before the lock existed.
+// 5. The last check. Before it renames its new week file into place, the save asks held():
+//    the lock's name still holds the station's own file, naming its own process. A station
+//    whose lock was taken (it stood still for the stale age) learns it there and fails.
 #include "store/core/week_file_lock.h"
 
 #include "platform/vb/vb.h"
 
 #include <QByteArrayList>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -12,7 +34,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -49,24 +70,51 @@ QByteArray owner_lines()
 struct Owner {
     qint64 pid = 0; // 0: the owner cannot be read
     QByteArray host;
+    QByteArray machine, boot; // empty in an older build's lock without those lines
 };
 
-Owner read_owner(int fd)
+QByteArray read_head(int fd)
 {
     char buf[512];
     const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-    const QByteArrayList lines = QByteArray(buf, n > 0 ? int(n) : 0).split('\n');
+    return QByteArray(buf, n > 0 ? int(n) : 0);
+}
+
+Owner read_owner(int fd)
+{
+    // a line counts once it ends: the last element split off is what follows the last '\n'
+    const QByteArrayList lines = read_head(fd).split('\n');
     Owner o;
     bool ok = false;
     const qint64 pid = lines.size() > 3 ? lines[0].toLongLong(&ok) : 0;
     if (ok && pid > 0)
-        o = {pid, lines[2]};
+        o = {pid, lines[2], lines.size() > 4 ? lines[3] : QByteArray(), lines.size() > 5 ? lines[4] : QByteArray()};
     return o;
 }
 
-bool on_this_host(const Owner& o) { return o.host.isEmpty() || o.host == QSysInfo::machineHostName().toUtf8(); }
-
 bool process_gone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
+
+// The owner is a process of this computer that is gone. This computer's is a lock whose
+// machine id is this computer's (a host name can be another computer's too: cloned
+// installations, default names); by the host name only where a machine id is missing (an
+// older build's lock, or none to be had here). One of an earlier start of this computer (its
+// boot id another) is gone whatever its process id names now.
+bool gone_from_here(const Owner& o)
+{
+    static const QByteArray machine = QSysInfo::machineUniqueId(), boot = QSysInfo::bootUniqueId(),
+                            host = QSysInfo::machineHostName().toUtf8();
+    if (o.pid == 0)
+        return false;
+    if (!machine.isEmpty() && !o.machine.isEmpty()) {
+        if (o.machine != machine)
+            return false;
+        if (!boot.isEmpty() && !o.boot.isEmpty() && o.boot != boot)
+            return true;
+    } else if (!o.host.isEmpty() && o.host != host) {
+        return false;
+    }
+    return process_gone(o.pid);
+}
 
 // Held by some process (flock is per open file, so another thread's lock counts too). A file
 // system without flock() tells nothing: false.
@@ -77,7 +125,7 @@ bool held_elsewhere(int fd)
     return errno == EWOULDBLOCK || errno == EAGAIN;
 }
 
-// Which file: a name can be removed and made anew meanwhile.
+// Which file (rule 2): a name can be removed and made anew meanwhile.
 struct FileId {
     dev_t dev = 0;
     ino_t ino = 0;
@@ -96,8 +144,8 @@ FileId id_at(const QByteArray& name)
     return ::stat(name.constData(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
 }
 
-// The file at `name` is the file `id`.
-bool names(const QByteArray& name, const FileId& id) { return id != FileId{} && id_at(name) == id; }
+// The name `name` holds the file `id`.
+bool is_file(const QByteArray& name, const FileId& id) { return id != FileId{} && id_at(name) == id; }
 
 class Fd {
 public:
@@ -145,11 +193,15 @@ int unique_file(const QByteArray& base, const QByteArray& bytes, QByteArray& nam
     return -1;
 }
 
-// Removes the file at `name` only when it is the file `id`. Without a shared flock() another
-// station may have removed it and made its own meanwhile, so it is first renamed to a name of
-// its own (one rename takes it), and the file renamed is checked: when it is another, it is
-// put back. True when `name` is gone.
-bool remove_if(const QByteArray& name, const FileId& id)
+// Removes the file at `name` only when it is the file `id` (rule 3). Without a shared flock()
+// another station may have removed it and made its own meanwhile, so it is first renamed to a
+// name of its own (one rename takes it), and the file renamed is looked at: the file `id` is
+// deleted; another is a lock made meanwhile and is linked back. When that link finds the
+// name taken again (a third station's lock, made since), the third's lock stands and the
+// moved one goes: its owner finds at its last check that its lock is gone. When the link
+// fails otherwise, the moved lock stays where it is (a file left beside, cleared at a later
+// load); a live lock is never deleted. True when `name` is gone.
+bool remove_if_same(const QByteArray& name, const FileId& id)
 {
     const FileId now = id_at(name);
     if (now != id)
@@ -165,121 +217,168 @@ bool remove_if(const QByteArray& name, const FileId& id)
     const bool gone = ::rename(name.constData(), aside.constData()) != 0 && errno == ENOENT;
     // judged by what the name holds now: a rename over NFS may report a failure it carried out
     const FileId moved = id_at(aside);
-    bool removed = moved == id;
-    if (moved == empty)
-        removed = gone;
-    else if (moved != FileId{} && !removed)
-        ::link(aside.constData(), name.constData()); // another's lock, made meanwhile: back
-    ::unlink(aside.constData());
-    return removed;
+    if (moved == id || moved == empty) {
+        ::unlink(aside.constData());
+        return moved == id || gone;
+    }
+    if (moved == FileId{})
+        return false;
+    // another's lock, made meanwhile: back (over NFS a link() may report a failure it carried out)
+    const bool back = ::link(aside.constData(), name.constData()) == 0;
+    if (back || errno == EEXIST || is_file(name, moved))
+        ::unlink(aside.constData());
+    return false;
 }
 
-// What a station makes the lock from: its owner lines in a file of a name of its own beside
-// the lock, synced, and held with flock() where that works, so that the lock file holds its
-// owner, and is held, from the moment link() gives it the lock's name.
-struct Claim {
+// What a station makes the lock from (rule 1): its owner lines in a file of a name of its own
+// beside the lock, synced, and held with flock() where that works, so that the lock file
+// holds its owner, and is held, from the moment link() gives it the lock's name. Removed when
+// it does not become the lock.
+struct OwnerFile {
     QByteArray name;
     Fd fd;
-    Clock::time_point made;
-    ~Claim()
+    Clock::time_point stamped;
+    void remove()
     {
         if (fd.get() >= 0)
             ::unlink(name.constData());
+        fd.reset();
     }
+    ~OwnerFile() { remove(); }
 };
 
-enum class Made { yes, exists, failed };
+// The data folder cannot make a hard link at all (rule 1).
+bool no_hard_links(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
-Made make(const QByteArray& name, int& fd, Claim& claim)
+// The lock `name` holds the bytes `bytes` (the file linked, seen under another number).
+bool holds(const QByteArray& name, const QByteArray& bytes)
 {
-    if (claim.fd.get() < 0) {
-        claim.fd.reset(unique_file(name, owner_lines(), claim.name));
-        if (claim.fd.get() < 0)
-            return Made::failed;
-        ::flock(claim.fd.get(), LOCK_EX | LOCK_NB); // no flock() here: the file alone is the lock
-        claim.made = Clock::now();
-    } else if (since(claim.made) > 500) {
-        // kept while waiting: the lock's file time is when it was made, which others judge by
-        ::futimens(claim.fd.get(), nullptr);
-        claim.made = Clock::now();
+    const Fd f(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    return f.get() >= 0 && read_head(f.get()) == bytes;
+}
+
+enum class Linked { yes, exists };
+
+// Makes the lock `name` from `owner` (made first when it is not there yet): yes, with the lock
+// file open in `fd`, or exists when another file has the name. Raises error 70 when the owner
+// file cannot be made, UnfitShare when the share cannot hold the lock.
+Linked link_lock(const QByteArray& name, int& fd, OwnerFile& owner)
+{
+    if (owner.fd.get() < 0) {
+        owner.fd.reset(unique_file(name, owner_lines(), owner.name));
+        if (owner.fd.get() < 0)
+            vb::raise(70);
+        ::flock(owner.fd.get(), LOCK_EX | LOCK_NB); // no flock() here: the file alone is the lock
+        owner.stamped = {};
     }
-    const FileId mine = id_of(claim.fd.get());
-    const bool linked = ::link(claim.name.constData(), name.constData()) == 0;
+    if (owner.stamped == Clock::time_point{} || since(owner.stamped) > 500) {
+        // after the sync, and renewed while waiting: older builds judge a lock by its file
+        // time, and this makes it the time the lock comes into being (a slow sync would
+        // otherwise make it old from its first moment)
+        ::futimens(owner.fd.get(), nullptr);
+        owner.stamped = Clock::now();
+    }
+    const FileId mine = id_of(owner.fd.get());
+    const bool linked = ::link(owner.name.constData(), name.constData()) == 0;
     const int error = errno;
     struct stat st {};
     // over NFS a link() may report a failure it carried out: the link count tells
-    if (!linked && !names(name, mine) && !(::fstat(claim.fd.get(), &st) == 0 && st.st_nlink > 1)) {
+    if (!linked && !is_file(name, mine) && !(::fstat(owner.fd.get(), &st) == 0 && st.st_nlink > 1)) {
         if (error == EEXIST)
-            return Made::exists;
-        // the claim was removed as left over (this station stood still for a minute): anew
-        const bool claim_gone = error == ENOENT && ::access(claim.name.constData(), F_OK) != 0 && errno == ENOENT;
-        claim.fd.reset();
-        return claim_gone ? Made::exists : Made::failed;
+            return Linked::exists;
+        // the owner file was removed as left over (this station stood still for a minute): anew
+        if (error == ENOENT && ::access(owner.name.constData(), F_OK) != 0 && errno == ENOENT) {
+            owner.fd.reset();
+            return Linked::exists;
+        }
+        owner.remove();
+        if (no_hard_links(error))
+            throw UnfitShare(UnfitShare::Lack::hard_links);
+        vb::raise(70);
     }
-    ::unlink(claim.name.constData());
-    // still this station's: not taken away in the moment since
-    if (!names(name, mine) || read_owner(claim.fd.get()).pid != ::getpid()) {
-        claim.fd.reset();
-        return Made::exists;
+    ::unlink(owner.name.constData());
+    // still this station's (rule 5 at its first moment): not taken away in the moment since
+    if (!is_file(name, mine) || read_owner(owner.fd.get()).pid != ::getpid()) {
+        // rule 2: the name holds this very owner (its own process id among its lines), which
+        // link() just made, yet under another number: the share numbers links apart, and
+        // no lock can be told from another there. The file is this station's own: it goes.
+        const bool numbered_apart = linked && holds(name, owner_lines());
+        owner.fd.reset();
+        if (numbered_apart) {
+            ::unlink(name.constData());
+            throw UnfitShare(UnfitShare::Lack::file_identity);
+        }
+        return Linked::exists;
     }
-    fd = claim.fd.release();
-    return Made::yes;
+    fd = owner.fd.release();
+    return Linked::yes;
 }
 
-void drop(const QByteArray& name, int fd)
+// Gives up the lock `name` this station made, open in `fd`: its own file goes whatever way
+// works. Moved aside as any removal is (rule 3); when that rename fails, by its name while the
+// name still holds it, or every station would wait for the stale age on a lock nobody holds.
+void release(const QByteArray& name, int fd)
 {
-    remove_if(name, id_of(fd));
+    const FileId mine = id_of(fd);
+    if (!remove_if_same(name, mine) && is_file(name, mine))
+        ::unlink(name.constData());
     ::close(fd);
 }
 
-// When a file no process holds was first seen, by file: a second look decides.
-using Sightings = QHash<QByteArray, std::pair<FileId, Clock::time_point>>;
+// How a lock file was seen (rule 4): which file, and unchanged since.
+struct Look {
+    FileId id;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+    friend bool operator==(const Look& a, const Look& b)
+    {
+        return a.id == b.id && a.size == b.size && a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec
+            && a.ctime.tv_sec == b.ctime.tv_sec && a.ctime.tv_nsec == b.ctime.tv_nsec;
+    }
+};
 
-// True once the file `id` at `name` has been seen for `ms`.
-bool seen_for(Sightings& seen, const QByteArray& name, const FileId& id, int ms)
-{
-    const auto it = seen.constFind(name);
-    if (it != seen.cend() && it->first == id)
-        return since(it->second) >= ms;
-    seen.insert(name, {id, Clock::now()});
-    return ms <= 0;
-}
-
-// Older than `ms` by its file time (either way: a clock far off counts as old, as in older
-// builds).
-bool older_than(int fd, int ms)
+Look look_at(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return false;
-    const qint64 mtime = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    return std::abs(QDateTime::currentMSecsSinceEpoch() - mtime) > ms;
+        return {};
+    return {{st.st_dev, st.st_ino}, st.st_size, st.st_mtim, st.st_ctim};
 }
 
-bool clear_left(const QByteArray& name, Sightings& seen, bool removal);
+// When a file no process holds was first seen as it is, by name.
+using Sightings = QHash<QByteArray, std::pair<Look, Clock::time_point>>;
+
+// True once the file at `name` has been seen as `look` for `ms`, on this station's steady
+// clock (rule 4). Sightings only: a lock left for hours costs the first station that meets it
+// the stale age too, as no file time can be compared with a clock of this station's.
+bool seen_for(Sightings& seen, const QByteArray& name, const Look& look, int ms)
+{
+    const auto it = seen.constFind(name);
+    if (it != seen.cend() && it->first == look)
+        return since(it->second) >= ms;
+    seen.insert(name, {look, Clock::now()});
+    return ms <= 0;
+}
+
+bool remove_if_left(const QByteArray& name, Sightings& seen, bool removal);
 
 // The ".rmlock" that serializes the removal of a left lock with other stations' removals,
-// older builds' included.
+// older builds' included (rule 3).
 bool take_removal(const QByteArray& name, int& fd, Sightings& seen)
 {
-    Claim claim;
+    OwnerFile owner;
     for (int tries = 0; tries < 2; ++tries) {
-        switch (make(name, fd, claim)) {
-        case Made::yes:
+        if (link_lock(name, fd, owner) == Linked::yes)
             return true;
-        case Made::failed:
+        if (!remove_if_left(name, seen, true))
             return false;
-        case Made::exists:
-            if (!clear_left(name, seen, true))
-                return false;
-        }
     }
     return false;
 }
 
-// Looks at the lock file `name`; removes it when it was left behind. True when it is gone, so
-// that the lock can be made at once.
-bool clear_left(const QByteArray& name, Sightings& seen, bool removal)
+// Looks at the lock file `name` (a removal's ".rmlock" when `removal`); removes it when it was
+// left behind. True when it is gone, so that the lock can be made at once.
+bool remove_if_left(const QByteArray& name, Sightings& seen, bool removal)
 {
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)
@@ -289,30 +388,30 @@ bool clear_left(const QByteArray& name, Sightings& seen, bool removal)
         return errno == ENOENT;
     if (held_elsewhere(f.get()))
         return false;
-    const FileId judged = id_of(f.get());
-    if (!names(name, judged))
+    const Look look = look_at(f.get());
+    if (!is_file(name, look.id))
         return true;
     const Owner o = read_owner(f.get());
     const WeekFileLock::Timing& t = WeekFileLock::timing();
     bool left = false;
-    if (o.pid != 0 && on_this_host(o) && process_gone(o.pid))
+    if (gone_from_here(o))
         left = true;
     else if (removal) // an older build's removal writes its owner right after making it
-        left = seen_for(seen, name, judged, o.pid == 0 ? t.look_ms : t.removal_ms);
-    else // another host's, a live process's here that no longer holds it (an older build
-         // between releasing and removing it), or without an owner: damaged, or an older
+        left = seen_for(seen, name, look, o.pid == 0 ? t.look_ms : t.removal_ms);
+    else // rule 4: another computer's, a live process's here that no longer holds it (an older
+         // build between releasing and removing it), or without an owner: damaged, or an older
          // build's in the making (this build's never is)
-        left = older_than(f.get(), t.stale_ms);
+        left = seen_for(seen, name, look, t.stale_ms);
     if (!left)
         return false;
     if (removal)
-        return remove_if(name, judged);
+        return remove_if_same(name, look.id);
     int rm = -1;
     const QByteArray rm_name = name + ".rmlock";
     if (!take_removal(rm_name, rm, seen))
         return false;
-    const bool removed = remove_if(name, judged);
-    drop(rm_name, rm);
+    const bool removed = remove_if_same(name, look.id);
+    release(rm_name, rm);
     return removed;
 }
 
@@ -346,18 +445,12 @@ WeekFileLock::WeekFileLock(const QString& week_path) : path_(lock_path(week_path
     const QByteArray name = QFile::encodeName(path_);
     const Clock::time_point start = Clock::now();
     Sightings seen;
-    Claim claim;
+    OwnerFile owner;
     // short polls: the lock is held for milliseconds, a long back-off would only add waiting
     for (int pause = 1;;) {
-        switch (make(name, fd_, claim)) {
-        case Made::yes:
+        if (link_lock(name, fd_, owner) == Linked::yes)
             return;
-        case Made::failed:
-            vb::raise(70);
-        case Made::exists:
-            break;
-        }
-        const bool gone = clear_left(name, seen, false);
+        const bool gone = remove_if_left(name, seen, false);
         if (since(start) > timing().wait_ms)
             vb::raise(70);
         if (!gone) {
@@ -370,12 +463,13 @@ WeekFileLock::WeekFileLock(const QString& week_path) : path_(lock_path(week_path
 WeekFileLock::~WeekFileLock()
 {
     if (fd_ >= 0)
-        drop(QFile::encodeName(path_), fd_);
+        release(QFile::encodeName(path_), fd_);
 }
 
 bool WeekFileLock::held() const
 {
-    return fd_ >= 0 && names(QFile::encodeName(path_), id_of(fd_)) && read_owner(fd_).pid == ::getpid();
+    // rule 5, the last check
+    return fd_ >= 0 && is_file(QFile::encodeName(path_), id_of(fd_)) && read_owner(fd_).pid == ::getpid();
 }
 
 } // namespace planner::network

@@ -5,17 +5,36 @@
 // machine and boot id): the owner is written to a file of a name of its own, synced, and
 // link()ed to the lock's name, which is exclusive on a share whose flock() other computers
 // don't see, too. Where flock() works, the station holds it for as long as the lock exists.
+// The rules it rests on are set out at the top of week_file_lock.cpp.
+#include "platform/vb/error.h"
+
 #include <QString>
 
 namespace planner::network {
 
+// The data folder cannot make the hard link the lock is made with (link() fails with EPERM,
+// EOPNOTSUPP or ENOSYS: a FAT or exFAT volume, some NAS shares), or a hard link there is not
+// the file it links (a CIFS mount with "noserverino" numbers them apart). Error 70 as a lock
+// that cannot be had, so every handler of vb::Error takes it as one.
+class UnfitShare : public vb::Error {
+public:
+    enum class Lack { hard_links, file_identity };
+    explicit UnfitShare(Lack lack) : vb::Error(70), lack_(lack) {}
+    Lack lack() const noexcept { return lack_; }
+
+private:
+    Lack lack_;
+};
+
 class WeekFileLock {
 public:
     // Takes the lock of the week file at `week_path`, waiting while another station holds it.
-    // A lock file no process holds is taken over: at once when its process is gone (same
-    // host); when it is older than stale_ms otherwise (another host, or no owner to read: a
-    // damaged file, or an older build's still being made). Error 70 when the lock cannot be
-    // had within wait_ms, or cannot be made at all.
+    // A lock file no process holds is taken over: at once when it names a process of this
+    // computer that is gone (or one started before this computer's last start); otherwise
+    // once this station has seen that very file, unchanged, for stale_ms (another computer's,
+    // or no owner to read: a damaged file, or an older build's still being made). Error 70
+    // when the lock cannot be had within wait_ms, or cannot be made at all; UnfitShare when
+    // the data folder cannot make it.
     explicit WeekFileLock(const QString& week_path);
     ~WeekFileLock();
     WeekFileLock(const WeekFileLock&) = delete;
@@ -31,7 +50,7 @@ public:
     bool held() const;
 
     struct Timing {
-        int stale_ms = 10000;  // a lock is held for milliseconds: one this old was left behind
+        int stale_ms = 10000;  // a lock is held for milliseconds: one seen unchanged this long was left behind
         int wait_ms = 15000;   // the longest wait for a lock
         int look_ms = 250;     // between two looks at a removal's ".rmlock" whose owner cannot be read
         int removal_ms = 1000; // a removal's ".rmlock" nobody holds that long was left behind

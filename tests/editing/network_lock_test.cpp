@@ -6,7 +6,9 @@
 #include "support/station_process.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace planner;
 
@@ -49,12 +51,13 @@ TEST_F(NetworkLock, ASaveAfterAStationKilledInsideTheLockGoesOnAtOnce)
              QFile::remove(hold);
              ASSERT_TRUE(QFileInfo(lck).size() > 0) << "the killed station's lock naming it";
          }},
-        {"an older build's empty lock file and empty removal lock, older than the stale age", [&] {
+        {"an older build's empty lock file and empty removal lock, left (seen for the stale age, short here)", [&] {
              write_data(QStringLiteral("2026-11_01.lck"), "");
              write_data(QStringLiteral("2026-11_01.lck.rmlock"), "");
              QFile f(lck);
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+             network::WeekFileLock::timing().stale_ms = 300;
          }},
     };
     int row = 0;
@@ -71,6 +74,7 @@ TEST_F(NetworkLock, ASaveAfterAStationKilledInsideTheLockGoesOnAtOnce)
         EXPECT_FALSE(QFile::exists(rmlock));
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
         errors.clear();
+        network::WeekFileLock::timing().stale_ms = 3600 * 1000;
     }
 }
 
@@ -93,6 +97,44 @@ TEST_F(NetworkLock, AStationWhoseLockWasTakenFromItWritesNothing)
     EXPECT_NE(bert->exitCode(), 0) << "the save was reported saved";
     EXPECT_EQ(data_text(week11), QStringLiteral("2026,11,1\r\n11,1,540,\"-1Meier\"\r\n"));
     EXPECT_EQ(read_text(QStringLiteral("daten/2026-11_01.lck")), QString::fromLatin1(others));
+}
+
+// On a data folder that cannot make hard links (a FAT or exFAT volume, made so here by the
+// shim tests/station/slow_share.cpp, in a process of its own), the first save says so plainly
+// and names the folder; a later one shows the error window. Neither is counted as saved,
+// nothing is written, and no lock file or owner file is left.
+TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
+{
+    if (!qEnvironmentVariableIsSet("KOLVANA_SLOW_SHARE_NO_LINK")) {
+        QProcess again;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
+        env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_NO_LINK"), QStringLiteral("1"));
+        again.setProcessEnvironment(env);
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                    {QStringLiteral("--gtest_filter=NetworkLock.ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing")});
+        ASSERT_TRUE(again.waitForFinished(60000));
+        const QByteArray out = again.readAll();
+        EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        return;
+    }
+    const QString before = QStringLiteral("2026,11,1\r\n11,1,540,\"-1Meier\"\r\n");
+    other_station(week11, "11,1,540,\"-1Meier\"\r\n");
+    start();
+    book(cell(1, 8, 0), QStringLiteral("Anna"));
+    book(cell(1, 8, 15), QStringLiteral("Berta"));
+    EXPECT_TRUE(year_records.is_dirty(1, 11)) << "counted as saved";
+    EXPECT_EQ(data_text(week11), before);
+    EXPECT_EQ(QDir(path(QStringLiteral("daten"))).entryList({QStringLiteral("*.lck*")}, QDir::Files).join(u' ').toStdString(),
+              "");
+    const QString told = forms::headless().message_boxes.join(u'|');
+    EXPECT_EQ(forms::headless().message_boxes.size(), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path(QStringLiteral("daten"))))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Hardlinks"))) << told.toStdString();
+    ASSERT_EQ(errors.size(), 1u) << "the second failed save only";
+    EXPECT_TRUE(errors.front().contains(QStringLiteral("70"))) << errors.front().toStdString();
 }
 
 } // namespace

@@ -9,6 +9,21 @@
 //   KOLVANA_SLOW_SHARE_STEP_MS=N    every flock(), and every link(), rename() and unlink() of
 //                                   such a name, waits a random 0..N ms first
 //
+// and a share that lacks what the lock needs, or loses a race at a chosen moment:
+//
+//   KOLVANA_SLOW_SHARE_NO_LINK=1    every link() to such a name fails with EPERM (a FAT or
+//                                   exFAT volume, a NAS share without hard links)
+//   KOLVANA_SLOW_SHARE_NO_RENAME=1  every rename() of such a name fails with EIO
+//   KOLVANA_SLOW_SHARE_SPLIT_IDS=1  stat() and fstat() of such a file give an inode number of
+//                                   the name it was reached by (a CIFS mount with
+//                                   "noserverino": two links of one file, two numbers)
+//   KOLVANA_SLOW_SHARE_ASIDE=WHAT   at the first rename of a lock "….lck" to a name of its own
+//                                   (moved aside to be removed), another station's fresh lock
+//                                   takes the lock's name first, so that one is moved; when the
+//                                   moved file is linked back: "other" nothing more, "third" a
+//                                   third station's lock takes the name first, "fails" the link
+//                                   fails with EIO
+//
 // Other files are written and renamed as they are.
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +32,7 @@
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -71,9 +87,112 @@ F next(const char* name)
     return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
+// --- a share that lacks what the lock needs, or loses a race at a chosen moment ------------
+
+bool ends_with(const char* s, const char* end)
+{
+    const size_t n = std::strlen(s), m = std::strlen(end);
+    return n >= m && std::strcmp(s + n - m, end) == 0;
+}
+
+bool is_set(const char* name) { return setting(name) != 0; }
+
+// A lock file as another station makes it, at `path`: written beside it, then renamed over it.
+void others_lock(const char* path, const char* host)
+{
+    static const auto real_rename = next<int (*)(const char*, const char*)>("rename");
+    char tmp[4096], bytes[256];
+    std::snprintf(tmp, sizeof tmp, "%s.other", path);
+    const int n = std::snprintf(bytes, sizeof bytes, "4242\nkolvana\n%s\n%s-machine\n%s-boot\n", host, host, host);
+    const int fd = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    static const auto real_write = next<ssize_t (*)(int, const void*, size_t)>("write");
+    real_write(fd, bytes, size_t(n));
+    ::close(fd);
+    real_rename(tmp, path);
+}
+
+// The name a lock was last moved aside to (KOLVANA_SLOW_SHARE_ASIDE).
+char moved_aside[4096];
+
+// Before a rename(): true with errno set when it fails here.
+bool rename_fails(const char* from, const char* to)
+{
+    if (is_set("KOLVANA_SLOW_SHARE_NO_RENAME") && lock_name(from)) {
+        errno = EIO;
+        return true;
+    }
+    static bool taken = false;
+    const char* aside = std::getenv("KOLVANA_SLOW_SHARE_ASIDE");
+    const size_t n = std::strlen(from);
+    if (aside && !taken && ends_with(from, ".lck") && std::strncmp(from, to, n) == 0 && std::strlen(to) == n + 7
+        && to[n] == '.') {
+        taken = true;
+        others_lock(from, "praxis-pc2");
+        std::snprintf(moved_aside, sizeof moved_aside, "%s", to);
+    }
+    return false;
+}
+
+// Before a link(): true with errno set when it fails here.
+bool link_fails(const char* from, const char* to)
+{
+    if (is_set("KOLVANA_SLOW_SHARE_NO_LINK") && lock_name(to)) {
+        errno = EPERM;
+        return true;
+    }
+    const char* aside = std::getenv("KOLVANA_SLOW_SHARE_ASIDE");
+    if (aside && moved_aside[0] && std::strcmp(from, moved_aside) == 0) {
+        moved_aside[0] = 0;
+        if (std::strcmp(aside, "third") == 0)
+            others_lock(to, "praxis-pc3");
+        if (std::strcmp(aside, "fails") == 0) {
+            errno = EIO;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The inode number a file reached by `path` shows (KOLVANA_SLOW_SHARE_SPLIT_IDS).
+void split_id(struct stat* st, const char* path)
+{
+    if (!is_set("KOLVANA_SLOW_SHARE_SPLIT_IDS") || !lock_name(path))
+        return;
+    unsigned long h = 5381;
+    for (const char* c = path; *c && *c != ' '; ++c) // "/proc/self/fd" adds " (deleted)"
+        h = h * 33 + static_cast<unsigned char>(*c);
+    st->st_ino ^= h << 8;
+}
+
 } // namespace
 
 extern "C" {
+
+int stat(const char* path, struct stat* st)
+{
+    static const auto real = next<int (*)(const char*, struct stat*)>("stat");
+    const int r = real(path, st);
+    if (r == 0)
+        split_id(st, path);
+    return r;
+}
+
+int fstat(int fd, struct stat* st)
+{
+    static const auto real = next<int (*)(int, struct stat*)>("fstat");
+    const int r = real(fd, st);
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = r == 0 ? ::readlink(link, target, sizeof target - 1) : -1;
+    if (n > 0) {
+        target[n] = 0;
+        split_id(st, target);
+    }
+    return r;
+}
+
 
 int flock(int, int)
 {
@@ -96,6 +215,8 @@ int link(const char* from, const char* to)
     static const auto real = next<int (*)(const char*, const char*)>("link");
     if (lock_name(from) || lock_name(to))
         step();
+    if (link_fails(from, to))
+        return -1;
     return real(from, to);
 }
 
@@ -104,6 +225,8 @@ int rename(const char* from, const char* to)
     static const auto real = next<int (*)(const char*, const char*)>("rename");
     if (lock_name(from) || lock_name(to))
         step();
+    if (rename_fails(from, to))
+        return -1;
     return real(from, to);
 }
 

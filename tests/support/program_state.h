@@ -21,6 +21,7 @@ inline void reset_program_state()
     erinner.recall_list.reset(); // a form's own memory outlives its unload
     week_file_state() = WeekFileState{};
     network::forget_all();
+    network::unfit_share_told() = false;
     weekload::load_threads() = 0;
     prn::printer().kill_doc();
     prn::printed_documents().clear();

@@ -47,11 +47,20 @@ qint64 dead_pid()
 
 QString this_program() { return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName(); }
 
-// Owner lines as the lock and older builds write them.
+// Owner lines as older builds without the machine and boot id write them.
 QByteArray owner(qint64 pid, const QByteArray& host = QSysInfo::machineHostName().toUtf8())
 {
     return QByteArray::number(pid) + '\n' + this_program().toUtf8() + '\n' + host + '\n';
 }
+
+// Owner lines as the lock writes them, of a computer named `host` with `machine` and `boot` id.
+QByteArray owner(qint64 pid, const QByteArray& host, const QByteArray& machine, const QByteArray& boot)
+{
+    return owner(pid, host) + machine + '\n' + boot + '\n';
+}
+
+const QByteArray this_host = QSysInfo::machineHostName().toUtf8();
+const QByteArray this_machine = QSysInfo::machineUniqueId(), this_boot = QSysInfo::bootUniqueId();
 
 void write(const QString& path, const QByteArray& bytes, const QDateTime& time = QDateTime::currentDateTime())
 {
@@ -96,9 +105,12 @@ protected:
 };
 
 // Files as a station killed inside the lock (or inside making it, or removing a left one)
-// leaves them, and as older builds killed leave them.
+// leaves them, and as older builds killed leave them. A lock that names no process of this
+// computer is taken once this station has seen it unchanged for the stale age, short here: its
+// file time, hours old, counts for nothing.
 TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
 {
+    ASSERT_FALSE(this_machine.isEmpty()) << "a machine id to tell this computer by";
     const QByteArray none = "<none>";
     const QDateTime two_hours_ago = QDateTime::currentDateTime().addSecs(-7200);
     struct Case {
@@ -113,10 +125,16 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
         {"a removal lock of another host nobody holds", owner(dead_pid()), owner(4242, "praxis-pc2")},
         {"a removal lock alone", none, ""},
         {"an empty removal lock (an older build killed making it)", owner(dead_pid()), ""},
-        {"another host's lock older than stale", owner(4242, "praxis-pc2"), none, two_hours_ago, 10000},
-        {"an empty lock older than stale (an older build killed making it)", "", none, two_hours_ago, 10000},
-        {"an empty lock and an empty removal lock, older than stale", "", "", two_hours_ago, 10000},
-        {"a damaged lock older than stale", "\x01\x02garbage", none, two_hours_ago, 10000},
+        {"another host's lock seen for the stale age", owner(4242, "praxis-pc2"), none, two_hours_ago, 300},
+        {"an empty lock seen for the stale age (an older build killed making it)", "", none, two_hours_ago, 300},
+        {"an empty lock and an empty removal lock, seen for the stale age", "", "", two_hours_ago, 300},
+        {"a damaged lock seen for the stale age", "\x01\x02garbage", none, two_hours_ago, 300},
+        {"the lock of a process of this computer gone, with machine and boot id",
+         owner(dead_pid(), this_host, this_machine, this_boot), none},
+        {"a lock of this computer from before its last start, its process id a live one now",
+         owner(::getppid(), this_host, this_machine, "an-earlier-boot"), none},
+        {"the same under another host name (the computer renamed)",
+         owner(::getppid(), "renamed-pc", this_machine, "an-earlier-boot"), none},
         {"the owner file of a station killed before it became the lock", none, none, {}, 3600 * 1000, owner(dead_pid())},
         {"a lock of a process gone, with its owner file beside it", owner(dead_pid()), none, {}, 3600 * 1000,
          owner(dead_pid())},
@@ -175,6 +193,8 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
         {"a fresh empty lock: an older build making it", [&] { write(lck, ""); }},
         {"a fresh damaged lock", [&] { write(lck, "\x01\x02garbage"); }},
         {"an owner alive on this host that released it (an older build removing it)", [&] { write(lck, owner(::getpid())); }},
+        {"a fresh lock of another computer of this host name (a cloned installation), its process id none here",
+         [&] { write(lck, owner(dead_pid(), this_host, "0123456789abcdef0123456789abcdef", "another-boot")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,8 +244,37 @@ TEST_F(WeekLock, ALockTakenFromItsStationIsNoLongerItsOwn)
     EXPECT_EQ(f.readAll(), others);
 }
 
-// A station that waited for the lock until another host's lock went stale makes its own
-// lock with a fresh file time: others judge it by that time.
+// Another computer's lock is judged by how long this station has seen it, never by its file
+// time: fresh, it is respected whatever time it carries (a slow sync before it was linked, a
+// computer's clock an hour or a minute off the file server's); left, it is taken once seen
+// unchanged for the stale age.
+TEST_F(WeekLock, AnotherComputersLockIsJudgedByHowLongItWasSeenNotByItsFileTime)
+{
+    WeekFileLock::timing().stale_ms = 800;
+    const QByteArray others = owner(4242, "praxis-pc2", "0123456789abcdef0123456789abcdef", "its-boot");
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::pair<const char*, QDateTime> cases[] = {
+        {"its file time an hour old", now.addSecs(-3600)},
+        {"its file time an hour ahead", now.addSecs(3600)},
+        {"its file time a minute ahead", now.addSecs(60)},
+    };
+    for (const auto& [what, time] : cases) {
+        SCOPED_TRACE(what);
+        write(lck, others, time);
+        WeekFileLock::timing().wait_ms = 150;
+        EXPECT_FALSE(takes(week)) << "a fresh lock taken";
+        QFile f(lck);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), others);
+        f.close();
+        WeekFileLock::timing().wait_ms = 5000;
+        EXPECT_TRUE(takes(week)) << "a left lock waited for past the stale age";
+        EXPECT_FALSE(QFile::exists(lck));
+    }
+}
+
+// A station that waited for the lock until it had seen another host's lock for the stale age
+// makes its own lock with a fresh file time: older builds judge it by that time.
 TEST_F(WeekLock, ALockMadeAfterALongWaitIsFresh)
 {
     WeekFileLock::timing().stale_ms = 2000;

@@ -1,0 +1,175 @@
+// The week lock on a share that lacks what the lock needs, or where other stations act at the
+// worst moment, as the LD_PRELOAD shim tests/station/slow_share.cpp makes it: each test runs
+// again in a process of its own under the shim, once for each of its cases.
+#include "platform/vb/error.h"
+#include "store/core/week_file_lock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using planner::network::UnfitShare;
+using planner::network::WeekFileLock;
+
+namespace {
+
+// The case this process runs under the shim; empty in the process that starts them.
+QByteArray shim_case() { return qgetenv("KOLVANA_LOCK_SHARE_CASE"); }
+
+// Runs the current test again in a process of its own under the shim with the setting
+// `name`=`value`.
+void run_under_shim(const char* name, const char* value)
+{
+    SCOPED_TRACE(std::string(name) + "=" + value);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess again;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
+    env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
+    env.insert(QStringLiteral("KOLVANA_LOCK_SHARE_CASE"), QString::fromLatin1(value));
+    again.setProcessEnvironment(env);
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
+                                                            QString::fromLatin1(test->name()))});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    const QByteArray out = again.readAll();
+    EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+class WeekLockShare : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved = WeekFileLock::timing();
+        // no lock becomes stale by its age here, and none is waited for long
+        WeekFileLock::timing().stale_ms = 3600 * 1000;
+        WeekFileLock::timing().wait_ms = 500;
+    }
+    void TearDown() override { WeekFileLock::timing() = saved; }
+
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files); }
+    QByteArray read(const QString& name) const
+    {
+        QFile f(dir.path() + u'/' + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    // The lock taken and given back at once; false after error 70.
+    bool takes()
+    {
+        try {
+            WeekFileLock lock(week);
+            return true;
+        } catch (const vb::Error& e) {
+            EXPECT_EQ(e.number(), 70);
+            return false;
+        }
+    }
+    // The lock of the week cannot be made here: UnfitShare, error 70 to every handler of
+    // vb::Error.
+    std::optional<UnfitShare::Lack> unfit()
+    {
+        try {
+            WeekFileLock lock(week);
+        } catch (const UnfitShare& e) {
+            EXPECT_EQ(e.number(), 70);
+            return e.lack();
+        } catch (const vb::Error& e) {
+            ADD_FAILURE() << "error " << e.number() << " without saying why";
+        }
+        return std::nullopt;
+    }
+
+    QTemporaryDir dir;
+    const QString week = dir.path() + QStringLiteral("/2026-11_01.tkx");
+    const QString lck = dir.path() + QStringLiteral("/2026-11_01.lck");
+    WeekFileLock::Timing saved;
+};
+
+// A folder that cannot make hard links (FAT, exFAT, some NAS shares), and a share that gives
+// two links of one file two numbers (CIFS with "noserverino"): the lock says so at once,
+// distinct from a lock that could not be had in time, and leaves no file behind.
+TEST_F(WeekLockShare, AShareThatCannotHoldTheLockSaysSoAndLeavesNothing)
+{
+    if (shim_case().isEmpty()) {
+        run_under_shim("KOLVANA_SLOW_SHARE_NO_LINK", "1");
+        run_under_shim("KOLVANA_SLOW_SHARE_SPLIT_IDS", "1");
+        return;
+    }
+    const bool no_link = qEnvironmentVariableIsSet("KOLVANA_SLOW_SHARE_NO_LINK");
+    WeekFileLock::timing().wait_ms = 3000;
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        EXPECT_EQ(unfit(), no_link ? UnfitShare::Lack::hard_links : UnfitShare::Lack::file_identity);
+        EXPECT_EQ(files(), QStringList()) << "nothing left";
+    }
+}
+
+// A left lock moved aside to be removed proves to be another station's, made in the moment
+// between the look and the rename: it is linked back and stands. When a third station made
+// the lock meanwhile, the third's stands. When the link back fails otherwise, the moved lock
+// stays where it was moved, never deleted.
+TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
+{
+    if (shim_case().isEmpty()) {
+        for (const char* c : {"other", "third", "fails"})
+            run_under_shim("KOLVANA_SLOW_SHARE_ASIDE", c);
+        return;
+    }
+    // left by a process of this computer that is gone: removed at once
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    {
+        QFile f(lck);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(child) + "\nkolvana\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+    }
+    const QByteArray c = shim_case();
+    const bool taken = takes();
+    if (c == "fails") {
+        EXPECT_TRUE(taken) << "the lock's name was free";
+        const QStringList left = files();
+        ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+        EXPECT_TRUE(WeekFileLock::left_beside(left.front())) << left.front().toStdString();
+        EXPECT_TRUE(read(left.front()).contains("praxis-pc2")) << "the other station's lock, kept";
+    } else {
+        EXPECT_FALSE(taken) << "the other station's lock was taken";
+        EXPECT_EQ(files(), QStringList{QStringLiteral("2026-11_01.lck")});
+        EXPECT_TRUE(read(QStringLiteral("2026-11_01.lck")).contains(c == "other" ? "praxis-pc2" : "praxis-pc3"));
+    }
+}
+
+// A release whose rename fails still gives the lock back: another process takes it at once,
+// without waiting for the stale age.
+TEST_F(WeekLockShare, AReleaseWhoseRenameFailsStillGivesTheLockBack)
+{
+    if (shim_case().isEmpty()) {
+        run_under_shim("KOLVANA_SLOW_SHARE_NO_RENAME", "1");
+        return;
+    }
+    std::optional<WeekFileLock> lock(std::in_place, week);
+    ASSERT_TRUE(lock->held());
+    lock.reset();
+    EXPECT_EQ(files(), QStringList()) << "nothing left";
+    const pid_t other = ::fork();
+    if (other == 0)
+        ::_exit(takes() ? 0 : 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process waited for the lock";
+    EXPECT_EQ(files(), QStringList());
+}
+
+} // namespace
