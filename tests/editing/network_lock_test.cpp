@@ -100,26 +100,34 @@ TEST_F(NetworkLock, AStationWhoseLockWasTakenFromItWritesNothing)
 }
 
 // On a data folder that cannot make hard links (a FAT or exFAT volume, made so here by the
-// shim tests/station/slow_share.cpp, in a process of its own), the first save says so plainly
-// and names the folder; a later one shows the error window. Neither is counted as saved,
-// nothing is written, and no lock file or owner file is left.
+// shim tests/station/slow_share.cpp, in a process of its own), the first save says so plainly,
+// in German or English, and names the folder; a later one shows the error window. Neither is
+// counted as saved, nothing is written, and no lock file or owner file is left.
 TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
 {
-    if (!qEnvironmentVariableIsSet("KOLVANA_SLOW_SHARE_NO_LINK")) {
-        QProcess again;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
-        env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_NO_LINK"), QStringLiteral("1"));
-        again.setProcessEnvironment(env);
-        again.setProcessChannelMode(QProcess::MergedChannels);
-        again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                    {QStringLiteral("--gtest_filter=NetworkLock.ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing")});
-        ASSERT_TRUE(again.waitForFinished(60000));
-        const QByteArray out = again.readAll();
-        EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    const QString language = qEnvironmentVariable("KOLVANA_NO_LINK_LANGUAGE");
+    if (language.isEmpty()) {
+        for (const char* l : {"deu", "eng"}) {
+            SCOPED_TRACE(l);
+            QProcess again;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
+            env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_NO_LINK"), QStringLiteral("1"));
+            env.insert(QStringLiteral("KOLVANA_NO_LINK_LANGUAGE"), QString::fromLatin1(l));
+            again.setProcessEnvironment(env);
+            again.setProcessChannelMode(QProcess::MergedChannels);
+            again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                        {QStringLiteral("--gtest_filter=NetworkLock.ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing")});
+            ASSERT_TRUE(again.waitForFinished(60000));
+            const QByteArray out = again.readAll();
+            EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
+            EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        }
         return;
     }
+    const bool english = language == u"eng";
+    if (english)
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "edition=netzversion\r\nlanguage=eng\r\n");
     const QString before = QStringLiteral("2026,11,1\r\n11,1,540,\"-1Meier\"\r\n");
     other_station(week11, "11,1,540,\"-1Meier\"\r\n");
     start();
@@ -132,7 +140,8 @@ TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
     const QString told = forms::headless().message_boxes.join(u'|');
     EXPECT_EQ(forms::headless().message_boxes.size(), 1) << told.toStdString();
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path(QStringLiteral("daten"))))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("Hardlinks"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(english ? QStringLiteral("cannot make the hard links") : QStringLiteral("Hardlinks")))
+        << told.toStdString();
     ASSERT_EQ(errors.size(), 1u) << "the second failed save only";
     EXPECT_TRUE(errors.front().contains(QStringLiteral("70"))) << errors.front().toStdString();
 }

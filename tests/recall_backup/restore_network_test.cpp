@@ -9,6 +9,10 @@
 #include "store/core/model.h"
 #include "weekview/main_form.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
 #include <thread>
 
 using namespace planner;
@@ -115,6 +119,40 @@ TEST_F(NetworkRestore, AnotherStationsSaveInProgressEndsBeforeTheRestore)
     EXPECT_EQ(main.Label1(cell(4, 8, 0)).caption, QStringLiteral("Carla"));
     EXPECT_EQ(main.Label1(cell(2, 9, 0)).caption, QStringLiteral("Bert2"));
     EXPECT_TRUE(errors.empty());
+}
+
+// On a data folder that cannot make hard links (made so by the shim tests/station/slow_share.cpp,
+// in a process of its own), the restore says so plainly once, naming the folder, counts the week
+// as not restored, and replaces nothing; no lock file or owner file is left.
+TEST_F(NetworkRestore, ARestoreOnAFolderWithoutHardLinksSaysSoAndReplacesNothing)
+{
+    if (!qEnvironmentVariableIsSet("KOLVANA_SLOW_SHARE_NO_LINK")) {
+        QProcess again;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
+        env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_NO_LINK"), QStringLiteral("1"));
+        again.setProcessEnvironment(env);
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                    {QStringLiteral("--gtest_filter=NetworkRestore.ARestoreOnAFolderWithoutHardLinksSaysSoAndReplacesNothing")});
+        ASSERT_TRUE(again.waitForFinished(60000));
+        const QByteArray out = again.readAll();
+        EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        return;
+    }
+    const QByteArray before = "2026,11,1\r\n11,1,540,\"-1Meier\"\r\n";
+    week_file(praxis, week11, "2026,11,1\r\n11,3,600,\"-1Schulz\"\r\n");
+    week_file(data(), week11, before);
+    start();
+    restore();
+    EXPECT_EQ(read_file(QStringLiteral("daten/") + week11), before);
+    EXPECT_TRUE(shown(QStringLiteral("2026-11_01.tkx"))) << "the week named as not restored";
+    const QString told = forms::headless().message_boxes.join(u'|');
+    EXPECT_EQ(forms::headless().message_boxes.size(), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(data()))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Hardlinks"))) << told.toStdString();
+    EXPECT_EQ(QDir(data()).entryList({QStringLiteral("*.lck*")}, QDir::Files).join(u' ').toStdString(), "");
 }
 
 } // namespace
