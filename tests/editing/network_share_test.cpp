@@ -1,6 +1,7 @@
 // Network stations as real processes on a share whose flock() they don't share, each under the
 // slow share (tests/station/slow_share.cpp): a station that stands still or syncs slowly inside
-// its save while another takes its lock as left. Afterwards every booking a station answered saved is in the week file; a
+// its save while another takes its lock as left, and a station whose clock is a minute off the
+// file server's. Afterwards every booking a station answered saved is in the week file; a
 // station whose lock was taken reports its save failed and writes nothing over the week.
 #include "store/core/cell_string.h"
 #include "store/core/week_file_load.h"
@@ -163,6 +164,54 @@ TEST(NetworkShare, AStationWhoseLockWasTakenInsideItsSaveWritesNothingOverTheWee
         for (int i = 1; i <= c.bookings; ++i)
             EXPECT_EQ(c.folder.exit_code(QStringLiteral("Bert%1").arg(i)), 0) << "a booking of the other station failed";
         c.folder.check();
+    }
+}
+
+// A station whose clock is 60 s ahead of the file server's, or 60 s behind, books week 11:
+// while another station holds the week's lock for 2 s (stopped inside its save) it waits, and
+// both are saved; a lock left there by another computer (its process id is none here) it takes
+// within the wait for a lock, long before its clock would call the lock old.
+TEST(NetworkShare, AStationWhoseClockIsOffTheServersTakesNoLiveLockAndWaitsNotLongOnALeftOne)
+{
+    struct Case {
+        const char* what;
+        int clock_s;
+        Folder live{}, left{};
+        QElapsedTimer held{};
+    };
+    std::array<Case, 2> cases{{{"a clock 60 s ahead", 60}, {"a clock 60 s behind", -60}}};
+    const QByteArray another_computer = "2147483646\nkolvana\npraxis-pc2\n0123456789abcdef0123456789abcdef\n"
+                                        "01234567-89ab-cdef-0123-456789abcdef\n";
+    for (Case& c : cases) {
+        const QProcessEnvironment off = share({QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S=%1").arg(c.clock_s)});
+        c.live.book(QStringLiteral("Anna"), 1, share(), {QStringLiteral("--hold"), c.live.path + QStringLiteral("anna.hold")});
+        QFile lock(c.left.path + lock11);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(another_computer) == another_computer.size());
+        lock.close();
+        c.left.book(QStringLiteral("Bert"), 2, off);
+    }
+    EXPECT_TRUE(wait_until([&] {
+        bool all = true;
+        for (Case& c : cases) {
+            const QString hold = QStringLiteral("anna.hold");
+            if (!c.held.isValid() && c.live.has(hold)) {
+                c.held.start();
+                c.live.book(QStringLiteral("Bert"), 2, share({QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S=%1").arg(c.clock_s)}));
+            }
+            if (c.held.isValid() && c.held.elapsed() >= 2000)
+                QFile::remove(c.live.path + hold);
+            all &= (c.held.isValid() || !running(*c.live.bookings.front().station)) && c.live.done() && c.left.done();
+        }
+        return all;
+    }));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.held.isValid()) << "the first station never stood inside its save";
+        EXPECT_EQ(c.live.exit_code(QStringLiteral("Anna")), 0) << "the save of the station holding the lock failed";
+        EXPECT_EQ(c.live.exit_code(QStringLiteral("Bert")), 0) << "the save of the station with the clock off failed";
+        EXPECT_EQ(c.left.exit_code(QStringLiteral("Bert")), 0) << "the left lock was not taken within the wait";
+        c.live.check();
+        c.left.check();
     }
 }
 
