@@ -115,7 +115,8 @@ struct Folder {
             EXPECT_EQ(b.station->exitStatus(), QProcess::NormalExit) << qPrintable(b.name);
             if (b.station->exitCode() == 0) {
                 EXPECT_TRUE(on_disk.contains(b.name))
-                    << qPrintable(b.name) << " was answered saved and is not in the week file: " << qPrintable(on_disk.join(u' '));
+                    << qPrintable(b.name) << " was answered saved and is not in the week file: "
+                    << qPrintable(on_disk.join(u' '));
             }
         }
         EXPECT_EQ(QDir(path + QStringLiteral("daten")).entryList({QStringLiteral("2026-11_01.*")}, QDir::Files),
@@ -139,7 +140,8 @@ TEST(NetworkShare, AStationWhoseLockWasTakenInsideItsSaveWritesNothingOverTheWee
     };
     std::array<Case, 2> cases{{
         {"a station standing still 11 s after its read", QStringLiteral("KOLVANA_SLOW_SHARE_STALL_MS=11000"), 1},
-        {"a share on which every data sync of a station takes 11 s", QStringLiteral("KOLVANA_SLOW_SHARE_SYNC_MS=11000"), 3},
+        {"a share on which every data sync of a station takes 11 s", QStringLiteral("KOLVANA_SLOW_SHARE_SYNC_MS=11000"),
+         3},
     }};
     for (Case& c : cases)
         c.folder.book(QStringLiteral("Anna"), 1, share({c.setting}));
@@ -150,7 +152,8 @@ TEST(NetworkShare, AStationWhoseLockWasTakenInsideItsSaveWritesNothingOverTheWee
             if (!c.since_lock.isValid() && c.folder.has(lock11))
                 c.since_lock.start();
             QProcess& last = *c.folder.bookings.back().station;
-            if (c.since_lock.isValid() && c.booked < c.bookings && c.since_lock.elapsed() >= 500 && (c.booked == 0 || !running(last))) {
+            const bool next = c.booked < c.bookings && (c.booked == 0 || !running(last));
+            if (next && c.since_lock.isValid() && c.since_lock.elapsed() >= 500) {
                 ++c.booked;
                 c.folder.book(QStringLiteral("Bert%1").arg(c.booked), 1 + c.booked, share());
             }
@@ -162,7 +165,8 @@ TEST(NetworkShare, AStationWhoseLockWasTakenInsideItsSaveWritesNothingOverTheWee
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.booked, c.bookings) << "the first station's lock file was never seen";
         for (int i = 1; i <= c.bookings; ++i)
-            EXPECT_EQ(c.folder.exit_code(QStringLiteral("Bert%1").arg(i)), 0) << "a booking of the other station failed";
+            EXPECT_EQ(c.folder.exit_code(QStringLiteral("Bert%1").arg(i)), 0)
+                << "a booking of the other station failed";
         c.folder.check();
     }
 }
@@ -182,25 +186,26 @@ TEST(NetworkShare, AStationWhoseClockIsOffTheServersTakesNoLiveLockAndWaitsNotLo
     std::array<Case, 2> cases{{{"a clock 60 s ahead", 60}, {"a clock 60 s behind", -60}}};
     const QByteArray another_computer = "2147483646\nkolvana\npraxis-pc2\n0123456789abcdef0123456789abcdef\n"
                                         "01234567-89ab-cdef-0123-456789abcdef\n";
+    const QString hold = QStringLiteral("anna.hold");
+    auto off = [](const Case& c) { return share({QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S=%1").arg(c.clock_s)}); };
     for (Case& c : cases) {
-        const QProcessEnvironment off = share({QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S=%1").arg(c.clock_s)});
-        c.live.book(QStringLiteral("Anna"), 1, share(), {QStringLiteral("--hold"), c.live.path + QStringLiteral("anna.hold")});
+        c.live.book(QStringLiteral("Anna"), 1, share(), {QStringLiteral("--hold"), c.live.path + hold});
         QFile lock(c.left.path + lock11);
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(another_computer) == another_computer.size());
         lock.close();
-        c.left.book(QStringLiteral("Bert"), 2, off);
+        c.left.book(QStringLiteral("Bert"), 2, off(c));
     }
     EXPECT_TRUE(wait_until([&] {
         bool all = true;
         for (Case& c : cases) {
-            const QString hold = QStringLiteral("anna.hold");
             if (!c.held.isValid() && c.live.has(hold)) {
                 c.held.start();
-                c.live.book(QStringLiteral("Bert"), 2, share({QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S=%1").arg(c.clock_s)}));
+                c.live.book(QStringLiteral("Bert"), 2, off(c));
             }
             if (c.held.isValid() && c.held.elapsed() >= 2000)
                 QFile::remove(c.live.path + hold);
-            all &= (c.held.isValid() || !running(*c.live.bookings.front().station)) && c.live.done() && c.left.done();
+            const bool stood = c.held.isValid() || !running(*c.live.bookings.front().station);
+            all &= stood && c.live.done() && c.left.done();
         }
         return all;
     }));
