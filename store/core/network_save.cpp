@@ -8,6 +8,7 @@
 #include "store/core/week_file_names.h"
 
 #include <QDateTime>
+#include <QFile>
 
 namespace planner::network {
 
@@ -20,14 +21,22 @@ std::function<void()>& before_rename_hook()
 namespace {
 
 // `out` renamed over the week file `path`; a file of the older name form `old` would be read
-// after it and overwrite it: it goes. Only while `lock` is still this station's: a lock taken
-// from it (it stood still past the stale age) fails the write, error 70.
+// after it and overwrite it: it goes. The new file is written and synced beside the week file
+// first, so that the last look at the lock comes right before the rename: a lock taken from
+// this station meanwhile (it stood still, or its share was slow, past the stale age) fails the
+// write, error 70, and its new file goes.
 void put_in_place(const WeekFileLock& lock, const QString& dir, const QString& path, const QString& old,
                   const QByteArray& out)
 {
-    if (!lock.held())
-        vb::raise(70);
-    sys::replace_file(path, out);
+    const QString temp = sys::write_beside(path, out);
+    try {
+        if (!lock.held())
+            vb::raise(70);
+        sys::rename_replacing(temp, path);
+    } catch (const vb::Error&) {
+        QFile::remove(temp);
+        throw;
+    }
     if (dir + old != path && sys::exists(dir + old))
         sys::remove_file(dir + old);
     sys::sync_folder(dir);

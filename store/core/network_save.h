@@ -11,7 +11,7 @@
 namespace planner::network {
 
 // Test hook: runs inside the save of a week file, after the file was read and merged and
-// before the new file is renamed over it.
+// before the new file is written beside it and renamed over it.
 std::function<void()>& before_rename_hook();
 
 // Reads, merges, writes and renames the week file `name` of the data folder `dir` for

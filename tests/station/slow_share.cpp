@@ -24,7 +24,19 @@
 //                                   third station's lock takes the name first, "fails" the link
 //                                   fails with EIO
 //
-// Other files are written and renamed as they are.
+// Other files are written and renamed as they are. A station's own computer can be made slow,
+// stopped or off the file server's clock, too:
+//
+//   KOLVANA_SLOW_SHARE_SYNC_MS=N    every data sync (fdatasync(), fsync()) waits N ms first: a
+//                                   share that takes its time to make data durable
+//   KOLVANA_SLOW_SHARE_STALL_MS=N   the first data sync of a week file's temporary
+//                                   ("….tkx.XXXXXX") waits N ms first: a station standing still
+//                                   (a paused machine) after it read and merged a week, with its
+//                                   new content not yet on the share
+//   KOLVANA_SLOW_SHARE_CLOCK_S=N    the wall clock (clock_gettime() of CLOCK_REALTIME and
+//                                   CLOCK_REALTIME_COARSE, gettimeofday(), time()) reads N s
+//                                   later (N < 0: earlier) than the file server's, which stamps
+//                                   the files' times; steady clocks are as they are
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +45,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -79,6 +92,15 @@ bool owner_file(int fd)
         return false;
     target[n] = 0;
     return lock_name(target) && !std::strstr(target, ".rmlock");
+}
+
+// A week file's temporary: "….tkx.XXXXXX".
+bool week_temporary(int fd)
+{
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 11 && std::strncmp(target + n - 11, ".tkx.", 5) == 0;
 }
 
 template <typename F>
@@ -236,6 +258,74 @@ int unlink(const char* path)
     if (lock_name(path))
         step();
     return real(path);
+}
+
+} // extern "C"
+
+// --- the station's own computer: slow or stopped syncs, a clock off the server's -----------
+
+namespace {
+
+void before_sync(int fd)
+{
+    static const int sync_ms = setting("KOLVANA_SLOW_SHARE_SYNC_MS"), stall_ms = setting("KOLVANA_SLOW_SHARE_STALL_MS");
+    static bool stalled = false;
+    wait_ms(sync_ms);
+    if (stall_ms > 0 && !stalled && week_temporary(fd)) {
+        stalled = true;
+        wait_ms(stall_ms);
+    }
+}
+
+long long clock_shift_s()
+{
+    static const long long s = setting("KOLVANA_SLOW_SHARE_CLOCK_S");
+    return s;
+}
+
+} // namespace
+
+extern "C" {
+
+int fdatasync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fdatasync");
+    before_sync(fd);
+    return real(fd);
+}
+
+int fsync(int fd)
+{
+    static const auto real = next<int (*)(int)>("fsync");
+    before_sync(fd);
+    return real(fd);
+}
+
+int clock_gettime(clockid_t clock, timespec* t)
+{
+    static const auto real = next<int (*)(clockid_t, timespec*)>("clock_gettime");
+    const int r = real(clock, t);
+    if (r == 0 && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE))
+        t->tv_sec += clock_shift_s();
+    return r;
+}
+
+int gettimeofday(timeval* tv, void* tz)
+{
+    static const auto real = next<int (*)(timeval*, void*)>("gettimeofday");
+    const int r = real(tv, tz);
+    if (r == 0)
+        tv->tv_sec += clock_shift_s();
+    return r;
+}
+
+time_t time(time_t* out)
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    if (out)
+        *out = t.tv_sec;
+    return t.tv_sec;
 }
 
 } // extern "C"

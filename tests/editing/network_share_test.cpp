@@ -1,0 +1,223 @@
+// Network stations as real processes on a share whose flock() they don't share, each under the
+// slow share (tests/station/slow_share.cpp): a station that stands still or syncs slowly inside
+// its save while another takes its lock as left, and a station whose clock is a minute off the
+// file server's. Afterwards every booking a station answered saved is in the week file; a
+// station whose lock was taken reports its save failed and writes nothing over the week.
+#include "store/core/cell_string.h"
+#include "store/core/week_file_load.h"
+#include "support/station_process.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace planner;
+
+namespace {
+
+const QString week11 = QStringLiteral("daten/2026-11_01.tkx"), lock11 = QStringLiteral("daten/2026-11_01.lck");
+
+// A station's environment under the slow share, with `settings` ("NAME=VALUE").
+QProcessEnvironment share(const QStringList& settings = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
+    for (const QString& s : settings)
+        env.insert(s.section(u'=', 0, 0), s.section(u'=', 1));
+    return env;
+}
+
+bool running(QProcess& p) { return p.state() != QProcess::NotRunning && !p.waitForFinished(0); }
+
+// Polls `done` until it is true; false after `ms`.
+bool wait_until(const std::function<bool()>& done, int ms = 120000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A program folder of the network edition of its own, in use, and the stations that booked on it.
+struct Folder {
+    QTemporaryDir dir;
+    QString path = dir.path() + u'/';
+    struct Booking {
+        QString name;
+        std::unique_ptr<QProcess> station;
+    };
+    std::vector<Booking> bookings;
+
+    Folder()
+    {
+        EXPECT_TRUE(dir.isValid() && QDir(path).mkdir(QStringLiteral("daten")));
+        QFile f(path + QStringLiteral("kolvana_station.txt"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write("edition=netzversion\r\n") > 0);
+        f.close();
+        // in use: the first start's files are made (a booking in another week)
+        const auto first = test::start_station_process({QStringLiteral("--folder"), path, QStringLiteral("--role"),
+                                                        QStringLiteral("first"), QStringLiteral("--book"),
+                                                        QStringLiteral("12,1,480,First")});
+        EXPECT_TRUE(first->waitForFinished(60000) && first->exitCode() == 0);
+    }
+    bool has(const QString& name) const { return QFile::exists(path + name); }
+
+    // A station books `name` on `day` of week 11 at 08:00, in `env`, with `more` arguments.
+    QProcess& book(const QString& name, int day, const QProcessEnvironment& env, const QStringList& more = {})
+    {
+        const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), name.toLower(),
+                               QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
+        bookings.push_back({name, test::start_station_process(args + more, env)});
+        return *bookings.back().station;
+    }
+    bool done()
+    {
+        for (Booking& b : bookings)
+            if (running(*b.station))
+                return false;
+        return true;
+    }
+    int exit_code(const QString& name) const
+    {
+        for (const Booking& b : bookings)
+            if (b.name == name)
+                return b.station->exitStatus() == QProcess::NormalExit ? b.station->exitCode() : -1;
+        return -1;
+    }
+
+    // Every booking a station answered saved is in the week file, which reads back whole;
+    // neither the lock nor a temporary of the week is left.
+    void check() const
+    {
+        std::array<QStringList, 8> days;
+        QFile f(path + week11);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(weekload::read_entries(f.readAll(), days));
+        QStringList on_disk;
+        for (const QStringList& day : days)
+            for (const QString& e : day)
+                on_disk << cellstr::name(e);
+        for (const Booking& b : bookings) {
+            EXPECT_EQ(b.station->exitStatus(), QProcess::NormalExit) << qPrintable(b.name);
+            if (b.station->exitCode() == 0) {
+                EXPECT_TRUE(on_disk.contains(b.name))
+                    << qPrintable(b.name) << " was answered saved and is not in the week file: "
+                    << qPrintable(on_disk.join(u' '));
+            }
+        }
+        EXPECT_EQ(QDir(path + QStringLiteral("daten")).entryList({QStringLiteral("2026-11_01.*")}, QDir::Files),
+                  QStringList{QStringLiteral("2026-11_01.tkx")});
+    }
+};
+
+// A station stands still for 11 s after it read and merged week 11, or every data sync it
+// asks for takes 11 s, so that its lock looks left (10 s); another station books the same week
+// 0.5 s after the lock file appeared, takes the lock after the stale age and saves, once or
+// three times in a row. The first station finds its lock taken when it comes to the rename.
+TEST(NetworkShare, AStationWhoseLockWasTakenInsideItsSaveWritesNothingOverTheWeek)
+{
+    struct Case {
+        const char* what;
+        QString setting;
+        int bookings; // of the other station
+        Folder folder{};
+        QElapsedTimer since_lock{};
+        int booked = 0;
+    };
+    std::array<Case, 2> cases{{
+        {"a station standing still 11 s after its read", QStringLiteral("KOLVANA_SLOW_SHARE_STALL_MS=11000"), 1},
+        {"a share on which every data sync of a station takes 11 s", QStringLiteral("KOLVANA_SLOW_SHARE_SYNC_MS=11000"),
+         3},
+    }};
+    for (Case& c : cases)
+        c.folder.book(QStringLiteral("Anna"), 1, share({c.setting}));
+    // all cases at once, each in its own folder
+    EXPECT_TRUE(wait_until([&] {
+        bool all = true;
+        for (Case& c : cases) {
+            if (!c.since_lock.isValid() && c.folder.has(lock11))
+                c.since_lock.start();
+            QProcess& last = *c.folder.bookings.back().station;
+            const bool next = c.booked < c.bookings && (c.booked == 0 || !running(last));
+            if (next && c.since_lock.isValid() && c.since_lock.elapsed() >= 500) {
+                ++c.booked;
+                c.folder.book(QStringLiteral("Bert%1").arg(c.booked), 1 + c.booked, share());
+            }
+            all &= (c.booked == c.bookings || (!c.since_lock.isValid() && !running(last))) && c.folder.done();
+        }
+        return all;
+    }));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.booked, c.bookings) << "the first station's lock file was never seen";
+        for (int i = 1; i <= c.bookings; ++i)
+            EXPECT_EQ(c.folder.exit_code(QStringLiteral("Bert%1").arg(i)), 0)
+                << "a booking of the other station failed";
+        c.folder.check();
+    }
+}
+
+// A station whose clock is 60 s ahead of the file server's, or 60 s behind, books week 11:
+// while another station holds the week's lock for 2 s (stopped inside its save) it waits, and
+// both are saved; a lock left there by another computer (its process id is none here) it takes
+// within the wait for a lock, long before its clock would call the lock old.
+TEST(NetworkShare, AStationWhoseClockIsOffTheServersTakesNoLiveLockAndWaitsNotLongOnALeftOne)
+{
+    struct Case {
+        const char* what;
+        int clock_s;
+        Folder live{}, left{};
+        QElapsedTimer held{};
+    };
+    std::array<Case, 2> cases{{{"a clock 60 s ahead", 60}, {"a clock 60 s behind", -60}}};
+    const QByteArray another_computer = "2147483646\nkolvana\npraxis-pc2\n0123456789abcdef0123456789abcdef\n"
+                                        "01234567-89ab-cdef-0123-456789abcdef\n";
+    const QString hold = QStringLiteral("anna.hold");
+    auto off = [](const Case& c) { return share({QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S=%1").arg(c.clock_s)}); };
+    for (Case& c : cases) {
+        c.live.book(QStringLiteral("Anna"), 1, share(), {QStringLiteral("--hold"), c.live.path + hold});
+        QFile lock(c.left.path + lock11);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(another_computer) == another_computer.size());
+        lock.close();
+        c.left.book(QStringLiteral("Bert"), 2, off(c));
+    }
+    EXPECT_TRUE(wait_until([&] {
+        bool all = true;
+        for (Case& c : cases) {
+            if (!c.held.isValid() && c.live.has(hold)) {
+                c.held.start();
+                c.live.book(QStringLiteral("Bert"), 2, off(c));
+            }
+            if (c.held.isValid() && c.held.elapsed() >= 2000)
+                QFile::remove(c.live.path + hold);
+            const bool stood = c.held.isValid() || !running(*c.live.bookings.front().station);
+            all &= stood && c.live.done() && c.left.done();
+        }
+        return all;
+    }));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.held.isValid()) << "the first station never stood inside its save";
+        EXPECT_EQ(c.live.exit_code(QStringLiteral("Anna")), 0) << "the save of the station holding the lock failed";
+        EXPECT_EQ(c.live.exit_code(QStringLiteral("Bert")), 0) << "the save of the station with the clock off failed";
+        EXPECT_EQ(c.left.exit_code(QStringLiteral("Bert")), 0) << "the left lock was not taken within the wait";
+        c.live.check();
+        c.left.check();
+    }
+}
+
+} // namespace
