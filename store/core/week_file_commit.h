@@ -31,6 +31,9 @@ struct SaveRun {
     QStringList failed;
     int error = 0;
     bool held = false; // a file waits for a failed one
+    // The commit file of a save left by a crash, when it kept this save of several files from
+    // writing its own (its path)
+    QString left_commit;
 
     void fail(int number, const QString& name)
     {
