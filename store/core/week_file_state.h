@@ -21,7 +21,8 @@ struct WeekFileState {
     QStringList damaged;
     QStringList uncopied;
     // Week files that an interrupted save was to replace and that changed after it: its new
-    // content was copied aside and not put in place. Kept over the load until reported.
+    // content was copied aside and not put in place. Read from the note (aside_note_name()) once
+    // the commit file is gone; kept over the load until reported.
     QStringList commit_left_out;
     // The commit file of an interrupted save that could not be read or carried out: moved into
     // the damaged files' folder, or, when that failed too, left in place (`commit_unmoved`).
