@@ -175,7 +175,7 @@ void write_files(std::vector<PlannedFile>& files, SaveRun& run)
     } catch (const vb::Error& e) {
         for (const PlannedFile* f : staged)
             run.fail(e.number(), f->name());
-        if (sys::exists(left_commit))
+        if (e.number() == 58 && sys::exists(left_commit))
             run.left_commit = left_commit;
         return;
     }

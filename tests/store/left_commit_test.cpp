@@ -384,6 +384,49 @@ TEST_F(LeftCommitFileTest, ASaveOfSeveralWeeksNeverWritesItsCommitFileOverALeftO
     EXPECT_EQ(year_records(1, 12, 2, 1), QStringLiteral("0540-1Zwölf"));
 }
 
+// A left save begun before its crash (week 10 renamed), with week 11 written after it and week
+// 12 not yet renamed, whose start could not keep week 11 aside: the program has read week 12
+// as it is, so the save in the session that tries the left one again puts nothing of it in
+// place; week 12's new content is kept aside with week 11's, and the session's week 12 saved.
+TEST_F(LeftCommitFileTest, ASaveInTheSessionPutsNothingOfALeftSaveUnderWhatItRead)
+{
+    const QByteArray week_12 = "2024,12,1\r\n12,1,480,\"-1Alt12\"\r\n", new_week_12 = "2024,12,1\r\n12,1,480,\"-1Neu12\"\r\n";
+    put(QStringLiteral("2024-10_01.tkx"), "2024,10,1\r\n10,1,480,\"-1Neu10\"\r\n");
+    put(QStringLiteral("2024-11_01.tkx"), week_11);
+    put(QStringLiteral("2024-12_01.tkx"), week_12);
+    put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), new_week_11);
+    put(QStringLiteral("2024-12_01.tkx.Ij56Kl"), new_week_12);
+    put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
+                                              + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1("2024,11,1\r\n")
+                                              + "\nR\t2024-12_01.tkx.Ij56Kl\t2024-12_01.tkx\t" + sha1(week_12) + "\nend\n");
+    put(QStringLiteral("beschädigt"), "a file in the folder's place");
+    start();
+    ASSERT_TRUE(QFile::exists(data_folder + QStringLiteral("kolvana.commit")));
+    ASSERT_EQ(year_records(1, 12, 1, 1), QStringLiteral("0480-1Alt12"));
+    year_records(1, 12, 2, 1) = QStringLiteral("0540-1Zwoelf");
+    year_records(1, 12, 0, 0) = QStringLiteral("1");
+    year_records(1, 13, 2, 1) = QStringLiteral("0540-1Dreizehn");
+    year_records(1, 13, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+
+    QFile::remove(data_folder + QStringLiteral("beschädigt"));
+    forms::headless().message_boxes.clear();
+    tksubs.docsave(0, 0, 0);
+    EXPECT_EQ(data_changed, 0);
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx 2024-12_01.tkx 2024-13_01.tkx");
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), week_11);
+    const QByteArray saved_12 = sys::read_all(data_folder + QStringLiteral("2024-12_01.tkx"));
+    EXPECT_TRUE(saved_12.contains("-1Alt12") && saved_12.contains("-1Zwoelf") && !saved_12.contains("-1Neu12")) << saved_12.toStdString();
+    QStringList kept = files(copies());
+    ASSERT_EQ(kept.size(), 2) << kept.join(u' ').toStdString();
+    EXPECT_EQ(sys::read_all(copies() + kept[0]), new_week_11);
+    EXPECT_EQ(sys::read_all(copies() + kept[1]), new_week_12);
+    const QStringList& told = forms::headless().message_boxes;
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("2024-11_01.tkx")) && told[0].contains(QStringLiteral("2024-12_01.tkx")))
+        << told[0].toStdString();
+}
+
 // A left save whose rename fails at the start (an immutable week file) stays as it is for the
 // next start, told at each with its commit file's place; once the rename works, a start
 // finishes it and says nothing.
