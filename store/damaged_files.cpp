@@ -6,14 +6,17 @@
 #include "store/dateien.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace planner {
 
-void DateienForm::report_damaged_files()
+namespace {
+
+// The messages of an interrupted save: the weeks whose new content was kept aside (told once,
+// then their note goes), or the save that stays for the next start.
+void report_commit(const QString& folder, bool english)
 {
     WeekFileState& state = week_file_state();
-    const bool english = ui_language == QStringLiteral("eng");
-    const QString folder = QDir::toNativeSeparators(damaged_folder(data_folder.isEmpty() ? sys::data_folder() : data_folder));
     if (!state.commit_left_out.isEmpty()) {
         QString text = english ? QStringLiteral("A save that was interrupted (the program ended during it) was not completed, "
                                                 "because appointment files were changed after it began. The appointment "
@@ -28,6 +31,26 @@ void DateienForm::report_damaged_files()
                         : QStringLiteral("\n\nBitte prüfen Sie die Termine dieser Wochen.");
         state.commit_left_out.clear();
         forms::msgbox(text, english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
+        if (!state.commit_note.isEmpty())
+            QFile::remove(state.commit_note);
+        state.commit_note.clear();
+    }
+    if (!state.commit_unfinished.isEmpty() && !state.commit_not_replaced.isEmpty()) {
+        const QString commit = QDir::toNativeSeparators(state.commit_unfinished);
+        const QString at = QDir::toNativeSeparators(state.commit_not_replaced);
+        state.commit_unfinished.clear();
+        state.commit_not_replaced.clear();
+        const QString text
+            = english ? QStringLiteral("A save that was interrupted (the program ended during it) could not be completed, "
+                                       "because this could not be written:\n    %1\nThe interrupted save stays with its "
+                                       "files in the data folder as\n    %2\nand is tried again at the next start.\n\n"
+                                       "Please make sure that the data folder can be written to.")
+                      : QStringLiteral("Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) konnte "
+                                       "nicht zu Ende geführt werden, weil sich dies nicht schreiben ließ:\n    %1\nDie "
+                                       "unterbrochene Speicherung bleibt mit ihren Dateien im Datenordner als\n    %2\nund "
+                                       "wird beim nächsten Start wieder versucht.\n\nBitte sorgen Sie dafür, dass in den "
+                                       "Datenordner geschrieben werden kann.");
+        forms::msgbox(text.arg(at, commit), english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
     }
     if (!state.commit_unfinished.isEmpty()) {
         const QString commit = QDir::toNativeSeparators(state.commit_unfinished);
@@ -47,10 +70,11 @@ void DateienForm::report_damaged_files()
                                        "sorgen Sie dafür, dass in den Ordner\n    %1\ngeschrieben werden kann.");
         forms::msgbox(text.arg(folder, commit), english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
     }
-    // a commit file that could not be read or carried out is told of once, with the week files
-    const QStringList damaged = state.commit_damaged + state.damaged, uncopied = state.commit_unmoved + state.uncopied;
-    state.commit_damaged.clear();
-    state.commit_unmoved.clear();
+}
+
+// The files that could not be read whole, and those of them that could not be copied aside.
+void report_damaged(const QString& folder, bool english, const QStringList& damaged, const QStringList& uncopied)
+{
     if (damaged.isEmpty())
         return;
     QStringList copied = damaged;
@@ -71,6 +95,46 @@ void DateienForm::report_damaged_files()
     text += english ? QStringLiteral("\n\nPlease check the appointments of these weeks.")
                     : QStringLiteral("\n\nBitte prüfen Sie die Termine dieser Wochen.");
     forms::msgbox(text, english ? QStringLiteral("damaged files") : QStringLiteral("beschädigte Dateien"));
+}
+
+} // namespace
+
+void DateienForm::report_damaged_files()
+{
+    WeekFileState& state = week_file_state();
+    const bool english = ui_language == QStringLiteral("eng");
+    const QString folder = QDir::toNativeSeparators(damaged_folder(data_folder.isEmpty() ? sys::data_folder() : data_folder));
+    report_commit(folder, english);
+    // a commit file that could not be read or carried out is told of once, with the week files
+    const QStringList damaged = state.commit_damaged + state.damaged, uncopied = state.commit_unmoved + state.uncopied;
+    state.commit_damaged.clear();
+    state.commit_unmoved.clear();
+    report_damaged(folder, english, damaged, uncopied);
+}
+
+void DateienForm::report_left_commit(const QString& in_the_way)
+{
+    WeekFileState& state = week_file_state();
+    const bool english = ui_language == QStringLiteral("eng");
+    const QString folder = QDir::toNativeSeparators(damaged_folder(data_folder.isEmpty() ? sys::data_folder() : data_folder));
+    report_commit(folder, english);
+    report_damaged(folder, english, state.commit_damaged, state.commit_unmoved);
+    state.commit_damaged.clear();
+    state.commit_unmoved.clear();
+    if (in_the_way.isEmpty())
+        return;
+    const QString text
+        = english ? QStringLiteral("The appointments were not saved: a save that was interrupted earlier (the program "
+                                   "ended during it) is still in the data folder as\n    %1\nand could neither be "
+                                   "completed nor kept in the folder\n    %2\nYour changes are kept in the program.\n\n"
+                                   "Please make sure that the folder\n    %2\ncan be written to, then save again.")
+                  : QStringLiteral("Die Termine wurden nicht gespeichert: Eine früher unterbrochene Speicherung (das "
+                                   "Programm wurde währenddessen beendet) liegt noch im Datenordner als\n    %1\nund "
+                                   "ließ sich weder zu Ende führen noch im Ordner\n    %2\nablegen. Ihre Änderungen "
+                                   "bleiben im Programm erhalten.\n\nBitte sorgen Sie dafür, dass in den Ordner\n    "
+                                   "%2\ngeschrieben werden kann, und speichern Sie dann erneut.");
+    forms::msgbox(text.arg(QDir::toNativeSeparators(in_the_way), folder),
+                  english ? QStringLiteral("data not saved") : QStringLiteral("Daten nicht gespeichert"));
 }
 
 } // namespace planner

@@ -36,6 +36,10 @@ public:
     // (each copied unchanged into the data folder's "beschädigt"), and one listing the week
     // files an interrupted save was not finished over; nothing when there were none.
     void report_damaged_files();
+    // After a save that met a save left by a crash: what became of it (its new content kept
+    // aside, or its commit file set aside as damaged); with `in_the_way`, the commit file (its
+    // path) that kept the save of several week files from being written.
+    void report_left_commit(const QString& in_the_way);
     // Fills the past-records view's week lists from main.File1.
     void Lbox1();
     // Empties the week slot lent to the past-records view and fills it again with the

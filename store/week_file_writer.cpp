@@ -1,6 +1,7 @@
 // Saving week files: every dirty week or one, the single-user files committed together (the
 // core builds and commits them), failures reported together.
 #include "platform/vb/vb.h"
+#include "store/dateien.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"
 #include "store/netz.h"
@@ -22,10 +23,13 @@ namespace {
 
 bool english() { return ui_language == QLatin1String("eng"); }
 
-// Reports the files a save could not write, all in one error window.
+// Reports the files a save could not write, all in one error window, and what became of a
+// save left by a crash that the save met; a save of several files that such a save kept from
+// being written is told with a message of its own.
 void report(const SaveRun& run)
 {
-    if (run.failed.isEmpty())
+    dateien.report_left_commit(run.left_commit);
+    if (run.failed.isEmpty() || !run.left_commit.isEmpty())
         return;
     QString names = run.failed.first();
     if (run.failed.size() == 2)

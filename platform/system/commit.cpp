@@ -117,6 +117,19 @@ FolderCommit::~FolderCommit()
         QFile::remove(folder_ + f.temp);
 }
 
+bool FolderCommit::drop_commit_file(const QString& path) const
+{
+    QFile::remove(path);
+    if (exists(path))
+        return false;
+    try {
+        sync_folder(folder_);
+    } catch (const vb::Error&) {
+        return false; // it may come back with a crash: its temporary files go as stale ones
+    }
+    return true;
+}
+
 void FolderCommit::stage(const QString& name, const QByteArray& bytes)
 {
     drop(name);
@@ -158,9 +171,13 @@ void FolderCommit::commit(QStringList& failed)
     for (const QString& name : removals_)
         if (exists(folder_ + name))
             removals << name;
-    removals_.clear();
     // one rename is whole by itself
     auto journal_needed = [&] { return !commit_name_.isEmpty() && (files_.size() > 1 || !removals.isEmpty()); };
+    const QString commit_path = folder_ + commit_name_;
+    // a commit file left by a crash names temporaries of its own: it stays until it is finished
+    if (journal_needed() && (exists(commit_path) || QFileInfo(commit_path).isSymLink()))
+        vb::raise(58);
+    removals_.clear();
     if (journal_needed()) {
         // A file whose target holds its new content already is left as it is, so that every
         // rename of a commit changes its target: a finishing tells a rename done from a
@@ -178,7 +195,6 @@ void FolderCommit::commit(QStringList& failed)
     if (files_.empty() && removals.isEmpty())
         return;
     const bool journal = journal_needed();
-    const QString commit_path = folder_ + commit_name_;
     if (journal) {
         QByteArray plan = first_line + '\n';
         for (const File& f : files_)
@@ -190,15 +206,27 @@ void FolderCommit::commit(QStringList& failed)
             vb::raise(7);
         // the temporary files' data are synced; the folder sync of this write makes their
         // names and the commit file durable together
-        write_all_atomic(commit_path, plan);
+        try {
+            write_all_atomic(commit_path, plan);
+        } catch (const vb::Error&) {
+            // renamed into place though its folder sync failed: it goes before its temporary
+            // files (the destructor's), or they stay with it
+            if (exists(commit_path) && !drop_commit_file(commit_path))
+                files_.clear();
+            throw;
+        }
         if (after_commit_file_hook())
             after_commit_file_hook()();
     }
+    QStringList not_renamed; // their temporary files, named by the commit file
     for (const File& f : files_) {
         try {
             rename_replacing(folder_ + f.temp, folder_ + f.name);
         } catch (const vb::Error&) {
-            QFile::remove(folder_ + f.temp);
+            if (journal)
+                not_renamed << f.temp;
+            else
+                QFile::remove(folder_ + f.temp);
             failed << f.name;
         }
     }
@@ -216,10 +244,17 @@ void FolderCommit::commit(QStringList& failed)
         // the commit file stays: the next start does the renames again where they were lost
         return;
     }
-    QFile::remove(commit_path);
+    if (not_renamed.isEmpty()) {
+        QFile::remove(commit_path);
+        return;
+    }
+    if (drop_commit_file(commit_path))
+        for (const QString& temp : not_renamed)
+            QFile::remove(folder_ + temp);
 }
 
-LeftCommit finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside)
+LeftCommit finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside, Finish how,
+                         QString* not_replaced)
 {
     const QString commit_path = folder + commit_name;
     if (!exists(commit_path))
@@ -256,7 +291,9 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
     }
     for (const Step& step : plan.removals)
         incomplete |= exists(folder + step.name) && !unchanged(step);
-    if (incomplete && !begun)
+    if (how == Finish::aside)
+        incomplete = true;
+    if (incomplete && (!begun || how == Finish::aside))
         std::fill(keep.begin(), keep.end(), true);
     // what is left out is kept aside before anything changes
     bool damaged = false;
@@ -285,6 +322,10 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
         try {
             rename_replacing(folder + step.temp, folder + step.name);
         } catch (const vb::Error&) {
+            // the renames done and the one left are decided the same way at the next start
+            if (not_replaced)
+                *not_replaced = step.name;
+            return LeftCommit::failed;
         }
     }
     // a removed file's entries are in a file renamed with it: nothing goes unless all came
@@ -294,11 +335,13 @@ LeftCommit finish_commit(const QString& folder, const QString& commit_name, cons
     try {
         sync_folder(folder);
     } catch (const vb::Error&) {
-        return LeftCommit::left; // done again at the next start
+        return LeftCommit::failed; // done again at the next start
     }
     if (damaged)
         return LeftCommit::damaged;
     QFile::remove(commit_path);
+    if (exists(commit_path))
+        return LeftCommit::failed;
     if (kept.isEmpty())
         return LeftCommit::finished;
     try {

@@ -8,6 +8,11 @@
 // finds a commit file finishes it (finish_commit) before it reads the folder, but never over a
 // target that changed after the commit file was written. One file with nothing to remove is
 // a plain durable replace, without a commit file.
+//
+// A commit file is never written over a left one, and while a commit file names a temporary
+// file, nothing but that file's own rename takes it away: a temporary file not renamed goes
+// only once the commit file is gone and its removal synced. So a finishing may take a
+// temporary file that is gone for a rename that was done.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,11 +42,15 @@ public:
 
     // Puts the staged files in place and does the removals. A staged file that its target
     // holds already when a commit file is to be written is left out (its target stays as it
-    // is). Raises vb::Error when the commit file cannot be written (nothing changed then). A
-    // rename that fails afterwards leaves its old file; its name is handed back in `failed`.
+    // is). Raises vb::Error when the commit file cannot be written (nothing changed then), 58
+    // when one is needed and a commit file left by a crash is in its place. A rename that fails
+    // afterwards leaves its old file; its name is handed back in `failed`.
     void commit(QStringList& failed);
 
 private:
+    // Removes the commit file at `path` and syncs the folder; false when it may still be there.
+    bool drop_commit_file(const QString& path) const;
+
     struct File {
         QString name, temp;
         QByteArray after, before = {}; // the states of its new content and of its target
@@ -71,9 +80,16 @@ enum class LeftCommit {
     none,     // no commit file
     finished, // done, the commit file is gone
     left,     // the commit file stays for the next start (a new content could not be kept)
+    failed,   // the commit file stays for the next start (a rename, the folder's sync or the
+              // commit file's removal failed)
     damaged,  // the commit file cannot be read or carried out: it stays for the caller to set
               // aside, and its temporary files are no longer its own
 };
+
+// How finish_commit deals with the targets: as a start does before it reads the folder, or
+// as a program that has read the folder already does: it puts nothing in place, and every new
+// content goes to keep_aside.
+enum class Finish { in_place, aside };
 
 // Finishes a commit of `folder` that a crash interrupted: the renames whose temporary file is
 // still there, the removals, then the commit file goes.
@@ -84,11 +100,14 @@ enum class LeftCommit {
 // having been renamed counts as changed, as does one larger than commit_read_limit. The new
 // content of each target left out goes to `keep_aside`; its temporary file is removed only
 // after the commit file, so that a finishing cut at any point is decided the same way at the
-// next start. When one cannot be kept, nothing more is done and the commit file stays.
+// next start. When one cannot be kept, nothing more is done and the commit file stays. A
+// rename that fails stops the finishing too (its target in `not_replaced`): what was done and
+// what was not are decided the same way at the next start.
 // A commit file that is not whole, larger than commit_read_limit, not a plain file or naming
 // what is no file of the folder, or one whose new content to keep aside cannot be read, is
 // damaged: nothing (more) of it is done.
-LeftCommit finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside = {});
+LeftCommit finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside = {},
+                         Finish how = Finish::in_place, QString* not_replaced = nullptr);
 // The temporary files named by a whole commit file of `folder` (they must not be removed as
 // stale).
 QStringList commit_temporaries(const QString& folder, const QString& commit_name);

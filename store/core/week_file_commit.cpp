@@ -11,7 +11,9 @@
 #include "store/core/cell_string.h"
 #include "store/core/model.h"
 #include "store/core/week_file_state.h"
+#include "store/core/week_window.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -139,6 +141,15 @@ void write_files(std::vector<PlannedFile>& files, SaveRun& run)
         data_changed = 0;
         return;
     }
+    // A save left by a crash that its start could not finish is tried again, now without
+    // putting anything under what this program read: what is left of it is kept aside.
+    const QString left_commit = run.folder + commit_file_name();
+    if (sys::exists(left_commit) || QFileInfo(left_commit).isSymLink()) {
+        WeekFileState& state = week_file_state();
+        weekload::finish_left_commit(run.folder, sys::Finish::aside);
+        state.commit_unfinished.clear(); // told with the save, when it stays in its way
+        state.commit_not_replaced.clear();
+    }
     sys::FolderCommit commit(run.folder, commit_file_name());
     std::vector<PlannedFile*> staged;
     QSet<QByteArray> not_written; // what the failed files were to gain
@@ -164,6 +175,8 @@ void write_files(std::vector<PlannedFile>& files, SaveRun& run)
     } catch (const vb::Error& e) {
         for (const PlannedFile* f : staged)
             run.fail(e.number(), f->name());
+        if (e.number() == 58 && sys::exists(left_commit))
+            run.left_commit = left_commit;
         return;
     }
     for (const PlannedFile* f : staged) {

@@ -31,6 +31,9 @@ struct SaveRun {
     QStringList failed;
     int error = 0;
     bool held = false; // a file waits for a failed one
+    // The commit file of a save left by a crash, when it kept this save of several files from
+    // writing its own (its path)
+    QString left_commit;
 
     void fail(int number, const QString& name)
     {
@@ -46,7 +49,10 @@ SaveRun start_run();
 // Writes the given files together: all of them are written beside their targets first, then
 // committed at once, so that a crash leaves the old set or the new one. A file that lost an
 // appointment which a failed file was to gain waits, marked, for that file: the appointment
-// stays on disk in its old place. Failures are noted in `run`, not reported.
+// stays on disk in its old place. A save left by a crash whose commit file is still there is
+// tried again first, putting nothing of it in place (what this program read stays as it is,
+// the rest is kept aside); while it stays, a save that needs a commit file writes nothing.
+// Failures are noted in `run`, not reported.
 void write_files(std::vector<PlannedFile>& files, SaveRun& run);
 
 } // namespace planner::weekfiles

@@ -79,6 +79,35 @@ bool move_damaged_file(const QString& data_folder, const QString& name)
     }
 }
 
+QStringList noted_aside(const QString& data_folder)
+{
+    QStringList names;
+    try {
+        // a note holds a line for each week file of a save at most
+        const QString path = data_folder + aside_note_name();
+        if (sys::exists(path))
+            for (const QString& line : QString::fromUtf8(sys::read_at_most(path, qint64(8) << 20)).split(u'\n'))
+                if (!line.isEmpty() && !names.contains(line))
+                    names << line;
+    } catch (const vb::Error&) {
+    }
+    return names;
+}
+
+bool note_kept_aside(const QString& data_folder, const QString& name)
+{
+    QStringList names = noted_aside(data_folder);
+    if (names.contains(name))
+        return true;
+    names << name;
+    try {
+        sys::write_all_atomic(data_folder + aside_note_name(), (names.join(u'\n') + u'\n').toUtf8());
+        return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
 void remove_stale_temporaries(const QString& data_folder, const QStringList& names)
 {
     const QDateTime limit = QDateTime::currentDateTime().addSecs(-60);

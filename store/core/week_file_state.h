@@ -21,16 +21,21 @@ struct WeekFileState {
     QStringList damaged;
     QStringList uncopied;
     // Week files that an interrupted save was to replace and that changed after it: its new
-    // content was copied aside and not put in place. Kept over the load until reported.
+    // content was copied aside and not put in place. Read from the note (aside_note_name()) once
+    // the commit file is gone; kept over the load until reported.
     QStringList commit_left_out;
     // The commit file of an interrupted save that could not be read or carried out: moved into
     // the damaged files' folder, or, when that failed too, left in place (`commit_unmoved`).
     // Kept over the load until reported with the damaged files.
     QStringList commit_damaged, commit_unmoved;
     // The commit file (its path) of an interrupted save that stays for the next start, because
-    // what it would have put over a changed week file could not be copied aside. Kept over the
-    // load until reported.
+    // what it would have put over a changed week file could not be copied aside, or a file of
+    // the data folder could not be replaced (`commit_not_replaced`, its name; empty when the
+    // folder could not be synced). Kept over the load until reported.
     QString commit_unfinished;
+    QString commit_not_replaced;
+    // The note of `commit_left_out` in the data folder (its path), removed once they are told.
+    QString commit_note;
 
     void forget_files()
     {
@@ -55,6 +60,14 @@ bool move_damaged_file(const QString& data_folder, const QString& name);
 // The names for a message, each on a line of its own after `line_end`: the first `shown`, and
 // when there are more a line with the count of the rest.
 QString listed(const QStringList& names, const QString& line_end = QStringLiteral("\n"), int shown = 12);
+// The note in the data folder of the week files whose new content a finished interrupted save
+// kept in damaged_folder(): written before the commit file goes, and removed once they were
+// told, so that they are told though a start ends before it tells them. One name a line.
+inline QString aside_note_name() { return QStringLiteral("kolvana.beiseite"); }
+// Adds `name` to the note (made durable); false when it could not be written.
+bool note_kept_aside(const QString& data_folder, const QString& name);
+// The names of the note; none when there is none.
+QStringList noted_aside(const QString& data_folder);
 // Removes those of the named temporary files of an interrupted save ("*.tkx.XXXXXX", the
 // commit file's) that are older than a minute.
 void remove_stale_temporaries(const QString& data_folder, const QStringList& names);

@@ -12,6 +12,7 @@
 #include "store/core/week_file_state.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <utility>
 #include <vector>
@@ -20,41 +21,59 @@ namespace planner::weekload {
 
 using namespace weekfiles;
 
+void finish_left_commit(const QString& folder, sys::Finish how)
+{
+    WeekFileState& state = week_file_state();
+    if (!sys::exists(folder + commit_file_name()) && !QFileInfo(folder + commit_file_name()).isSymLink()) {
+        state.commit_left_out = noted_aside(folder);
+        if (!state.commit_left_out.isEmpty())
+            state.commit_note = folder + aside_note_name();
+        return;
+    }
+    bool not_kept = false;
+    const auto keep_aside = [&](const QString& name, const QByteArray& bytes) {
+        // noted before the commit file goes, so that a start ending before it tells of the
+        // copy leaves it to the next one
+        if (!keep_damaged_copy(folder, name, bytes) || !note_kept_aside(folder, name)) {
+            not_kept = true;
+            return false;
+        }
+        return true;
+    };
+    QString not_replaced;
+    const sys::LeftCommit done = sys::finish_commit(folder, commit_file_name(), keep_aside, how, &not_replaced);
+    if (done == sys::LeftCommit::damaged) {
+        state.commit_damaged << commit_file_name();
+        if (!move_damaged_file(folder, commit_file_name()))
+            state.commit_unmoved << commit_file_name();
+    } else if (done == sys::LeftCommit::left || done == sys::LeftCommit::failed) {
+        // nothing more of it was done: told as a save that stays, not as weeks left out (the
+        // note keeps those kept aside so far for the start that finishes it)
+        state.commit_unfinished = folder + commit_file_name();
+        state.commit_not_replaced = not_kept ? QString() : folder + not_replaced; // the folder: its sync failed
+        return;
+    }
+    state.commit_left_out = noted_aside(folder);
+    if (!state.commit_left_out.isEmpty())
+        state.commit_note = folder + aside_note_name();
+}
+
 QStringList list_week_files(const QString& folder)
 {
     // A save of the single-user edition that a crash interrupted is finished first, but never
     // over a week file written after it (a station of the network edition may have saved it
-    // meanwhile): what it would have replaced is kept in the folder of damaged files. A commit
-    // file that cannot be read or carried out goes there itself and is told of with the
-    // damaged week files; its temporary files go as stale ones. One whose new content cannot be
-    // kept aside stays for the next start, told at each. In the network edition each
-    // week is written by itself; a commit file there is left alone.
-    if (!network::edition()) {
-        WeekFileState& state = week_file_state();
-        const qsizetype left_out = state.commit_left_out.size();
-        bool not_kept = false;
-        const auto keep_aside = [&](const QString& name, const QByteArray& bytes) {
-            if (!keep_damaged_copy(folder, name, bytes)) {
-                not_kept = true;
-                return false;
-            }
-            state.commit_left_out << name;
-            return true;
-        };
-        const sys::LeftCommit done = sys::finish_commit(folder, commit_file_name(), keep_aside);
-        if (done == sys::LeftCommit::damaged) {
-            state.commit_damaged << commit_file_name();
-            if (!move_damaged_file(folder, commit_file_name()))
-                state.commit_unmoved << commit_file_name();
-        } else if (done == sys::LeftCommit::left && not_kept) {
-            // nothing of it was done: told as a save that stays, not as weeks left out
-            state.commit_left_out.resize(left_out);
-            state.commit_unfinished = folder + commit_file_name();
-        }
-    }
+    // meanwhile): what it would have replaced is kept in the folder of damaged files, and
+    // noted until it is told. A commit file that cannot be read or carried out goes there
+    // itself and is told of with the damaged week files; its temporary files go as stale ones.
+    // One whose new content cannot be kept aside, or whose rename fails, stays for the next
+    // start, told at each. In the network edition each week is written by itself; a commit
+    // file there is left alone.
+    if (!network::edition())
+        finish_left_commit(folder, sys::Finish::in_place);
     // one pass over the folder: the week files, and temporaries of an interrupted save (of a
-    // week file or of the commit file: "<name>.XXXXXX") or of a week lock's making or removal
-    const QString commit_temporary = commit_file_name() + u'.';
+    // week file, of the commit file or of its note: "<name>.XXXXXX") or of a week lock's
+    // making or removal
+    const QString commit_temporary = commit_file_name() + u'.', note_temporary = aside_note_name() + u'.';
     QStringList names, temporaries;
     try {
         for (QString& name : sys::folder_names(folder)) {
@@ -62,6 +81,7 @@ QStringList list_week_files(const QString& folder)
                 names << std::move(name);
             else if ((name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
                      || (name.size() == commit_temporary.size() + 6 && name.startsWith(commit_temporary))
+                     || (name.size() == note_temporary.size() + 6 && name.startsWith(note_temporary))
                      || network::WeekFileLock::left_beside(name))
                 temporaries << std::move(name);
         }

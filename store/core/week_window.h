@@ -1,5 +1,7 @@
 #pragma once
 // Loading the one-year window from the data folder, and giving a lent slot back to its week.
+#include "platform/system/commit.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -10,6 +12,12 @@ namespace planner::weekload {
 // interrupted is finished and the temporaries of other interrupted saves removed. Gives the
 // folder's week files ("*.tkx") in name order.
 QStringList list_week_files(const QString& folder);
+
+// Finishes a save of the single-user edition left by a crash in `folder` (as
+// sys::finish_commit does it), keeping what it does not put in place in the damaged files'
+// folder, and notes in week_file_state() what is to be told: a start puts what it can in
+// place; a save (sys::Finish::aside) puts nothing under what the program read from the folder.
+void finish_left_commit(const QString& folder, sys::Finish how);
 
 // Erases the store and loads the week files `names` of `folder` that belong to the one-year
 // window starting with the week of `last_week`.

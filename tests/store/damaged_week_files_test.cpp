@@ -172,9 +172,9 @@ TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAre
     EXPECT_TRUE(files(data_folder).filter(QStringLiteral(".tkx.")).isEmpty()); // no temporary file left
 }
 
-// Temporary files of a save killed while writing a week file or the commit file, and what a
-// station killed while making or removing a week lock leaves beside it (an owner file, a lock
-// set aside); never the lock itself.
+// Temporary files of a save killed while writing a week file, the commit file or the note of
+// the contents it kept aside, and what a station killed while making or removing a week lock
+// leaves beside it (an owner file, a lock set aside); never the lock itself, nor the note.
 TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
 {
     put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
@@ -186,8 +186,10 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
     put(QStringLiteral("2024-10_01.lck.rmlock.Uv12Wx"), owner);
     put(QStringLiteral("2024-10_02.lck.Yz34Ab"), owner);
     put(QStringLiteral("2024-10_03.lck"), owner);
+    put(QStringLiteral("kolvana.beiseite"), "2024-10_04.tkx\n");
+    put(QStringLiteral("kolvana.beiseite.Cd56Ef"), "2024-10_04.tkx\n2024-10_05.tkx\n");
     for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl", "2024-10_01.lck.Qr90St",
-                             "2024-10_01.lck.rmlock.Uv12Wx", "2024-10_03.lck"}) {
+                             "2024-10_01.lck.rmlock.Uv12Wx", "2024-10_03.lck", "kolvana.beiseite", "kolvana.beiseite.Cd56Ef"}) {
         QFile old(data_folder + QString::fromLatin1(name));
         ASSERT_TRUE(old.open(QIODevice::ReadWrite));
         old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
@@ -195,7 +197,7 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
     dateien.datladen(QString());
     // those still being written stay
     EXPECT_EQ(files(data_folder), QStringList({"2024-10_02.lck.Yz34Ab", "2024-10_02.tkx.Ef34Gh", "2024-10_03.lck",
-                                               "kolvana.commit.Mn78Op"}));
+                                               "kolvana.beiseite", "kolvana.commit.Mn78Op"}));
 }
 
 // A save of several files interrupted after its commit file was on disk: the next load does

@@ -2,7 +2,8 @@
 // commit naming a target too large to be a week file: the program starts under a memory
 // limit, loads the weeks, carries out nothing of the commit, and says so once. A left commit
 // kept aside beside earlier copies that cannot be read, or not at all when beschädigt cannot
-// be written: then it stays, and each start says where.
+// be written, or whose rename fails: then it stays, each start says where, and no save writes
+// over it. New contents kept aside are told once, though the start that kept them ended first.
 #include "platform/system/files.h"
 #include "support/started_program.h"
 
@@ -10,7 +11,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -121,6 +126,37 @@ protected:
 };
 
 QByteArray sha1(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex(); }
+
+// A file made immutable (chattr +i: no rename over it, even by root) while this lives, where
+// the process may do so.
+class Immutable {
+public:
+    explicit Immutable(const QString& path) : path_(path) { made = set(true); }
+    ~Immutable() { release(); }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    void release()
+    {
+        if (made)
+            set(false);
+        made = false;
+    }
+    bool made = false;
+
+private:
+    bool set(bool on) const
+    {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+    QString path_;
+};
 
 const QByteArray week_10 = "2024,10,1\r\n10,1,480,\"-1Alt\"\r\n", week_11 = "2024,11,1\r\n11,1,480,\"-1Elf\"\r\n";
 const QByteArray new_week_11 = "2024,11,1\r\n11,1,480,\"-1Neu\"\r\n";
@@ -296,6 +332,169 @@ TEST_F(LeftCommitFileTest, ALeftSaveThatCannotBeKeptAsideIsToldAtEachStart)
         ASSERT_EQ(forms::headless().message_boxes.size(), 1);
         EXPECT_TRUE(forms::headless().message_boxes[0].contains(c.english ? QStringLiteral("interrupted") : QStringLiteral("unterbrochene")));
     }
+}
+
+// A left save that cannot be kept aside stays in the data folder. A save of several weeks in
+// the session never writes its own commit file over it (the left one's temporary files would
+// go as stale ones): it tries the left one again, and while that still stays, it writes
+// nothing, says so naming the left commit file and keeps the changes; once beschädigt can be
+// written, the next save keeps the left one aside, says so, and saves.
+TEST_F(LeftCommitFileTest, ASaveOfSeveralWeeksNeverWritesItsCommitFileOverALeftOne)
+{
+    leave_a_commit_over_a_changed_week();
+    put(QStringLiteral("beschädigt"), "a file in the folder's place");
+    start();
+    const QString commit = data_folder + QStringLiteral("kolvana.commit");
+    auto commit_file = [&] { return QFile::exists(commit) ? sys::read_all(commit) : QByteArray("<none>"); };
+    const QByteArray left = commit_file();
+    const QStringList left_files = files(data_folder);
+    auto book = [](int week, const QString& cell) {
+        year_records(1, week, 2, year_records.count(1, week, 2) + 1) = cell;
+        year_records(1, week, 0, 0) = QStringLiteral("1");
+        data_changed = -1;
+    };
+    book(10, QStringLiteral("0540-1Zehn"));
+    book(12, QStringLiteral("0540-1Zwölf"));
+
+    forms::headless().message_boxes.clear();
+    tksubs.docsave(0, 0, 0);
+    EXPECT_EQ(commit_file().toStdString(), left.toStdString());
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), left_files.join(u' ').toStdString());
+    EXPECT_NE(data_changed, 0);
+    const QStringList& told = forms::headless().message_boxes;
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(commit))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("nicht gespeichert"))) << told[0].toStdString();
+
+    QFile::remove(data_folder + QStringLiteral("beschädigt"));
+    forms::headless().message_boxes.clear();
+    tksubs.docsave(0, 0, 0);
+    EXPECT_EQ(data_changed, 0);
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx 2024-12_01.tkx");
+    EXPECT_EQ(files(copies()).size(), 2);
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("unterbrochene Speicherung"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("2024-10_01.tkx")) && told[0].contains(QStringLiteral("2024-11_01.tkx")));
+
+    forms::headless().message_boxes.clear();
+    start();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(year_records(1, 10, 1, 1), QStringLiteral("0480-1Alt"));
+    EXPECT_EQ(year_records(1, 10, 2, 1), QStringLiteral("0540-1Zehn"));
+    EXPECT_EQ(year_records(1, 12, 2, 1), QStringLiteral("0540-1Zwölf"));
+}
+
+// A left save begun before its crash (week 10 renamed), with week 11 written after it and week
+// 12 not yet renamed, whose start could not keep week 11 aside: the program has read week 12
+// as it is, so the save in the session that tries the left one again puts nothing of it in
+// place; week 12's new content is kept aside with week 11's, and the session's week 12 saved.
+TEST_F(LeftCommitFileTest, ASaveInTheSessionPutsNothingOfALeftSaveUnderWhatItRead)
+{
+    const QByteArray week_12 = "2024,12,1\r\n12,1,480,\"-1Alt12\"\r\n", new_week_12 = "2024,12,1\r\n12,1,480,\"-1Neu12\"\r\n";
+    put(QStringLiteral("2024-10_01.tkx"), "2024,10,1\r\n10,1,480,\"-1Neu10\"\r\n");
+    put(QStringLiteral("2024-11_01.tkx"), week_11);
+    put(QStringLiteral("2024-12_01.tkx"), week_12);
+    put(QStringLiteral("2024-11_01.tkx.Ef34Gh"), new_week_11);
+    put(QStringLiteral("2024-12_01.tkx.Ij56Kl"), new_week_12);
+    put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
+                                              + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1("2024,11,1\r\n")
+                                              + "\nR\t2024-12_01.tkx.Ij56Kl\t2024-12_01.tkx\t" + sha1(week_12) + "\nend\n");
+    put(QStringLiteral("beschädigt"), "a file in the folder's place");
+    start();
+    ASSERT_TRUE(QFile::exists(data_folder + QStringLiteral("kolvana.commit")));
+    ASSERT_EQ(year_records(1, 12, 1, 1), QStringLiteral("0480-1Alt12"));
+    year_records(1, 12, 2, 1) = QStringLiteral("0540-1Zwoelf");
+    year_records(1, 12, 0, 0) = QStringLiteral("1");
+    year_records(1, 13, 2, 1) = QStringLiteral("0540-1Dreizehn");
+    year_records(1, 13, 0, 0) = QStringLiteral("1");
+    data_changed = -1;
+
+    QFile::remove(data_folder + QStringLiteral("beschädigt"));
+    forms::headless().message_boxes.clear();
+    tksubs.docsave(0, 0, 0);
+    EXPECT_EQ(data_changed, 0);
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx 2024-12_01.tkx 2024-13_01.tkx");
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), week_11);
+    const QByteArray saved_12 = sys::read_all(data_folder + QStringLiteral("2024-12_01.tkx"));
+    EXPECT_TRUE(saved_12.contains("-1Alt12") && saved_12.contains("-1Zwoelf") && !saved_12.contains("-1Neu12")) << saved_12.toStdString();
+    QStringList kept = files(copies());
+    ASSERT_EQ(kept.size(), 2) << kept.join(u' ').toStdString();
+    EXPECT_EQ(sys::read_all(copies() + kept[0]), new_week_11);
+    EXPECT_EQ(sys::read_all(copies() + kept[1]), new_week_12);
+    const QStringList& told = forms::headless().message_boxes;
+    ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("2024-11_01.tkx")) && told[0].contains(QStringLiteral("2024-12_01.tkx")))
+        << told[0].toStdString();
+}
+
+// A left save whose rename fails at the start (an immutable week file) stays as it is for the
+// next start, told at each with its commit file's place; once the rename works, a start
+// finishes it and says nothing.
+TEST_F(LeftCommitFileTest, ALeftSaveWhoseRenameFailsIsToldAtEachStart)
+{
+    const QByteArray new_week_10 = "2024,10,1\r\n10,1,540,\"-1Neu\"\r\n";
+    put_weeks_and_temporaries();
+    put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), new_week_10);
+    put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
+                                              + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1(week_11) + "\nend\n");
+    Immutable fixed(data_folder + QStringLiteral("2024-11_01.tkx"));
+    if (!fixed.made)
+        GTEST_SKIP() << "no immutable file can be made here (chattr +i needs root on ext4, xfs, tmpfs)";
+    const QStringList& told = forms::headless().message_boxes;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        forms::headless().message_boxes.clear();
+        start();
+        EXPECT_TRUE(QFile::exists(data_folder + QStringLiteral("kolvana.commit")));
+        EXPECT_TRUE(QFile::exists(data_folder + QStringLiteral("2024-11_01.tkx.Ef34Gh")));
+        EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), week_11);
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("konnte nicht zu Ende geführt werden"))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(data_folder + QStringLiteral("kolvana.commit"))))
+            << told[0].toStdString();
+    }
+
+    fixed.release();
+    forms::headless().message_boxes.clear();
+    start();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-10_01.tkx")), new_week_10);
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), new_week_11);
+}
+
+// A start killed when it is to tell of the new contents it kept aside (its commit file gone)
+// leaves that message to the next start, which shows it once.
+TEST_F(LeftCommitFileTest, ContentsKeptAsideAreToldThoughTheStartThatKeptThemEndedFirst)
+{
+    leave_a_commit_over_a_changed_week();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        forms::headless().on_message_box = [](const QString&, const QString&) { ::raise(SIGKILL); };
+        start();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the start showed no message";
+    ASSERT_FALSE(QFile::exists(data_folder + QStringLiteral("kolvana.commit")));
+    ASSERT_EQ(files(copies()).size(), 2);
+
+    const QStringList& told = forms::headless().message_boxes;
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        forms::headless().message_boxes.clear();
+        start();
+        if (run == 2) {
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1) << "not told";
+        EXPECT_TRUE(told[0].contains(QStringLiteral("unterbrochene Speicherung"))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("2024-10_01.tkx")) && told[0].contains(QStringLiteral("2024-11_01.tkx")));
+    }
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
 }
 
 } // namespace

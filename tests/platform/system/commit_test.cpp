@@ -1,7 +1,9 @@
 // Several files of one folder replaced together: nothing changes before the commit, a set
 // left out or abandoned leaves no temporary file, and without a commit name no commit file
-// is ever written; one file with nothing to remove needs none. A commit left by a crash is
-// finished, but never over a target that changed after it.
+// is ever written; one file with nothing to remove needs none; while a commit file is there,
+// the temporary files it names are too. A commit left by a crash is finished, but never over a
+// target that changed after it, and a rename that fails leaves it for the next start.
+#include "failing_calls.h"
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "system_test_util.h"
@@ -113,6 +115,45 @@ TEST_F(FolderCommitTest, OneFileWithNothingToRemoveIsAPlainReplace)
         EXPECT_EQ(bytes(QStringLiteral("a")), "new a");
     }
     sys::after_commit_file_hook() = nullptr;
+}
+
+// A rename or a folder sync that fails while a commit is carried out: as long as the commit
+// file is there, every temporary file it names is there too (nothing but its own rename takes
+// one away), so that a finishing puts all of the commit in place or nothing of it.
+TEST_F(FolderCommitTest, WhileTheCommitFileIsThereTheTemporaryFilesItNamesAreToo)
+{
+    struct Case {
+        const char* what;
+        systest::FailingCalls fail;
+        bool raises;
+    } cases[] = {
+        {"the rename of b fails, then the folder sync after the renames", {"b", 2}, false},
+        {"the folder sync of the commit file fails after its rename", {{}, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& n : names())
+            QFile::remove(path(n));
+        put(QStringLiteral("a"), "old a");
+        put(QStringLiteral("b"), "old b");
+        {
+            sys::FolderCommit commit(folder(), QStringLiteral("kolvana.commit"));
+            commit.stage(QStringLiteral("a"), "new a");
+            commit.stage(QStringLiteral("b"), "new b");
+            const systest::FailingCallsArmed armed(c.fail);
+            QStringList failed;
+            EXPECT_EQ(error_of([&] { commit.commit(failed); }) != 0, c.raises);
+        }
+        // one that is gone was renamed: its target holds its new content
+        for (const QString& temp : sys::commit_temporaries(folder(), QStringLiteral("kolvana.commit"))) {
+            const QString target = temp.chopped(7);
+            EXPECT_TRUE(names().contains(temp) || bytes(target) == "new " + target.toUtf8())
+                << "named by the commit file, but gone: " << temp.toStdString();
+        }
+        sys::finish_commit(folder(), QStringLiteral("kolvana.commit"));
+        const QByteArray a = bytes(QStringLiteral("a")), b = bytes(QStringLiteral("b"));
+        EXPECT_TRUE((a == "old a" && b == "old b") || (a == "new a" && b == "new b")) << a.toStdString() << ", " << b.toStdString();
+    }
 }
 
 class LeftCommitTest : public FolderCommitTest {
@@ -353,6 +394,27 @@ TEST_F(LeftCommitTest, ACommitCutAfterItsFirstRenameIsFinishedThoughAFileWasWrit
     EXPECT_EQ(bytes(QStringLiteral("c")), "new c");
     EXPECT_EQ(kept, QStringList());
     EXPECT_EQ(names(), QStringList({"a", "b", "c"}));
+}
+
+// A rename that fails while a left commit is finished (an immutable target, EIO) stops the
+// finishing: the commit file stays with what is left of it, nothing is removed, and the next
+// finishing, where the rename works, does the rest.
+TEST_F(LeftCommitTest, ARenameThatFailsLeavesTheRestOfTheCommitForTheNextStart)
+{
+    leave_a_commit();
+    {
+        const systest::FailingCallsArmed armed({"b"});
+        EXPECT_NE(sys::finish_commit(folder(), QStringLiteral("kolvana.commit")), sys::LeftCommit::finished);
+    }
+    EXPECT_TRUE(names().contains(QStringLiteral("kolvana.commit")));
+    EXPECT_FALSE(temporary_of(QStringLiteral("b")).isEmpty());
+    EXPECT_EQ(bytes(QStringLiteral("b")), "old b");
+    EXPECT_TRUE(names().contains(QStringLiteral("a_old")));
+
+    EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit")), sys::LeftCommit::finished);
+    EXPECT_EQ(names(), QStringList({"a", "b"}));
+    EXPECT_EQ(bytes(QStringLiteral("a")), "new a");
+    EXPECT_EQ(bytes(QStringLiteral("b")), "new b");
 }
 
 // What cannot be kept aside stays with its commit file for the next start; a commit file of
