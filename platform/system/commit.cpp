@@ -219,6 +219,7 @@ void FolderCommit::commit(QStringList& failed)
             after_commit_file_hook()();
     }
     QStringList not_renamed; // their temporary files, named by the commit file
+    const qsizetype failed_before = failed.size();
     for (const File& f : files_) {
         try {
             rename_replacing(folder_ + f.temp, folder_ + f.name);
@@ -231,9 +232,11 @@ void FolderCommit::commit(QStringList& failed)
         }
     }
     files_.clear();
-    for (const QString& name : removals)
-        if (exists(folder_ + name))
-            QFile::remove(folder_ + name);
+    // an older name form's entries are in a file renamed with it: none goes unless all came
+    if (failed.size() == failed_before)
+        for (const QString& name : removals)
+            if (exists(folder_ + name))
+                QFile::remove(folder_ + name);
     if (!journal) {
         sync_folder(folder_);
         return;

@@ -44,7 +44,8 @@ public:
     // holds already when a commit file is to be written is left out (its target stays as it
     // is). Raises vb::Error when the commit file cannot be written (nothing changed then), 58
     // when one is needed and a commit file left by a crash is in its place. A rename that fails
-    // afterwards leaves its old file; its name is handed back in `failed`.
+    // afterwards leaves its old file; its name is handed back in `failed`, and nothing is
+    // removed then.
     void commit(QStringList& failed);
 
 private:

@@ -156,6 +156,27 @@ TEST_F(FolderCommitTest, WhileTheCommitFileIsThereTheTemporaryFilesItNamesAreToo
     }
 }
 
+// A file of an older name form goes with the commit because the new file holds its entries:
+// when a rename fails, nothing of the older forms goes, whichever file it was.
+TEST_F(FolderCommitTest, ARenameThatFailsKeepsTheOlderNameForms)
+{
+    put(QStringLiteral("a"), "old a");
+    put(QStringLiteral("b_old"), "old b");
+    QStringList failed;
+    {
+        sys::FolderCommit commit(folder(), QStringLiteral("kolvana.commit"));
+        commit.stage(QStringLiteral("a"), "new a");
+        commit.stage(QStringLiteral("b"), "new b");
+        commit.remove_with(QStringLiteral("b_old"));
+        const systest::FailingCallsArmed armed({"b", 0});
+        commit.commit(failed);
+    }
+    EXPECT_EQ(failed, QStringList{QStringLiteral("b")});
+    EXPECT_EQ(bytes(QStringLiteral("b_old")), "old b");
+    EXPECT_EQ(bytes(QStringLiteral("a")), "new a");
+    EXPECT_FALSE(names().contains(QStringLiteral("kolvana.commit")));
+}
+
 class LeftCommitTest : public FolderCommitTest {
 protected:
     // A process that stages `staged` (name, bytes), removes `removed` with them and ends right
