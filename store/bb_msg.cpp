@@ -33,7 +33,7 @@ void BbMsgForm::design()
         QString(),
         QStringLiteral("    Bitte teilen Sie uns diese Fehlermeldung mit -"),
         QStringLiteral("So können wir den Fehler eliminieren und eine Berichtigung.erstellen."),
-        QStringLiteral("support@kolvana.example          vielen Dank !"),
+        QStringLiteral("vielen Dank !"), // no contact address: none is ours to give
     };
     const double tops[] = {120, 540, 960, 1230, 1590};
     for (int i = 1; i <= 5; ++i) {
