@@ -205,7 +205,7 @@ void MainForm::close_entry_panel()
     entry_changed = false;
     form_call_mode = 0;
     for (int column = 1; column <= 3; ++column)
-        week_cell(column, state_flags(0)).back_color = cell_palette(11);
+        paint_highlight(week_cell(column, state_flags(0)));
 
     if (view_change_state() > 0) {
         Frame6().enabled = true;

@@ -57,7 +57,7 @@ const PasswordMessage& password_message(int number)
         {7,
          {{}, QStringLiteral("Passwort wurde gelöscht !"), QStringLiteral("Die Software ist jetzt ohne Passwort zugänglich !")},
          QStringLiteral("ID-Prüfung"),
-         {{}, QStringLiteral("üassword is deleted"), QStringLiteral("software is now accessible without password")},
+         {{}, QStringLiteral("password is deleted"), QStringLiteral("software is now accessible without password")},
          QStringLiteral("ID check")},
         {9,
          {{}, QStringLiteral("Ihre Passwort-Datei ist beschädigt, - "), QStringLiteral("oder wurde manipuliert!"), {},

@@ -136,8 +136,11 @@ bool write_week_file(int column, int slot, int year, QList<Clash>* met)
 
 void redraw_shown_week_of(int slot)
 {
-    if (slot == day_grid(6) && main.loaded() && view_mode() == 0)
-        redraw_shown_week();
+    if (slot != day_grid(6) || !main.loaded() || view_mode() != 0)
+        return;
+    // the highlight stays on its row, where the entry panel paints it when it closes
+    tksubs.docnachpw(day_grid(6));
+    main.redisplay_chain(MainForm::RedisplayEnd::merged_save);
 }
 
 void redraw_shown_week()

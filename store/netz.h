@@ -57,7 +57,8 @@ bool& unfit_share_told();
 
 // Redraws the shown week from the store (refresh and merge).
 void redraw_shown_week();
-// The same when `slot` is the shown week and the week view shows the one-year window.
+// The same after a command's save when `slot` is the shown week and the week view shows the
+// one-year window, the highlight staying on its row.
 void redraw_shown_week_of(int slot);
 
 } // namespace network

@@ -156,7 +156,7 @@ void MainForm::redraw_day(int column, int day)
         if (r == highlight_row)
             colour_settings((day - 1) * 3 + k) = cell.back_color;
         if (highlighted)
-            cell.back_color = cell_palette(11);
+            paint_highlight(cell);
     }
 }
 
@@ -168,8 +168,12 @@ void MainForm::redisplay_chain(RedisplayEnd end)
         tksubs.docnachpw(day_grid(6));
     sprechzeiten();
     termdarst();
-    label_BC(end == E::week_buttons || end == E::week_strip || end == E::scrolling ? 2 : 1);
-    int row = end == E::week_buttons || end == E::screen_format ? 101 : highlight_row;
+    label_BC(end == E::week_buttons || end == E::week_strip || end == E::scrolling || end == E::merged_save ? 2 : 1);
+    int row = highlight_row;
+    if (end == E::week_buttons || end == E::screen_format)
+        row = 101;
+    else if (end == E::merged_save)
+        row = highlight_row + 100;
     lies_qb(row);
 }
 

@@ -35,7 +35,7 @@ void MainForm::lies_qb(int& row)
             return;
         for (int i = row; i <= row + 120; i += 20)
             for (forms::Label* cell : {&Label1(i), &Label2(i), &Label3(i)})
-                cell->back_color = cell_palette(11);
+                paint_highlight(*cell);
         Label5(highlight_row).back_style = 0;
         Label5(row).back_style = 1;
         highlight_row = row;
@@ -60,14 +60,18 @@ void MainForm::querbalken(int& index)
         int row = index;
         lies_qb(row);
         for (int i = index; i <= index + 120; i += 20)
-            for (forms::Label* cell : {&Label1(i), &Label2(i), &Label3(i)}) {
-                cell->back_color = cell_palette(11);
-                if (sub)
-                    cell->fore_color = cell->back_color;
-            }
+            for (forms::Label* cell : {&Label1(i), &Label2(i), &Label3(i)})
+                paint_highlight(*cell);
         Label5(index).back_style = 1;
         highlight_row = index;
     });
+}
+
+void MainForm::paint_highlight(forms::Label& cell)
+{
+    cell.back_color = cell_palette(11);
+    if (station_role() == u"sub")
+        cell.fore_color = cell.back_color;
 }
 
 void MainForm::tooltip(int column, int index, double x)

@@ -249,6 +249,8 @@ public:
         settings_change, // neustart: label_BC(1), highlighted row saved
         screen_format,   // the shown week's grid rebuilt from the store, label_BC(1),
                          // highlight on row 1
+        merged_save,     // a command's save that took in another station's week file:
+                         // label_BC(2), the highlight stays on its row
     };
     void redisplay_chain(RedisplayEnd end);
 
@@ -259,6 +261,9 @@ public:
     void lies_qb(int& row);
     // Moves the highlight to the row of index (a cell_index or a row; reduced in place).
     void querbalken(int& index);
+    // A cell of the highlighted row in the highlight colour; on a sub station, whose grid
+    // hides names, its text in that colour too.
+    void paint_highlight(forms::Label& cell);
     // Fills and places the hover panel for cell index of column 1..3; x in twips in the cell.
     void tooltip(int column, int index, double x);
     // The row of cell_index (or row) index has a time on the axis (rows below a short day

@@ -1,7 +1,9 @@
-// After a move, a delete, a cleared name or a lock command the touched day columns show what a
-// rebuild of the week shows: the continuation slots of an appointment's own duration, every
-// appointment left in a shared slot; and the next booking is checked against that.
+// After a move, a delete, a cleared name, a lock command or a booking that met another station's
+// the touched day columns show what a rebuild of the week shows: the continuation slots of an
+// appointment's own duration, every appointment left in a shared slot; and the next booking is
+// checked against that.
 #include "editing/network_fixture.h"
+#include "settings/station_file.h"
 #include "support/started_program.h"
 
 #include <functional>
@@ -196,6 +198,60 @@ TEST_F(GridAfterChange, TheTouchedDaysShowWhatARebuildShows)
             rebuilt << rebuilt_day_cells(d);
         EXPECT_EQ(shown.join(u'\n').toStdString(), rebuilt.join(u'\n').toStdString());
         EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+    }
+}
+
+// A command whose save met what another station wrote meanwhile (Beta, Monday 09:00 or 08:00),
+// the mouse on the command's row: the save draws the week again, and the day shows what a rebuild
+// shows. A sub station's grid shows no name, not in the highlighted row either.
+TEST_F(GridAfterChange, ACommandThatMetAnotherStationsBookingShowsWhatARebuildShows)
+{
+    static constexpr int monday_0800 = 1, monday_0900 = 5, monday_0915 = 6, monday_1000 = 9;
+    static const auto book_alpha = [](int index) {
+        ASSERT_TRUE(forms::user::mouse_move(main.Label1(index)));
+        book(index, QStringLiteral("Alpha"));
+    };
+    const QString omega = QStringLiteral("11,1,600,\"-1Omega\"\r\n");
+    const struct {
+        const char* role;
+        const char* command;
+        int beta; // Beta's minute
+        QString before, file;
+        std::function<void()> act;
+    } cases[] = {
+        {"sub", "a booking beside Beta", 540, {}, "11,1,540,\"-1Beta\"\r\n11,1,540,\"-1Alpha\"\r\n",
+         [] { book_alpha(monday_0900); }},
+        {"sub", "a booking in the first row beside Beta", 480, {}, "11,1,480,\"-1Beta\"\r\n11,1,480,\"-1Alpha\"\r\n",
+         [] { book_alpha(monday_0800); }},
+        {"master", "a booking beside Beta", 540, {}, "11,1,540,\"-1Beta\"\r\n11,1,540,\"-1Alpha\"\r\n",
+         [] { book_alpha(monday_0900); }},
+        {"master", "a move beside Beta", 540, omega, "11,1,540,\"-1Beta\"\r\n11,1,540,\"-1Omega\"\r\n",
+         [] { GridAfterChange::move(monday_1000, monday_0900); }},
+        {"master", "a delete", 540, omega, "11,1,540,\"-1Beta\"\r\n", [] { GridAfterChange::choose(monday_1000, 7); }},
+        {"master", "Feld sperren / einzel", 540, omega,
+         "11,1,540,\"-1Beta\"\r\n11,1,555,\"-7gesperrt\"\r\n11,1,600,\"-1Omega\"\r\n",
+         [] { GridAfterChange::choose(monday_0915, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + ": " + c.command);
+        station_role_argument() = QString::fromUtf8(c.role);
+        start_with(c.before);
+        station_role_argument().clear();
+        other_station(week11, QStringLiteral("11,1,%1,\"-1Beta\"\r\n").arg(c.beta) + c.before);
+        c.act();
+        ASSERT_EQ(lines().toStdString(), c.file.toStdString());
+        QStringList readable;
+        if (station_role() == u"sub")
+            for (int d = 1; d <= 7; ++d)
+                for (int row = 1; row <= visible_rows; ++row)
+                    for (int k = 1; k <= 3; ++k)
+                        if (const forms::Label& l = main.week_cell(k, (d - 1) * 20 + row);
+                            !l.caption.isEmpty() && l.fore_color != l.back_color)
+                            readable << l.caption;
+        EXPECT_EQ(readable.join(u'|').toStdString(), "");
+        const QString shown = day_cells(1);
+        EXPECT_EQ(shown.toStdString(), rebuilt_day_cells(1).toStdString());
         EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
     }
 }

@@ -78,9 +78,10 @@ protected:
         return shown;
     }
 
-    // What the cells of day 1..7 in the shown group show: caption, tag, text and back colour
-    // of each row's three cells. The highlighted row's back colour is the one it gets back
-    // once the highlight moves on.
+    // What the cells of day 1..7 in the shown group show: caption, tag, text colour (of a
+    // cell with text) and back colour of each row's three cells. The highlighted row's back
+    // colour is the one it gets back once the highlight moves on; so is its text colour on a
+    // sub station, whose highlight hides the text.
     static QString day_cells(int day)
     {
         QStringList shown;
@@ -88,9 +89,14 @@ protected:
             for (int k = 1; k <= 3; ++k) {
                 const forms::Label& cell = main.week_cell(k, (day - 1) * 20 + row);
                 forms::Colour back = cell.back_color;
-                if (row == main.highlight_row && back == cell_palette(11))
+                forms::Colour fore = cell.fore_color;
+                if (row == main.highlight_row && back == cell_palette(11)) {
                     back = colour_settings((day - 1) * 3 + k);
-                shown << QStringLiteral("%1.%2 %3:%4:%5:%6").arg(row).arg(k).arg(cell.caption, cell.tag).arg(cell.fore_color).arg(back);
+                    if (station_role() == u"sub")
+                        fore = cell_palette(8);
+                }
+                const QString text_colour = cell.caption.isEmpty() ? QString() : QString::number(fore);
+                shown << QStringLiteral("%1.%2 %3:%4:%5:%6").arg(row).arg(k).arg(cell.caption, cell.tag, text_colour).arg(back);
             }
         return shown.join(u'\n');
     }

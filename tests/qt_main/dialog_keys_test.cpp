@@ -291,7 +291,7 @@ TEST_F(DialogKeys, ThePasswordIsRemovedWhenTheQuestionIsAnsweredYes)
         const char* deleted;
     } cases[] = {
         {"deu", "Soll das Passwort gelöscht werden ?", "Ja", "Nein", "Passwort wurde gelöscht !"},
-        {"eng", "Delete the password ?", "YES", "NO", "üassword is deleted"},
+        {"eng", "Delete the password ?", "YES", "NO", "password is deleted"},
     };
     start(1280, 1024);
     for (const auto& c : cases) {
