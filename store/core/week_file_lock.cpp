@@ -21,6 +21,11 @@
 // 5. The last check. Before it renames its new week file into place, the save asks held():
 //    the lock's name still holds the station's own file, naming its own process. A station
 //    whose lock was taken (it stood still for the stale age) learns it there and fails.
+// 6. A lock put back is its maker's. A removal (rule 3) can move a lock aside in the moment
+//    after link() made it, before its maker looked, and link it back once it sees the file is
+//    not the one it judged left. The maker, finding its lock gone, keeps that file open while
+//    it waits (so its number is no other file's meanwhile, another lock of this process's
+//    included), and when the lock's name holds that very file again, the lock is its own.
 #include "store/core/week_file_lock.h"
 
 #include "platform/vb/vb.h"
@@ -230,6 +235,8 @@ bool remove_if_same(const QByteArray& name, const FileId& id)
     return false;
 }
 
+void release(const QByteArray& name, int fd);
+
 // What a station makes the lock from (rule 1): its owner lines in a file of a name of its own
 // beside the lock, synced, and held with flock() where that works, so that the lock file
 // holds its owner, and is held, from the moment link() gives it the lock's name. Removed when
@@ -238,23 +245,43 @@ struct OwnerFile {
     QByteArray name;
     Fd fd;
     Clock::time_point stamped;
+    // The file this station linked to the lock `lock` and then found moved away (rule 6), kept
+    // open while it may come back. One standing at the lock's name when the station gives up
+    // waiting is its own and goes.
+    QByteArray lock;
+    Fd moved;
     void remove()
     {
         if (fd.get() >= 0)
             ::unlink(name.constData());
         fd.reset();
     }
-    ~OwnerFile() { remove(); }
+    ~OwnerFile()
+    {
+        remove();
+        if (moved.get() >= 0 && is_file(lock, id_of(moved.get())))
+            release(lock, moved.release());
+    }
 };
 
 // The data folder cannot make a hard link at all (rule 1).
 bool no_hard_links(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
 
-// The lock `name` holds the bytes `bytes` (the file linked, seen under another number).
-bool holds(const QByteArray& name, const QByteArray& bytes)
+// The lock `name` holds the bytes `bytes` under a number other than `id`'s (the file `id`
+// linked, seen under another number).
+bool holds_apart(const QByteArray& name, const QByteArray& bytes, const FileId& id)
 {
     const Fd f(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    return f.get() >= 0 && read_head(f.get()) == bytes;
+    return f.get() >= 0 && id_of(f.get()) != id && read_head(f.get()) == bytes;
+}
+
+// The file `owner` linked to the lock `name` and found moved away stands at that name again,
+// still one of the share's (not deleted meanwhile), naming this process (rule 6).
+bool put_back(const QByteArray& name, const OwnerFile& owner)
+{
+    struct stat st {};
+    return owner.moved.get() >= 0 && ::fstat(owner.moved.get(), &st) == 0 && st.st_nlink > 0
+        && is_file(name, FileId{st.st_dev, st.st_ino}) && read_owner(owner.moved.get()).pid == ::getpid();
 }
 
 enum class Linked { yes, exists };
@@ -264,6 +291,12 @@ enum class Linked { yes, exists };
 // file cannot be made, UnfitShare when the share cannot hold the lock.
 Linked link_lock(const QByteArray& name, int& fd, OwnerFile& owner)
 {
+    owner.lock = name;
+    if (put_back(name, owner)) {
+        fd = owner.moved.release();
+        owner.remove();
+        return Linked::yes;
+    }
     if (owner.fd.get() < 0) {
         owner.fd.reset(unique_file(name, owner_lines(), owner.name));
         if (owner.fd.get() < 0)
@@ -302,12 +335,13 @@ Linked link_lock(const QByteArray& name, int& fd, OwnerFile& owner)
         // rule 2: the name holds this very owner (its own process id among its lines), which
         // link() just made, yet under another number: the share numbers links apart, and
         // no lock can be told from another there. The file is this station's own: it goes.
-        const bool numbered_apart = linked && holds(name, owner_lines());
-        owner.fd.reset();
-        if (numbered_apart) {
+        if (linked && holds_apart(name, owner_lines(), mine)) {
+            owner.fd.reset();
             ::unlink(name.constData());
             throw UnfitShare(UnfitShare::Lack::file_identity);
         }
+        // rule 6: a removal moved it aside, and may put it back
+        owner.moved.reset(owner.fd.release());
         return Linked::exists;
     }
     fd = owner.fd.release();

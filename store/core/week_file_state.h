@@ -68,8 +68,12 @@ inline QString aside_note_name() { return QStringLiteral("kolvana.beiseite"); }
 bool note_kept_aside(const QString& data_folder, const QString& name);
 // The names of the note; none when there is none.
 QStringList noted_aside(const QString& data_folder);
+// A file a station makes in the data folder for a moment, "kolvana.zeit.XXXXXX", to read the
+// time the share stamps a new file with.
+inline QString share_time_name() { return QStringLiteral("kolvana.zeit"); }
 // Removes those of the named temporary files of an interrupted save ("*.tkx.XXXXXX", the
-// commit file's) that are older than a minute.
+// commit file's) that are older than a minute by the share's time (the modification time of
+// a share_time_name() file made for it), by this computer's clock only where none can be made.
 void remove_stale_temporaries(const QString& data_folder, const QStringList& names);
 
 } // namespace planner

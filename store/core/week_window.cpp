@@ -71,9 +71,10 @@ QStringList list_week_files(const QString& folder)
     if (!network::edition())
         finish_left_commit(folder, sys::Finish::in_place);
     // one pass over the folder: the week files, and temporaries of an interrupted save (of a
-    // week file, of the commit file or of its note: "<name>.XXXXXX") or of a week lock's
-    // making or removal
-    const QString commit_temporary = commit_file_name() + u'.', note_temporary = aside_note_name() + u'.';
+    // week file, of the commit file or of its note: "<name>.XXXXXX"), of a week lock's making
+    // or removal, or of a look at the share's time
+    const QString commit_temporary = commit_file_name() + u'.', note_temporary = aside_note_name() + u'.',
+                  time_temporary = share_time_name() + u'.';
     QStringList names, temporaries;
     try {
         for (QString& name : sys::folder_names(folder)) {
@@ -82,6 +83,7 @@ QStringList list_week_files(const QString& folder)
             else if ((name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
                      || (name.size() == commit_temporary.size() + 6 && name.startsWith(commit_temporary))
                      || (name.size() == note_temporary.size() + 6 && name.startsWith(note_temporary))
+                     || (name.size() == time_temporary.size() + 6 && name.startsWith(time_temporary))
                      || network::WeekFileLock::left_beside(name))
                 temporaries << std::move(name);
         }

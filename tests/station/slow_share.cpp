@@ -23,6 +23,12 @@
 //                                   moved file is linked back: "other" nothing more, "third" a
 //                                   third station's lock takes the name first, "fails" the link
 //                                   fails with EIO
+//   KOLVANA_SLOW_SHARE_PUT_BACK=WHEN  right after the first link() that makes a lock "….lck",
+//                                   a station removing a lock it judged left moves that name
+//                                   aside, and links it back (the file moved was not the one it
+//                                   judged): "look" once the maker has looked at the name
+//                                   (stat()) and found it empty, "next" right before the
+//                                   maker's next link() to it
 //
 // Other files are written and renamed as they are. A station's own computer can be made slow,
 // stopped or off the file server's clock, too:
@@ -177,6 +183,37 @@ bool link_fails(const char* from, const char* to)
     return false;
 }
 
+// The lock a remover moved aside right after it was made, and where to (KOLVANA_SLOW_SHARE_PUT_BACK).
+char put_back_name[4096], put_back_aside[4096];
+
+// After a link() that made `to`.
+void after_link(const char* to)
+{
+    static bool done = false;
+    if (done || !std::getenv("KOLVANA_SLOW_SHARE_PUT_BACK") || !ends_with(to, ".lck"))
+        return;
+    done = true;
+    static const auto real_rename = next<int (*)(const char*, const char*)>("rename");
+    std::snprintf(put_back_name, sizeof put_back_name, "%s", to);
+    std::snprintf(put_back_aside, sizeof put_back_aside, "%s.pUtBk1", to);
+    real_rename(to, put_back_aside);
+}
+
+// The remover puts the moved lock back at `path` when it is `when`.
+void put_back(const char* path, const char* when)
+{
+    const char* setting = std::getenv("KOLVANA_SLOW_SHARE_PUT_BACK");
+    if (!put_back_name[0] || std::strcmp(path, put_back_name) != 0 || !setting || std::strcmp(setting, when) != 0)
+        return;
+    put_back_name[0] = 0;
+    static const auto real_link = next<int (*)(const char*, const char*)>("link");
+    static const auto real_unlink = next<int (*)(const char*)>("unlink");
+    const int error = errno;
+    if (real_link(put_back_aside, path) == 0)
+        real_unlink(put_back_aside);
+    errno = error;
+}
+
 // The inode number a file reached by `path` shows (KOLVANA_SLOW_SHARE_SPLIT_IDS).
 void split_id(struct stat* st, const char* path)
 {
@@ -198,6 +235,7 @@ int stat(const char* path, struct stat* st)
     const int r = real(path, st);
     if (r == 0)
         split_id(st, path);
+    put_back(path, "look");
     return r;
 }
 
@@ -237,9 +275,13 @@ int link(const char* from, const char* to)
     static const auto real = next<int (*)(const char*, const char*)>("link");
     if (lock_name(from) || lock_name(to))
         step();
+    put_back(to, "next");
     if (link_fails(from, to))
         return -1;
-    return real(from, to);
+    const int r = real(from, to);
+    if (r == 0)
+        after_link(to);
+    return r;
 }
 
 int rename(const char* from, const char* to)

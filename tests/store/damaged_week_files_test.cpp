@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,9 +176,28 @@ TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAre
 
 // Temporary files of a save killed while writing a week file, the commit file or the note of
 // the contents it kept aside, and what a station killed while making or removing a week lock
-// leaves beside it (an owner file, a lock set aside); never the lock itself, nor the note.
+// leaves beside it (an owner file, a lock set aside), or while looking at the share's time;
+// never the lock itself, nor the note. A minute by the share's time, which stamps the files:
+// the same again in a process of its own whose clock is two minutes ahead of it or behind it
+// (the shim's KOLVANA_SLOW_SHARE_CLOCK_S), where other stations' fresh files stay.
 TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
 {
+    if (qEnvironmentVariableIsEmpty("KOLVANA_SLOW_SHARE_CLOCK_S"))
+        for (const char* clock_s : {"120", "-120"}) {
+            SCOPED_TRACE(std::string("KOLVANA_SLOW_SHARE_CLOCK_S=") + clock_s);
+            QProcess again;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
+            env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S"), QString::fromLatin1(clock_s));
+            again.setProcessEnvironment(env);
+            again.setProcessChannelMode(QProcess::MergedChannels);
+            again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                        {QStringLiteral("--gtest_filter=DamagedWeekFilesTest.TemporaryFilesOfAnInterruptedSaveGoAfterAMinute")});
+            ASSERT_TRUE(again.waitForFinished(60000));
+            const QByteArray out = again.readAll();
+            EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
+            EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        }
     put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
     put(QStringLiteral("2024-10_02.tkx.Ef34Gh"), "2024,10,2\r\n");
     put(QStringLiteral("kolvana.commit.Ij56Kl"), "kolvana commit 2\nR\t2024-10_03.tkx.Qr");
@@ -188,16 +209,21 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
     put(QStringLiteral("2024-10_03.lck"), owner);
     put(QStringLiteral("kolvana.beiseite"), "2024-10_04.tkx\n");
     put(QStringLiteral("kolvana.beiseite.Cd56Ef"), "2024-10_04.tkx\n2024-10_05.tkx\n");
+    put(QStringLiteral("kolvana.zeit.Gh78Ij"), "");
+    // the share's time: the files just written carry it
+    const QDateTime two_minutes_ago = QFileInfo(data_folder + QStringLiteral("kolvana.zeit.Gh78Ij")).lastModified().addSecs(-120);
     for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl", "2024-10_01.lck.Qr90St",
-                             "2024-10_01.lck.rmlock.Uv12Wx", "2024-10_03.lck", "kolvana.beiseite", "kolvana.beiseite.Cd56Ef"}) {
+                             "2024-10_01.lck.rmlock.Uv12Wx", "2024-10_03.lck", "kolvana.beiseite", "kolvana.beiseite.Cd56Ef",
+                             "kolvana.zeit.Gh78Ij"}) {
         QFile old(data_folder + QString::fromLatin1(name));
         ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-        old.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime);
+        old.setFileTime(two_minutes_ago, QFileDevice::FileModificationTime);
     }
     dateien.datladen(QString());
     // those still being written stay
     EXPECT_EQ(files(data_folder), QStringList({"2024-10_02.lck.Yz34Ab", "2024-10_02.tkx.Ef34Gh", "2024-10_03.lck",
-                                               "kolvana.beiseite", "kolvana.commit.Mn78Op"}));
+                                               "kolvana.beiseite", "kolvana.commit.Mn78Op"}))
+        << files(data_folder).join(u' ').toStdString();
 }
 
 // A save of several files interrupted after its commit file was on disk: the next load does

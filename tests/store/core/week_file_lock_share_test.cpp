@@ -151,6 +151,31 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
     }
 }
 
+// A lock that another station's removal moves aside in the moment after it was made, and puts
+// back (it was not the left lock that station judged), is its maker's: had at once, never
+// waited on for the stale age, and given back whole.
+TEST_F(WeekLockShare, ALockPutBackRightAfterItWasMadeIsItsMakers)
+{
+    if (shim_case().isEmpty()) {
+        for (const char* when : {"look", "next"})
+            run_under_shim("KOLVANA_SLOW_SHARE_PUT_BACK", when);
+        return;
+    }
+    std::optional<WeekFileLock> lock;
+    try {
+        lock.emplace(week);
+    } catch (const UnfitShare&) {
+        FAIL() << "the share taken for one that cannot hold the lock";
+    } catch (const vb::Error& e) {
+        FAIL() << "error " << e.number();
+    }
+    EXPECT_TRUE(lock->held());
+    EXPECT_EQ(files(), QStringList{QStringLiteral("2026-11_01.lck")});
+    EXPECT_TRUE(read(QStringLiteral("2026-11_01.lck")).startsWith(QByteArray::number(::getpid()) + '\n'));
+    lock.reset();
+    EXPECT_EQ(files(), QStringList()) << "nothing left";
+}
+
 // A release whose rename fails still gives the lock back: another process takes it at once,
 // without waiting for the stale age.
 TEST_F(WeekLockShare, AReleaseWhoseRenameFailsStillGivesTheLockBack)
