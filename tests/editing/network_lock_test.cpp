@@ -4,6 +4,7 @@
 #include "editing/network_fixture.h"
 #include "store/core/week_file_lock.h"
 #include "support/station_process.h"
+#include "support/slow_share_rerun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -109,19 +110,9 @@ TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
     if (language.isEmpty()) {
         for (const char* l : {"deu", "eng"}) {
             SCOPED_TRACE(l);
-            QProcess again;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
-            env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_NO_LINK"), QStringLiteral("1"));
-            env.insert(QStringLiteral("KOLVANA_NO_LINK_LANGUAGE"), QString::fromLatin1(l));
-            again.setProcessEnvironment(env);
-            again.setProcessChannelMode(QProcess::MergedChannels);
-            again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                        {QStringLiteral("--gtest_filter=NetworkLock.ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing")});
-            ASSERT_TRUE(again.waitForFinished(60000));
-            const QByteArray out = again.readAll();
-            EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
-            EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+            test::expect_passes_on_slow_share(test::current_test(),
+                                              {{"KOLVANA_SLOW_SHARE_NO_LINK", QStringLiteral("1")},
+                                               {"KOLVANA_NO_LINK_LANGUAGE", QString::fromLatin1(l)}});
         }
         return;
     }

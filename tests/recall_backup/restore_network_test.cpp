@@ -4,6 +4,7 @@
 // the restored appointments.
 #include "recall_backup/backup_fixture.h"
 #include "support/station_process.h"
+#include "support/slow_share_rerun.h"
 
 #include "platform/forms/runtime.h"
 #include "store/core/model.h"
@@ -127,18 +128,7 @@ TEST_F(NetworkRestore, AnotherStationsSaveInProgressEndsBeforeTheRestore)
 TEST_F(NetworkRestore, ARestoreOnAFolderWithoutHardLinksSaysSoAndReplacesNothing)
 {
     if (!qEnvironmentVariableIsSet("KOLVANA_SLOW_SHARE_NO_LINK")) {
-        QProcess again;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
-        env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_NO_LINK"), QStringLiteral("1"));
-        again.setProcessEnvironment(env);
-        again.setProcessChannelMode(QProcess::MergedChannels);
-        again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                    {QStringLiteral("--gtest_filter=NetworkRestore.ARestoreOnAFolderWithoutHardLinksSaysSoAndReplacesNothing")});
-        ASSERT_TRUE(again.waitForFinished(60000));
-        const QByteArray out = again.readAll();
-        EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        test::expect_passes_on_slow_share(test::current_test(), {{"KOLVANA_SLOW_SHARE_NO_LINK", QStringLiteral("1")}});
         return;
     }
     const QByteArray before = "2026,11,1\r\n11,1,540,\"-1Meier\"\r\n";

@@ -6,6 +6,7 @@
 #include "store/core/week_file_state.h"
 #include "store/core/cell_string.h"
 #include "support/planner_fixture.h"
+#include "support/slow_share_rerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,18 +186,8 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
     if (qEnvironmentVariableIsEmpty("KOLVANA_SLOW_SHARE_CLOCK_S"))
         for (const char* clock_s : {"120", "-120"}) {
             SCOPED_TRACE(std::string("KOLVANA_SLOW_SHARE_CLOCK_S=") + clock_s);
-            QProcess again;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
-            env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S"), QString::fromLatin1(clock_s));
-            again.setProcessEnvironment(env);
-            again.setProcessChannelMode(QProcess::MergedChannels);
-            again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                        {QStringLiteral("--gtest_filter=DamagedWeekFilesTest.TemporaryFilesOfAnInterruptedSaveGoAfterAMinute")});
-            ASSERT_TRUE(again.waitForFinished(60000));
-            const QByteArray out = again.readAll();
-            EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
-            EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+            test::expect_passes_on_slow_share(test::current_test(),
+                                              {{"KOLVANA_SLOW_SHARE_CLOCK_S", QString::fromLatin1(clock_s)}});
         }
     put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
     put(QStringLiteral("2024-10_02.tkx.Ef34Gh"), "2024,10,2\r\n");

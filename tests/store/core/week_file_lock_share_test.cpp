@@ -3,6 +3,7 @@
 // again in a process of its own under the shim, once for each of its cases.
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
+#include "support/slow_share_rerun.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,21 +30,9 @@ QByteArray shim_case() { return qgetenv("KOLVANA_LOCK_SHARE_CASE"); }
 void run_under_shim(const char* name, const char* value)
 {
     SCOPED_TRACE(std::string(name) + "=" + value);
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess again;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
-    env.insert(QString::fromLatin1(name), QString::fromLatin1(value));
-    env.insert(QStringLiteral("KOLVANA_LOCK_SHARE_CASE"), QString::fromLatin1(value));
-    again.setProcessEnvironment(env);
-    again.setProcessChannelMode(QProcess::MergedChannels);
-    again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromLatin1(test->test_suite_name()),
-                                                            QString::fromLatin1(test->name()))});
-    ASSERT_TRUE(again.waitForFinished(60000));
-    const QByteArray out = again.readAll();
-    EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    planner::test::expect_passes_on_slow_share(
+        planner::test::current_test(),
+        {{name, QString::fromLatin1(value)}, {"KOLVANA_LOCK_SHARE_CASE", QString::fromLatin1(value)}});
 }
 
 class WeekLockShare : public ::testing::Test {

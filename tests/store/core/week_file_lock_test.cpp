@@ -4,6 +4,7 @@
 // moments inside it never stop the others; all of it on a share whose flock() fails, too.
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
+#include "support/slow_share_rerun.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -433,19 +434,10 @@ TEST(WeekLockKills, ProcessesKilledAtAnyMomentNeverStopTheOthers)
 // lock files are slow to write: the lock rests on its files alone there.
 TEST(WeekLockWithoutFlock, TheLockTestsPassOnAShareWhoseFlockFails)
 {
-    QProcess again;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SHARE));
-    env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_WRITE_MS"), QStringLiteral("1-3"));
-    env.insert(QStringLiteral("KOLVANA_SLOW_SHARE_STEP_MS"), QStringLiteral("2"));
-    again.setProcessEnvironment(env);
-    again.setProcessChannelMode(QProcess::MergedChannels);
-    again.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                {QStringLiteral("--gtest_filter=WeekLock.*:WeekLockKills.*")});
-    ASSERT_TRUE(again.waitForFinished(240000));
-    const QByteArray out = again.readAll();
-    EXPECT_EQ(again.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ]")) << out.toStdString();
+    planner::test::expect_passes_on_slow_share(QStringLiteral("WeekLock.*:WeekLockKills.*"),
+                                               {{"KOLVANA_SLOW_SHARE_WRITE_MS", QStringLiteral("1-3")},
+                                                {"KOLVANA_SLOW_SHARE_STEP_MS", QStringLiteral("2")}},
+                                               240000);
 }
 
 } // namespace
