@@ -1,6 +1,7 @@
 #include "store/core/week_file_state.h"
 
 #include "platform/calendar/calendar.h"
+#include "platform/system/commit.h"
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "store/core/model.h"
@@ -89,10 +90,10 @@ QStringList noted_aside(const QString& data_folder)
 {
     QStringList names;
     try {
-        // a note holds a line for each week file of a save at most
+        // a note holds a line for each week file of a save at most, as a commit file does
         const QString path = data_folder + aside_note_name();
         if (sys::exists(path))
-            for (const QString& line : QString::fromUtf8(sys::read_at_most(path, qint64(8) << 20)).split(u'\n'))
+            for (const QString& line : QString::fromUtf8(sys::read_at_most(path, sys::commit_read_limit)).split(u'\n'))
                 if (!line.isEmpty() && !names.contains(line))
                     names << line;
     } catch (const vb::Error&) {

@@ -3,6 +3,7 @@
 // again in a process of its own under the shim, once for each of its cases.
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
+#include "week_lock_folder.h"
 #include "support/slow_share_rerun.h"
 
 #include <QDir>
@@ -35,34 +36,15 @@ void run_under_shim(const char* name, const char* value)
         {{name, QString::fromLatin1(value)}, {"KOLVANA_LOCK_SHARE_CASE", QString::fromLatin1(value)}});
 }
 
-class WeekLockShare : public ::testing::Test {
+class WeekLockShare : public locktest::WeekLockFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        saved = WeekFileLock::timing();
-        // no lock becomes stale by its age here, and none is waited for long
-        WeekFileLock::timing().stale_ms = 3600 * 1000;
-        WeekFileLock::timing().wait_ms = 500;
-    }
-    void TearDown() override { WeekFileLock::timing() = saved; }
+    WeekLockShare() : WeekLockFolder(500) {}
 
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files); }
     QByteArray read(const QString& name) const
     {
         QFile f(dir.path() + u'/' + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
-    // The lock taken and given back at once; false after error 70.
-    bool takes()
-    {
-        try {
-            WeekFileLock lock(week);
-            return true;
-        } catch (const vb::Error& e) {
-            EXPECT_EQ(e.number(), 70);
-            return false;
-        }
     }
     // The lock of the week cannot be made here: UnfitShare, error 70 to every handler of
     // vb::Error.
@@ -78,11 +60,6 @@ protected:
         }
         return std::nullopt;
     }
-
-    QTemporaryDir dir;
-    const QString week = dir.path() + QStringLiteral("/2026-11_01.tkx");
-    const QString lck = dir.path() + QStringLiteral("/2026-11_01.lck");
-    WeekFileLock::Timing saved;
 };
 
 // A folder that cannot make hard links (FAT, exFAT, some NAS shares), and a share that gives
@@ -126,7 +103,7 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
         f.write(QByteArray::number(child) + "\nkolvana\n" + QSysInfo::machineHostName().toUtf8() + '\n');
     }
     const QByteArray c = shim_case();
-    const bool taken = takes();
+    const bool taken = locktest::takes(week);
     if (c == "fails") {
         EXPECT_TRUE(taken) << "the lock's name was free";
         const QStringList left = files();
@@ -179,7 +156,7 @@ TEST_F(WeekLockShare, AReleaseWhoseRenameFailsStillGivesTheLockBack)
     EXPECT_EQ(files(), QStringList()) << "nothing left";
     const pid_t other = ::fork();
     if (other == 0)
-        ::_exit(takes() ? 0 : 1);
+        ::_exit(locktest::takes(week) ? 0 : 1);
     int status = 0;
     ::waitpid(other, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process waited for the lock";

@@ -4,6 +4,7 @@
 // moments inside it never stop the others; all of it on a share whose flock() fails, too.
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
+#include "week_lock_folder.h"
 #include "support/slow_share_rerun.h"
 
 #include <QDateTime>
@@ -72,37 +73,16 @@ void write(const QString& path, const QByteArray& bytes, const QDateTime& time =
     ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
 }
 
-bool takes(const QString& week)
-{
-    try {
-        WeekFileLock lock(week);
-        return true;
-    } catch (const vb::Error& e) {
-        EXPECT_EQ(e.number(), 70);
-        return false;
-    }
-}
+using locktest::takes;
 
-class WeekLock : public ::testing::Test {
+class WeekLock : public locktest::WeekLockFolder {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        saved = WeekFileLock::timing();
-        // no lock becomes stale by its age in these tests, and none is waited for long
-        WeekFileLock::timing().stale_ms = 3600 * 1000;
-        WeekFileLock::timing().wait_ms = 3000;
-    }
-    void TearDown() override { WeekFileLock::timing() = saved; }
+    WeekLock() : WeekLockFolder(3000) {}
 
-    QTemporaryDir dir;
     std::unique_ptr<QLockFile> held_by_older;
     std::optional<WeekFileLock> held;
     int fd = -1;
-    const QString week = dir.path() + QStringLiteral("/2026-11_01.tkx");
-    const QString lck = dir.path() + QStringLiteral("/2026-11_01.lck");
     const QString rmlock = lck + QStringLiteral(".rmlock");
-    WeekFileLock::Timing saved;
 };
 
 // Files as a station killed inside the lock (or inside making it, or removing a left one)
