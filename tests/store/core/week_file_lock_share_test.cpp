@@ -82,9 +82,10 @@ TEST_F(WeekLockShare, AShareThatCannotHoldTheLockSaysSoAndLeavesNothing)
 }
 
 // A left lock moved aside to be removed proves to be another station's, made in the moment
-// between the look and the rename: it is linked back and stands. When a third station made
-// the lock meanwhile, the third's stands. When the link back fails otherwise, the moved lock
-// stays where it was moved, never deleted.
+// between the look and the rename: it is put back and stands. When a third station made the
+// lock meanwhile, the moved lock is put back over it and stands: the third's maker does not
+// get the lock. When the put back fails, the moved lock stays where it was moved, never
+// deleted.
 TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
 {
     if (shim_case().isEmpty()) {
@@ -113,7 +114,7 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
     } else {
         EXPECT_FALSE(taken) << "the other station's lock was taken";
         EXPECT_EQ(files(), QStringList{QStringLiteral("2026-11_01.lck")});
-        EXPECT_TRUE(read(QStringLiteral("2026-11_01.lck")).contains(c == "other" ? "praxis-pc2" : "praxis-pc3"));
+        EXPECT_TRUE(read(QStringLiteral("2026-11_01.lck")).contains("praxis-pc2")) << "the moved lock stands";
     }
 }
 
