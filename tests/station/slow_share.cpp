@@ -22,7 +22,9 @@
 //                                   takes the lock's name first, so that one is moved; when the
 //                                   moved file is renamed back: "other" nothing more, "third" a
 //                                   third station's lock takes the name first, "fails" the
-//                                   rename fails with EIO
+//                                   rename fails with EIO; or "renewed": no other lock, but the
+//                                   lock's holder renews it (its last check) first, so the very
+//                                   file is moved, renewed
 //   KOLVANA_SLOW_SHARE_PUT_BACK=WHEN  right after the first link() that makes a lock "….lck",
 //                                   a station removing a lock it judged left moves that name
 //                                   aside, and renames it back (the file moved was not the one
@@ -174,6 +176,10 @@ bool rename_fails(const char* from, const char* to)
     if (aside && !taken && ends_with(from, ".lck") && std::strncmp(from, to, n) == 0 && std::strlen(to) == n + 7
         && to[n] == '.') {
         taken = true;
+        if (std::strcmp(aside, "renewed") == 0) {
+            ::utimensat(AT_FDCWD, from, nullptr, 0);
+            return false;
+        }
         others_lock(from, "praxis-pc2");
         std::snprintf(moved_aside, sizeof moved_aside, "%s", to);
     }

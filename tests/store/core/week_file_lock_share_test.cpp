@@ -118,6 +118,26 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
     }
 }
 
+// A live lock judged left (its holder stood still for the stale age) that its holder renews,
+// at its last check, in the moment before a removal moves it aside: the removal sees the moved
+// file renewed and puts it back, and the holder keeps its lock; the waiting station counts its
+// stale age anew.
+TEST_F(WeekLockShare, ALockRenewedAsItIsMovedAsideIsPutBackAndStaysItsHolders)
+{
+    if (shim_case().isEmpty()) {
+        run_under_shim("KOLVANA_SLOW_SHARE_ASIDE", "renewed");
+        return;
+    }
+    std::optional<WeekFileLock> lock(std::in_place, week);
+    WeekFileLock::timing().stale_ms = 300;
+    WeekFileLock::timing().wait_ms = 450; // less than twice the stale age
+    EXPECT_FALSE(locktest::takes(week)) << "the renewed lock was taken";
+    EXPECT_TRUE(lock->held()) << "the holder lost its lock";
+    EXPECT_EQ(files(), QStringList{QStringLiteral("2026-11_01.lck")});
+    lock.reset();
+    EXPECT_EQ(files(), QStringList()) << "nothing left";
+}
+
 // A lock that another station's removal moves aside in the moment after it was made, and puts
 // back (it was not the left lock that station judged), is its maker's: had at once, never
 // waited on for the stale age, and given back whole.
