@@ -1,7 +1,8 @@
 // Network stations as real processes on a share whose flock() they don't share, each under the
 // slow share (tests/station/slow_share.cpp): a station that stands still or syncs slowly inside
-// its save while another takes its lock as left, and a station whose clock is a minute off the
-// file server's. Afterwards every booking a station answered saved is in the week file; a
+// its save while another takes its lock as left, or stands still after its last check; a
+// station whose clock is a minute off the file server's; a clone of this computer; a left lock
+// met on a slow share. Afterwards every booking a station answered saved is in the week file; a
 // station whose lock was taken reports its save failed and writes nothing over the week.
 #include "store/core/cell_string.h"
 #include "store/core/week_file_load.h"
