@@ -10,31 +10,45 @@
 //    one file one number (the server's inode numbers); where it does not, the lock cannot be
 //    had: UnfitShare.
 // 3. Moving aside and putting back. A left lock is removed by renaming it to a name of its
-//    own and looking at what moved: the very file judged left is deleted; another (a lock
-//    made meanwhile) is linked back, and a live lock is never deleted. Removals are taken
-//    one at a time under a ".rmlock" made as the lock is (older builds take it too).
+//    own, only while the name still holds it as it was judged left (identity, size, file
+//    times), and by looking at what moved: the very file, unchanged, is deleted; another (a
+//    lock made meanwhile), or the file renewed meanwhile (rule 7), is renamed back over
+//    whatever took the name since, and a live lock is never deleted. A lock made in that
+//    moment is gone again before its maker passed its last check, which fails. Removals are
+//    taken one at a time under a ".rmlock" made as the lock is (older builds take it too).
 // 4. The age rule. A lock no process holds with flock() and no gone process of this
 //    computer owns is judged left once this station has seen the very same file, unchanged
 //    (identity, size, file times), for stale_ms on its own steady clock. No wall clock
 //    enters: neither a station's clock against the share's, nor a file time that a slow sync
-//    made old before the lock existed.
+//    made old before the lock existed. This computer's is a lock of its machine id and its
+//    boot id: a disk-image clone keeps the machine id, and a lock of an earlier start goes by
+//    the age rule too.
 // 5. The last check. Before it renames its new week file into place, the save asks held():
-//    the lock's name still holds the station's own file, naming its own process. A station
-//    whose lock was taken (it stood still for the stale age) learns it there and fails.
+//    the lock is renewed (its file times set to the share's now through the holder's own
+//    open file), then the lock's name must still hold the station's own file, naming its own
+//    process. A station whose lock was taken (it stood still for the stale age) learns it
+//    there and fails.
 // 6. A lock put back is its maker's. A removal (rule 3) can move a lock aside in the moment
-//    after link() made it, before its maker looked, and link it back once it sees the file is
+//    after link() made it, before its maker looked, and put it back once it sees the file is
 //    not the one it judged left. The maker, finding its lock gone, keeps that file open while
 //    it waits (so its number is no other file's meanwhile, another lock of this process's
 //    included), and when the lock's name holds that very file again, the lock is its own.
+// 7. The stale age counts from the last check. A holder reaches its last check within the
+//    stale age of the moment its lock was last renewed (made, or checked), or its check may
+//    find the lock taken and fail. After a check that passed, no station takes the lock until
+//    the rename, unless the holder stands still past the stale age. Limits: a stand-still
+//    after the check (a paused virtual machine) longer than the stale age; a client that
+//    answers the check from a cached lookup (NFS without its lock service and with its
+//    default lookup cache: mount with lookupcache=none or actimeo=0).
 #include "store/core/week_file_lock.h"
 
 #include "platform/vb/vb.h"
+#include "store/core/week_lock_files.h"
 
 #include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -51,6 +65,7 @@ namespace planner::network {
 
 namespace {
 
+using namespace lockfiles;
 using Clock = std::chrono::steady_clock;
 
 int since(Clock::time_point t)
@@ -78,13 +93,6 @@ struct Owner {
     QByteArray machine, boot; // empty in an older build's lock without those lines
 };
 
-QByteArray read_head(int fd)
-{
-    char buf[512];
-    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-    return QByteArray(buf, n > 0 ? int(n) : 0);
-}
-
 Owner read_owner(int fd)
 {
     // a line counts once it ends: the last element split off is what follows the last '\n'
@@ -99,11 +107,11 @@ Owner read_owner(int fd)
 
 bool process_gone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
 
-// The owner is a process of this computer that is gone. This computer's is a lock whose
-// machine id is this computer's (a host name can be another computer's too: cloned
-// installations, default names); by the host name only where a machine id is missing (an
-// older build's lock, or none to be had here). One of an earlier start of this computer (its
-// boot id another) is gone whatever its process id names now.
+// The owner is a process of this computer, since its last start, that is gone (rule 4). This
+// computer's is a lock whose machine id and boot id are this computer's: a host name can be
+// another computer's too (cloned installations, default names), and a disk-image clone keeps
+// the machine id but has a boot id of its own. By the host name only where a machine id is
+// missing (an older build's lock, or none to be had here).
 bool gone_from_here(const Owner& o)
 {
     static const QByteArray machine = QSysInfo::machineUniqueId(), boot = QSysInfo::bootUniqueId(),
@@ -111,10 +119,8 @@ bool gone_from_here(const Owner& o)
     if (o.pid == 0)
         return false;
     if (!machine.isEmpty() && !o.machine.isEmpty()) {
-        if (o.machine != machine)
+        if (o.machine != machine || boot.isEmpty() || o.boot != boot)
             return false;
-        if (!boot.isEmpty() && !o.boot.isEmpty() && o.boot != boot)
-            return true;
     } else if (!o.host.isEmpty() && o.host != host) {
         return false;
     }
@@ -130,87 +136,18 @@ bool held_elsewhere(int fd)
     return errno == EWOULDBLOCK || errno == EAGAIN;
 }
 
-// Which file (rule 2): a name can be removed and made anew meanwhile.
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    friend bool operator==(const FileId&, const FileId&) = default;
-};
-
-FileId id_of(int fd)
+// Removes the file at `name` only while it is the file seen as `judged` (rule 3). Without a
+// shared flock() another station may have removed it and made its own meanwhile, or its holder
+// renewed it, so it is renamed to a name of its own only while the name holds it as judged (one
+// rename takes it), and what moved is looked at: the file as judged is deleted; another, or
+// the file renewed meanwhile, is renamed back over whatever took the name since (that lock's
+// maker fails its check). When the rename back fails, the moved lock stays where it is (a file
+// left beside, cleared at a later load); a live lock is never deleted. True when `name` is gone.
+bool remove_if_same(const QByteArray& name, const Look& judged)
 {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
-}
-
-FileId id_at(const QByteArray& name)
-{
-    struct stat st {};
-    return ::stat(name.constData(), &st) == 0 ? FileId{st.st_dev, st.st_ino} : FileId{};
-}
-
-// The name `name` holds the file `id`.
-bool is_file(const QByteArray& name, const FileId& id) { return id != FileId{} && id_at(name) == id; }
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
-
-// A new file "<base>.XXXXXX", of a name no other station has (made exclusively), holding
-// `bytes` synced. -1 when it cannot be made.
-int unique_file(const QByteArray& base, const QByteArray& bytes, QByteArray& name)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int tries = 0; tries < 100; ++tries) {
-        name = base + '.';
-        // from the system's randomness: a process forked from another goes other ways
-        quint64 r = QRandomGenerator::system()->generate64();
-        for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
-            name += letters[r % (sizeof letters - 1)];
-        Fd f(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (f.get() < 0) {
-            if (errno == EEXIST)
-                continue;
-            return -1;
-        }
-        if (!bytes.isEmpty()
-            && (::write(f.get(), bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(f.get()) != 0)) {
-            ::unlink(name.constData());
-            return -1;
-        }
-        return f.release();
-    }
-    return -1;
-}
-
-// Removes the file at `name` only when it is the file `id` (rule 3). Without a shared flock()
-// another station may have removed it and made its own meanwhile, so it is first renamed to a
-// name of its own (one rename takes it), and the file renamed is looked at: the file `id` is
-// deleted; another is a lock made meanwhile and is linked back. When that link finds the
-// name taken again (a third station's lock, made since), the third's lock stands and the
-// moved one goes: its owner finds at its last check that its lock is gone. When the link
-// fails otherwise, the moved lock stays where it is (a file left beside, cleared at a later
-// load); a live lock is never deleted. True when `name` is gone.
-bool remove_if_same(const QByteArray& name, const FileId& id)
-{
-    const FileId now = id_at(name);
-    if (now != id)
-        return now == FileId{} && errno == ENOENT;
+    const Look now = look_at(name);
+    if (now != judged)
+        return now.id == FileId{} && errno == ENOENT;
     QByteArray aside;
     FileId empty;
     {
@@ -220,18 +157,18 @@ bool remove_if_same(const QByteArray& name, const FileId& id)
         empty = id_of(placeholder.get());
     }
     const bool gone = ::rename(name.constData(), aside.constData()) != 0 && errno == ENOENT;
-    // judged by what the name holds now: a rename over NFS may report a failure it carried out
-    const FileId moved = id_at(aside);
-    if (moved == id || moved == empty) {
+    // judged by what the name holds now, opened so that a network client asks the server: a
+    // rename over NFS may report a failure it carried out
+    const Look moved = look_at(aside);
+    const bool same = same_but_moved(moved, judged);
+    if (same || moved.id == empty) {
         ::unlink(aside.constData());
-        return moved == id || gone;
+        return same || gone;
     }
-    if (moved == FileId{})
+    if (moved.id == FileId{})
         return false;
-    // another's lock, made meanwhile: back (over NFS a link() may report a failure it carried out)
-    const bool back = ::link(aside.constData(), name.constData()) == 0;
-    if (back || errno == EEXIST || is_file(name, moved))
-        ::unlink(aside.constData());
+    // over NFS a rename may report a failure it carried out: either way the moved file is kept
+    ::rename(aside.constData(), name.constData());
     return false;
 }
 
@@ -284,18 +221,23 @@ bool put_back(const QByteArray& name, const OwnerFile& owner)
         && is_file(name, FileId{st.st_dev, st.st_ino}) && read_owner(owner.moved.get()).pid == ::getpid();
 }
 
-enum class Linked { yes, exists };
+enum class Linked {
+    made,       // the lock is this station's
+    taken,      // another file has the name
+    owner_gone, // the owner file was removed as left over (this station stood still for a minute)
+    moved,      // the lock this station just made was moved aside (rule 6: it may come back)
+};
 
-// Makes the lock `name` from `owner` (made first when it is not there yet): yes, with the lock
-// file open in `fd`, or exists when another file has the name. Raises error 70 when the owner
-// file cannot be made, UnfitShare when the share cannot hold the lock.
+// Makes the lock `name` from `owner` (made first when it is not there yet), with the lock file
+// open in `fd` when it is made. Raises error 70 when the owner file cannot be made, UnfitShare
+// when the share cannot hold the lock.
 Linked link_lock(const QByteArray& name, int& fd, OwnerFile& owner)
 {
     owner.lock = name;
     if (put_back(name, owner)) {
         fd = owner.moved.release();
         owner.remove();
-        return Linked::yes;
+        return Linked::made;
     }
     if (owner.fd.get() < 0) {
         owner.fd.reset(unique_file(name, owner_lines(), owner.name));
@@ -318,11 +260,10 @@ Linked link_lock(const QByteArray& name, int& fd, OwnerFile& owner)
     // over NFS a link() may report a failure it carried out: the link count tells
     if (!linked && !is_file(name, mine) && !(::fstat(owner.fd.get(), &st) == 0 && st.st_nlink > 1)) {
         if (error == EEXIST)
-            return Linked::exists;
-        // the owner file was removed as left over (this station stood still for a minute): anew
+            return Linked::taken;
         if (error == ENOENT && ::access(owner.name.constData(), F_OK) != 0 && errno == ENOENT) {
             owner.fd.reset();
-            return Linked::exists;
+            return Linked::owner_gone;
         }
         owner.remove();
         if (no_hard_links(error))
@@ -340,12 +281,11 @@ Linked link_lock(const QByteArray& name, int& fd, OwnerFile& owner)
             ::unlink(name.constData());
             throw UnfitShare(UnfitShare::Lack::file_identity);
         }
-        // rule 6: a removal moved it aside, and may put it back
         owner.moved.reset(owner.fd.release());
-        return Linked::exists;
+        return Linked::moved;
     }
     fd = owner.fd.release();
-    return Linked::yes;
+    return Linked::made;
 }
 
 // Gives up the lock `name` this station made, open in `fd`: its own file goes whatever way
@@ -353,30 +293,10 @@ Linked link_lock(const QByteArray& name, int& fd, OwnerFile& owner)
 // name still holds it, or every station would wait for the stale age on a lock nobody holds.
 void release(const QByteArray& name, int fd)
 {
-    const FileId mine = id_of(fd);
-    if (!remove_if_same(name, mine) && is_file(name, mine))
+    const Look mine = look_at(fd);
+    if (!remove_if_same(name, mine) && is_file(name, mine.id))
         ::unlink(name.constData());
     ::close(fd);
-}
-
-// How a lock file was seen (rule 4): which file, and unchanged since.
-struct Look {
-    FileId id;
-    off_t size = 0;
-    timespec mtime{}, ctime{};
-    friend bool operator==(const Look& a, const Look& b)
-    {
-        return a.id == b.id && a.size == b.size && a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec
-            && a.ctime.tv_sec == b.ctime.tv_sec && a.ctime.tv_nsec == b.ctime.tv_nsec;
-    }
-};
-
-Look look_at(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return {};
-    return {{st.st_dev, st.st_ino}, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 // When a file no process holds was first seen as it is, by name.
@@ -394,7 +314,47 @@ bool seen_for(Sightings& seen, const QByteArray& name, const Look& look, int ms)
     return ms <= 0;
 }
 
-bool remove_if_left(const QByteArray& name, Sightings& seen, bool removal);
+// A lock file (or a removal's ".rmlock") as this station finds it.
+struct Found {
+    bool free = false; // the name holds nothing (or other than the file opened): to be made at once
+    bool held = false; // held with flock(), or not to be looked at
+    Look look;
+    Owner owner;
+};
+
+Found find(const QByteArray& name)
+{
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    const Fd f(fd);
+    Found found;
+    if (fd < 0) {
+        found.free = errno == ENOENT;
+        found.held = !found.free;
+    } else if (held_elsewhere(fd)) {
+        found.held = true;
+    } else {
+        found.look = look_at(fd);
+        found.free = !is_file(name, found.look.id);
+        found.owner = read_owner(fd);
+    }
+    return found;
+}
+
+// Looks at a removal's ".rmlock" `name`; removes it when it was left behind (rule 3). True when
+// it is gone, so that it can be made at once.
+bool remove_left_removal(const QByteArray& name, Sightings& seen)
+{
+    const Found f = find(name);
+    if (f.free || f.held)
+        return f.free;
+    const WeekFileLock::Timing& t = WeekFileLock::timing();
+    // an older build's removal writes its owner right after making it
+    const bool left =
+        gone_from_here(f.owner) || seen_for(seen, name, f.look, f.owner.pid == 0 ? t.look_ms : t.removal_ms);
+    return left && remove_if_same(name, f.look);
+}
 
 // The ".rmlock" that serializes the removal of a left lock with other stations' removals,
 // older builds' included (rule 3).
@@ -402,49 +362,38 @@ bool take_removal(const QByteArray& name, int& fd, Sightings& seen)
 {
     OwnerFile owner;
     for (int tries = 0; tries < 2; ++tries) {
-        if (link_lock(name, fd, owner) == Linked::yes)
+        switch (link_lock(name, fd, owner)) {
+        case Linked::made:
             return true;
-        if (!remove_if_left(name, seen, true))
-            return false;
+        case Linked::owner_gone:
+            break;
+        case Linked::taken:
+        case Linked::moved:
+            if (!remove_left_removal(name, seen))
+                return false;
+            break;
+        }
     }
     return false;
 }
 
-// Looks at the lock file `name` (a removal's ".rmlock" when `removal`); removes it when it was
-// left behind. True when it is gone, so that the lock can be made at once.
-bool remove_if_left(const QByteArray& name, Sightings& seen, bool removal)
+// Looks at the lock file `name`; removes it when it was left behind. True when it is gone, so
+// that the lock can be made at once.
+bool remove_left_lock(const QByteArray& name, Sightings& seen)
 {
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    const Fd f(fd);
-    if (fd < 0)
-        return errno == ENOENT;
-    if (held_elsewhere(f.get()))
+    const Found f = find(name);
+    if (f.free || f.held)
+        return f.free;
+    // rule 4: another computer's, a live process's here that no longer holds it (an older build
+    // between releasing and removing it), or without an owner: damaged, or an older build's in
+    // the making (this build's never is)
+    if (!gone_from_here(f.owner) && !seen_for(seen, name, f.look, WeekFileLock::timing().stale_ms))
         return false;
-    const Look look = look_at(f.get());
-    if (!is_file(name, look.id))
-        return true;
-    const Owner o = read_owner(f.get());
-    const WeekFileLock::Timing& t = WeekFileLock::timing();
-    bool left = false;
-    if (gone_from_here(o))
-        left = true;
-    else if (removal) // an older build's removal writes its owner right after making it
-        left = seen_for(seen, name, look, o.pid == 0 ? t.look_ms : t.removal_ms);
-    else // rule 4: another computer's, a live process's here that no longer holds it (an older
-         // build between releasing and removing it), or without an owner: damaged, or an older
-         // build's in the making (this build's never is)
-        left = seen_for(seen, name, look, t.stale_ms);
-    if (!left)
-        return false;
-    if (removal)
-        return remove_if_same(name, look.id);
     int rm = -1;
     const QByteArray rm_name = name + ".rmlock";
     if (!take_removal(rm_name, rm, seen))
         return false;
-    const bool removed = remove_if_same(name, look.id);
+    const bool removed = remove_if_same(name, f.look);
     release(rm_name, rm);
     return removed;
 }
@@ -481,13 +430,22 @@ WeekFileLock::WeekFileLock(const QString& week_path) : path_(lock_path(week_path
     Sightings seen;
     OwnerFile owner;
     // short polls: the lock is held for milliseconds, a long back-off would only add waiting
+    bool last_try = false;
     for (int pause = 1;;) {
-        if (link_lock(name, fd_, owner) == Linked::yes)
+        const Linked linked = link_lock(name, fd_, owner);
+        if (linked == Linked::made)
             return;
-        const bool gone = remove_if_left(name, seen, false);
-        if (since(start) > timing().wait_ms)
+        if (last_try)
             vb::raise(70);
-        if (!gone) {
+        // an owner file removed as left over is made anew at once; a lock moved aside in the
+        // moment after it was made may come back, and meanwhile the name is looked at as any
+        const bool free = linked == Linked::owner_gone || remove_left_lock(name, seen);
+        if (since(start) > timing().wait_ms) {
+            if (!free)
+                vb::raise(70);
+            last_try = true; // a left lock removed as the wait ends (a slow share): tried once more
+        }
+        if (!free) {
             pause_ms(pause);
             pause = std::min(pause * 2, 20);
         }
@@ -502,8 +460,12 @@ WeekFileLock::~WeekFileLock()
 
 bool WeekFileLock::held() const
 {
-    // rule 5, the last check
-    return fd_ >= 0 && is_file(QFile::encodeName(path_), id_of(fd_)) && read_owner(fd_).pid == ::getpid();
+    if (fd_ < 0)
+        return false;
+    // rule 7: renewed first, so that a waiting station's sighting changes and its stale age
+    // counts from here; rule 5, the last check
+    ::futimens(fd_, nullptr);
+    return is_file(QFile::encodeName(path_), id_of(fd_)) && read_owner(fd_).pid == ::getpid();
 }
 
 } // namespace planner::network

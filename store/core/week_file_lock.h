@@ -30,11 +30,12 @@ class WeekFileLock {
 public:
     // Takes the lock of the week file at `week_path`, waiting while another station holds it.
     // A lock file no process holds is taken over: at once when it names a process of this
-    // computer that is gone (or one started before this computer's last start); otherwise
-    // once this station has seen that very file, unchanged, for stale_ms (another computer's,
-    // or no owner to read: a damaged file, or an older build's still being made). Error 70
-    // when the lock cannot be had within wait_ms, or cannot be made at all; UnfitShare when
-    // the data folder cannot make it.
+    // computer since its last start that is gone; otherwise once this station has seen that
+    // very file, unchanged, for stale_ms (another computer's, a clone's of this one, one of an
+    // earlier start, or no owner to read: a damaged file, or an older build's still being
+    // made). Error 70 when the lock cannot be had within wait_ms (a left lock removed as the
+    // wait ends is tried once more), or cannot be made at all; UnfitShare when the data folder
+    // cannot make it.
     explicit WeekFileLock(const QString& week_path);
     ~WeekFileLock();
     WeekFileLock(const WeekFileLock&) = delete;
@@ -46,7 +47,9 @@ public:
     // that stays was left by a station killed in between.
     static bool left_beside(const QString& name);
 
-    // The lock file is still this one, naming this process: no rule took it meanwhile.
+    // The last check before a rename: renews the lock (its file times), so that a waiting
+    // station's stale age counts from here, then tells whether the lock file is still this
+    // one, naming this process: no rule took it meanwhile.
     bool held() const;
 
     struct Timing {

@@ -1,7 +1,8 @@
 // Network stations as real processes on a share whose flock() they don't share, each under the
 // slow share (tests/station/slow_share.cpp): a station that stands still or syncs slowly inside
-// its save while another takes its lock as left, and a station whose clock is a minute off the
-// file server's. Afterwards every booking a station answered saved is in the week file; a
+// its save while another takes its lock as left, or stands still after its last check; a
+// station whose clock is a minute off the file server's; a clone of this computer; a left lock
+// met on a slow share. Afterwards every booking a station answered saved is in the week file; a
 // station whose lock was taken reports its save failed and writes nothing over the week.
 #include "store/core/cell_string.h"
 #include "store/core/week_file_load.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -26,6 +28,9 @@ using namespace planner;
 namespace {
 
 const QString week11 = QStringLiteral("daten/2026-11_01.tkx"), lock11 = QStringLiteral("daten/2026-11_01.lck");
+// The owner of a lock left by a station of another computer (its process id is none here).
+const QByteArray another_computer = "2147483646\nkolvana\npraxis-pc2\n0123456789abcdef0123456789abcdef\n"
+                                    "01234567-89ab-cdef-0123-456789abcdef\n";
 
 // A station's environment under the slow share, with `settings` ("NAME=VALUE").
 QProcessEnvironment share(const QStringList& settings = {})
@@ -75,6 +80,12 @@ struct Folder {
         EXPECT_TRUE(first->waitForFinished(60000) && first->exitCode() == 0);
     }
     bool has(const QString& name) const { return QFile::exists(path + name); }
+    // The lock of week 11 as a station killed inside it left it, naming `owner`.
+    void leave_lock(const QByteArray& owner) const
+    {
+        QFile lock(path + lock11);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(owner) == owner.size());
+    }
 
     // A station books `name` on `day` of week 11 at 08:00, in `env`, with `more` arguments.
     QProcess& book(const QString& name, int day, const QProcessEnvironment& env, const QStringList& more = {})
@@ -184,15 +195,11 @@ TEST(NetworkShare, AStationWhoseClockIsOffTheServersTakesNoLiveLockAndWaitsNotLo
         QElapsedTimer held{};
     };
     std::array<Case, 2> cases{{{"a clock 60 s ahead", 60}, {"a clock 60 s behind", -60}}};
-    const QByteArray another_computer = "2147483646\nkolvana\npraxis-pc2\n0123456789abcdef0123456789abcdef\n"
-                                        "01234567-89ab-cdef-0123-456789abcdef\n";
     const QString hold = QStringLiteral("anna.hold");
     auto off = [](const Case& c) { return share({QStringLiteral("KOLVANA_SLOW_SHARE_CLOCK_S=%1").arg(c.clock_s)}); };
     for (Case& c : cases) {
         c.live.book(QStringLiteral("Anna"), 1, share(), {QStringLiteral("--hold"), c.live.path + hold});
-        QFile lock(c.left.path + lock11);
-        ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(another_computer) == another_computer.size());
-        lock.close();
+        c.left.leave_lock(another_computer);
         c.left.book(QStringLiteral("Bert"), 2, off(c));
     }
     EXPECT_TRUE(wait_until([&] {
@@ -218,6 +225,66 @@ TEST(NetworkShare, AStationWhoseClockIsOffTheServersTakesNoLiveLockAndWaitsNotLo
         c.live.check();
         c.left.check();
     }
+}
+
+// A station whose every data sync takes 9.5 s passes the last check of its lock and stands
+// still 1.5 s before its rename, while another station has waited for that lock since the
+// moment it appeared: the check renewed the lock, so the waiting station's stale age counts
+// from there, and the rename writes over no save of the other station's.
+TEST(NetworkShare, AStationStandingStillBetweenItsCheckAndItsRenameKeepsItsLock)
+{
+    Folder folder;
+    folder.book(QStringLiteral("Anna"), 1,
+                share({QStringLiteral("KOLVANA_SLOW_SHARE_SYNC_MS=9500"), QStringLiteral("KOLVANA_SLOW_SHARE_RENAME_MS=1500")}));
+    folder.book(QStringLiteral("Bert"), 2, share(), {QStringLiteral("--when"), folder.path + lock11});
+    EXPECT_TRUE(wait_until([&] { return folder.done(); }));
+    EXPECT_EQ(folder.exit_code(QStringLiteral("Anna")), 0) << "the save of the station standing still failed";
+    folder.check();
+}
+
+// A disk-image clone of this computer (its machine id, a boot id of its own) holds the lock of
+// week 11 for 3 s, stopped inside its save, while this computer books the same week: the
+// clone's lock is a live one, waited for, and both bookings are saved.
+TEST(NetworkShare, AClonesLiveLockIsWaitedFor)
+{
+    ASSERT_FALSE(QSysInfo::machineUniqueId().isEmpty()) << "a machine id for the clone to keep";
+    const QByteArray clone_boot = "0badc10e-0000-4000-8000-00000000c10e";
+    Folder folder;
+    const QString hold = folder.path + QStringLiteral("clone.hold");
+    QProcess& clone = folder.book(QStringLiteral("Anna"), 1,
+                                  share({QStringLiteral("KOLVANA_SLOW_SHARE_BOOT_ID=") + QString::fromLatin1(clone_boot)}),
+                                  {QStringLiteral("--hold"), hold});
+    QElapsedTimer held;
+    EXPECT_TRUE(wait_until([&] {
+        if (!held.isValid() && folder.has(QStringLiteral("clone.hold"))) {
+            held.start();
+            QFile lock(folder.path + lock11);
+            EXPECT_TRUE(lock.open(QIODevice::ReadOnly) && lock.readAll().contains(clone_boot))
+                << "the clone's lock names its own boot id";
+        }
+        if (held.isValid() && held.elapsed() >= 500 && folder.bookings.size() == 1)
+            folder.book(QStringLiteral("Bert"), 2, share());
+        if (held.isValid() && held.elapsed() >= 3000)
+            QFile::remove(hold);
+        return (folder.bookings.size() == 2 || !running(clone)) && folder.done();
+    }));
+    ASSERT_TRUE(held.isValid()) << "the clone never stood inside its save";
+    EXPECT_EQ(folder.exit_code(QStringLiteral("Anna")), 0) << "the clone's save failed";
+    EXPECT_EQ(folder.exit_code(QStringLiteral("Bert")), 0) << "this computer's save failed";
+    folder.check();
+}
+
+// A lock left by a crashed station of another computer, on a share where every data sync takes
+// 3 s: the station that meets it removes it as its wait for the lock ends, takes the lock then,
+// and its booking is saved.
+TEST(NetworkShare, ALeftLockMetOnASlowShareCostsNoSave)
+{
+    Folder folder;
+    folder.leave_lock(another_computer);
+    folder.book(QStringLiteral("Bert"), 2, share({QStringLiteral("KOLVANA_SLOW_SHARE_SYNC_MS=3000")}));
+    EXPECT_TRUE(wait_until([&] { return folder.done(); }));
+    EXPECT_EQ(folder.exit_code(QStringLiteral("Bert")), 0) << "the save failed";
+    folder.check();
 }
 
 } // namespace

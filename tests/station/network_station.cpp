@@ -14,10 +14,12 @@
 //                                   in DIR; a live other station's mark found there means the
 //                                   week was held twice at once: logged "twice WEEK"
 //   network_station --folder DIR --role NAME --book WEEK,DAY,MINUTE,NAME [--hold FILE]
+//                                   [--when FILE]
 //                                   books one appointment and ends (exit code 0 when it was
 //                                   reported saved); with --hold its save makes FILE between
 //                                   reading the week file and renaming its own over it, under
-//                                   the week's lock, and waits there until FILE is removed
+//                                   the week's lock, and waits there until FILE is removed;
+//                                   with --when it books once FILE exists (after its start)
 //   network_station --folder DIR --role NAME --move WEEK,DAY,MINUTE,WEEK,DAY,MINUTE
 //                                   [--killed-at-commit]
 //                                   moves the appointment at the first place to the second
@@ -345,12 +347,15 @@ QStringList start_for_one_change(Station& s, const QString& folder, const QStrin
     return w.size() == items ? w : QStringList();
 }
 
-int run_booking(const QString& folder, const QString& role, const QString& booking, const QString& hold)
+int run_booking(const QString& folder, const QString& role, const QString& booking, const QString& hold,
+                const QString& when)
 {
     Station s;
     const QStringList w = start_for_one_change(s, folder, role, booking, 4);
     if (w.isEmpty())
         return 2;
+    while (!when.isEmpty() && !QFile::exists(when))
+        QThread::msleep(2);
     if (!hold.isEmpty())
         network::before_rename_hook() = [hold] {
             sys::write_all_atomic(hold, QByteArray());
@@ -528,13 +533,13 @@ int main(int argc, char** argv)
     const QString folder = value("--folder"), role = value("--role");
     if (folder.isEmpty() || role.isEmpty()) {
         std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N [--one-week] "
-                             "[--inside-ms N] | --book W,D,MIN,NAME [--hold FILE] | --move W,D,MIN,W,D,MIN) "
+                             "[--inside-ms N] | --book W,D,MIN,NAME [--hold FILE] [--when FILE] | --move W,D,MIN,W,D,MIN) "
                              "[--killed-at-commit] [--killed-at-set-aside] | --check DIR\n");
         return 2;
     }
     set_kill_points(args);
     if (!value("--book").isEmpty())
-        return run_booking(slash(folder), role, value("--book"), value("--hold"));
+        return run_booking(slash(folder), role, value("--book"), value("--hold"), value("--when"));
     if (!value("--move").isEmpty())
         return run_move(slash(folder), role, value("--move"));
     Options options;

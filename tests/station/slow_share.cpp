@@ -20,13 +20,15 @@
 //   KOLVANA_SLOW_SHARE_ASIDE=WHAT   at the first rename of a lock "….lck" to a name of its own
 //                                   (moved aside to be removed), another station's fresh lock
 //                                   takes the lock's name first, so that one is moved; when the
-//                                   moved file is linked back: "other" nothing more, "third" a
-//                                   third station's lock takes the name first, "fails" the link
-//                                   fails with EIO
+//                                   moved file is renamed back: "other" nothing more, "third" a
+//                                   third station's lock takes the name first, "fails" the
+//                                   rename fails with EIO; or "renewed": no other lock, but the
+//                                   lock's holder renews it (its last check) first, so the very
+//                                   file is moved, renewed
 //   KOLVANA_SLOW_SHARE_PUT_BACK=WHEN  right after the first link() that makes a lock "….lck",
 //                                   a station removing a lock it judged left moves that name
-//                                   aside, and links it back (the file moved was not the one it
-//                                   judged): "look" once the maker has looked at the name
+//                                   aside, and renames it back (the file moved was not the one
+//                                   it judged): "look" once the maker has looked at the name
 //                                   (stat()) and found it empty, "next" right before the
 //                                   maker's next link() to it
 //
@@ -39,17 +41,25 @@
 //                                   ("….tkx.XXXXXX") waits N ms first: a station standing still
 //                                   (a paused machine) after it read and merged a week, with its
 //                                   new content not yet on the share
+//   KOLVANA_SLOW_SHARE_RENAME_MS=N  every rename of a week file's temporary over its week file
+//                                   waits N ms first: a station standing still between the last
+//                                   check of its lock and its rename
+//   KOLVANA_SLOW_SHARE_BOOT_ID=ID   reading /proc/sys/kernel/random/boot_id gives ID: a
+//                                   disk-image clone of this computer (its machine id, a boot id
+//                                   of its own)
 //   KOLVANA_SLOW_SHARE_CLOCK_S=N    the wall clock (clock_gettime() of CLOCK_REALTIME and
 //                                   CLOCK_REALTIME_COARSE, gettimeofday(), time()) reads N s
 //                                   later (N < 0: earlier) than the file server's, which stamps
 //                                   the files' times; steady clocks are as they are
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/types.h>
@@ -153,24 +163,6 @@ bool rename_fails(const char* from, const char* to)
     }
     static bool taken = false;
     const char* aside = std::getenv("KOLVANA_SLOW_SHARE_ASIDE");
-    const size_t n = std::strlen(from);
-    if (aside && !taken && ends_with(from, ".lck") && std::strncmp(from, to, n) == 0 && std::strlen(to) == n + 7
-        && to[n] == '.') {
-        taken = true;
-        others_lock(from, "praxis-pc2");
-        std::snprintf(moved_aside, sizeof moved_aside, "%s", to);
-    }
-    return false;
-}
-
-// Before a link(): true with errno set when it fails here.
-bool link_fails(const char* from, const char* to)
-{
-    if (is_set("KOLVANA_SLOW_SHARE_NO_LINK") && lock_name(to)) {
-        errno = EPERM;
-        return true;
-    }
-    const char* aside = std::getenv("KOLVANA_SLOW_SHARE_ASIDE");
     if (aside && moved_aside[0] && std::strcmp(from, moved_aside) == 0) {
         moved_aside[0] = 0;
         if (std::strcmp(aside, "third") == 0)
@@ -179,6 +171,27 @@ bool link_fails(const char* from, const char* to)
             errno = EIO;
             return true;
         }
+    }
+    const size_t n = std::strlen(from);
+    if (aside && !taken && ends_with(from, ".lck") && std::strncmp(from, to, n) == 0 && std::strlen(to) == n + 7
+        && to[n] == '.') {
+        taken = true;
+        if (std::strcmp(aside, "renewed") == 0) {
+            ::utimensat(AT_FDCWD, from, nullptr, 0);
+            return false;
+        }
+        others_lock(from, "praxis-pc2");
+        std::snprintf(moved_aside, sizeof moved_aside, "%s", to);
+    }
+    return false;
+}
+
+// Before a link(): true with errno set when it fails here.
+bool link_fails(const char* to)
+{
+    if (is_set("KOLVANA_SLOW_SHARE_NO_LINK") && lock_name(to)) {
+        errno = EPERM;
+        return true;
     }
     return false;
 }
@@ -206,11 +219,9 @@ void put_back(const char* path, const char* when)
     if (!put_back_name[0] || std::strcmp(path, put_back_name) != 0 || !setting || std::strcmp(setting, when) != 0)
         return;
     put_back_name[0] = 0;
-    static const auto real_link = next<int (*)(const char*, const char*)>("link");
-    static const auto real_unlink = next<int (*)(const char*)>("unlink");
+    static const auto real_rename = next<int (*)(const char*, const char*)>("rename");
     const int error = errno;
-    if (real_link(put_back_aside, path) == 0)
-        real_unlink(put_back_aside);
+    real_rename(put_back_aside, path);
     errno = error;
 }
 
@@ -276,7 +287,7 @@ int link(const char* from, const char* to)
     if (lock_name(from) || lock_name(to))
         step();
     put_back(to, "next");
-    if (link_fails(from, to))
+    if (link_fails(to))
         return -1;
     const int r = real(from, to);
     if (r == 0)
@@ -289,6 +300,11 @@ int rename(const char* from, const char* to)
     static const auto real = next<int (*)(const char*, const char*)>("rename");
     if (lock_name(from) || lock_name(to))
         step();
+    static const int rename_ms = setting("KOLVANA_SLOW_SHARE_RENAME_MS");
+    const size_t n = std::strlen(to);
+    if (rename_ms > 0 && ends_with(to, ".tkx") && std::strncmp(from, to, n) == 0 && std::strlen(from) == n + 7
+        && from[n] == '.')
+        wait_ms(rename_ms);
     if (rename_fails(from, to))
         return -1;
     return real(from, to);
@@ -319,6 +335,26 @@ void before_sync(int fd)
     }
 }
 
+// A file of its own holding KOLVANA_SLOW_SHARE_BOOT_ID when `path` is the boot id's and that
+// is set; -2 otherwise.
+int boot_id(const char* path, int flags)
+{
+    const char* id = std::getenv("KOLVANA_SLOW_SHARE_BOOT_ID");
+    if (!id || !path || std::strcmp(path, "/proc/sys/kernel/random/boot_id") != 0)
+        return -2;
+    const int fd = ::memfd_create("boot_id", flags & O_CLOEXEC ? MFD_CLOEXEC : 0);
+    if (fd < 0)
+        return -1;
+    char line[128];
+    const int n = std::snprintf(line, sizeof line, "%s\n", id);
+    static const auto real_write = next<ssize_t (*)(int, const void*, size_t)>("write");
+    real_write(fd, line, size_t(n));
+    ::lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+mode_t mode_of(int flags, va_list args) { return flags & (O_CREAT | O_TMPFILE) ? mode_t(va_arg(args, int)) : 0; }
+
 long long clock_shift_s()
 {
     static const long long s = setting("KOLVANA_SLOW_SHARE_CLOCK_S");
@@ -328,6 +364,50 @@ long long clock_shift_s()
 } // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = mode_of(flags, args);
+    va_end(args);
+    const int fd = boot_id(path, flags);
+    return fd != -2 ? fd : real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = mode_of(flags, args);
+    va_end(args);
+    const int fd = boot_id(path, flags);
+    return fd != -2 ? fd : real(path, flags, mode);
+}
+
+int openat(int dir, const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = mode_of(flags, args);
+    va_end(args);
+    const int fd = boot_id(path, flags);
+    return fd != -2 ? fd : real(dir, path, flags, mode);
+}
+
+int openat64(int dir, const char* path, int flags, ...)
+{
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = mode_of(flags, args);
+    va_end(args);
+    const int fd = boot_id(path, flags);
+    return fd != -2 ? fd : real(dir, path, flags, mode);
+}
 
 int fdatasync(int fd)
 {

@@ -82,9 +82,10 @@ TEST_F(WeekLockShare, AShareThatCannotHoldTheLockSaysSoAndLeavesNothing)
 }
 
 // A left lock moved aside to be removed proves to be another station's, made in the moment
-// between the look and the rename: it is linked back and stands. When a third station made
-// the lock meanwhile, the third's stands. When the link back fails otherwise, the moved lock
-// stays where it was moved, never deleted.
+// between the look and the rename: it is put back and stands. When a third station made the
+// lock meanwhile, the moved lock is put back over it and stands: the third's maker does not
+// get the lock. When the put back fails, the moved lock stays where it was moved, never
+// deleted.
 TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
 {
     if (shim_case().isEmpty()) {
@@ -113,8 +114,28 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
     } else {
         EXPECT_FALSE(taken) << "the other station's lock was taken";
         EXPECT_EQ(files(), QStringList{QStringLiteral("2026-11_01.lck")});
-        EXPECT_TRUE(read(QStringLiteral("2026-11_01.lck")).contains(c == "other" ? "praxis-pc2" : "praxis-pc3"));
+        EXPECT_TRUE(read(QStringLiteral("2026-11_01.lck")).contains("praxis-pc2")) << "the moved lock stands";
     }
+}
+
+// A live lock judged left (its holder stood still for the stale age) that its holder renews,
+// at its last check, in the moment before a removal moves it aside: the removal sees the moved
+// file renewed and puts it back, and the holder keeps its lock; the waiting station counts its
+// stale age anew.
+TEST_F(WeekLockShare, ALockRenewedAsItIsMovedAsideIsPutBackAndStaysItsHolders)
+{
+    if (shim_case().isEmpty()) {
+        run_under_shim("KOLVANA_SLOW_SHARE_ASIDE", "renewed");
+        return;
+    }
+    std::optional<WeekFileLock> lock(std::in_place, week);
+    WeekFileLock::timing().stale_ms = 300;
+    WeekFileLock::timing().wait_ms = 450; // less than twice the stale age
+    EXPECT_FALSE(locktest::takes(week)) << "the renewed lock was taken";
+    EXPECT_TRUE(lock->held()) << "the holder lost its lock";
+    EXPECT_EQ(files(), QStringList{QStringLiteral("2026-11_01.lck")});
+    lock.reset();
+    EXPECT_EQ(files(), QStringList()) << "nothing left";
 }
 
 // A lock that another station's removal moves aside in the moment after it was made, and puts

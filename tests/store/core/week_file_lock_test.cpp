@@ -31,6 +31,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using planner::network::WeekFileLock;
@@ -87,8 +88,8 @@ protected:
 
 // Files as a station killed inside the lock (or inside making it, or removing a left one)
 // leaves them, and as older builds killed leave them. A lock that names no process of this
-// computer is taken once this station has seen it unchanged for the stale age, short here: its
-// file time, hours old, counts for nothing.
+// computer since its last start is taken once this station has seen it unchanged for the stale
+// age, short here: its file time, hours old, counts for nothing.
 TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
 {
     ASSERT_FALSE(this_machine.isEmpty()) << "a machine id to tell this computer by";
@@ -112,10 +113,10 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
         {"a damaged lock seen for the stale age", "\x01\x02garbage", none, two_hours_ago, 300},
         {"the lock of a process of this computer gone, with machine and boot id",
          owner(dead_pid(), this_host, this_machine, this_boot), none},
-        {"a lock of this computer from before its last start, its process id a live one now",
-         owner(::getppid(), this_host, this_machine, "an-earlier-boot"), none},
+        {"a lock of this computer from before its last start seen for the stale age, its process id a live one now",
+         owner(::getppid(), this_host, this_machine, "an-earlier-boot"), none, two_hours_ago, 300},
         {"the same under another host name (the computer renamed)",
-         owner(::getppid(), "renamed-pc", this_machine, "an-earlier-boot"), none},
+         owner(::getppid(), "renamed-pc", this_machine, "an-earlier-boot"), none, two_hours_ago, 300},
         {"the owner file of a station killed before it became the lock", none, none, {}, 3600 * 1000, owner(dead_pid())},
         {"a lock of a process gone, with its owner file beside it", owner(dead_pid()), none, {}, 3600 * 1000,
          owner(dead_pid())},
@@ -148,8 +149,9 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
     }
 }
 
-// A lock some process holds, or that an owner alive on this host or another host's station
-// made a moment ago, is waited for until wait_ms ends with error 70, and stays.
+// A lock some process holds, or that an owner alive on this host, another computer's station
+// or a clone of this computer made a moment ago, is waited for until wait_ms ends with error
+// 70, and stays.
 TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
 {
     WeekFileLock::timing().wait_ms = 300;
@@ -176,6 +178,11 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
         {"an owner alive on this host that released it (an older build removing it)", [&] { write(lck, owner(::getpid())); }},
         {"a fresh lock of another computer of this host name (a cloned installation), its process id none here",
          [&] { write(lck, owner(dead_pid(), this_host, "0123456789abcdef0123456789abcdef", "another-boot")); }},
+        {"a fresh lock of a disk-image clone of this computer (its machine id, a boot id of its own), its process id "
+         "none here",
+         [&] { write(lck, owner(dead_pid(), this_host, this_machine, "a-clones-boot")); }},
+        {"a fresh lock of this computer of an earlier start, its process id none now (told from a clone's by its age)",
+         [&] { write(lck, owner(dead_pid(), this_host, this_machine, "an-earlier-boot")); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,6 +230,28 @@ TEST_F(WeekLock, ALockTakenFromItsStationIsNoLongerItsOwn)
     QFile f(lck);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), others);
+}
+
+// The last check renews the lock: a station waiting for it counts its stale age from the
+// holder's last check, so a holder that checks within the stale age keeps its lock however
+// long it holds it (on a share whose flock() fails, too).
+TEST_F(WeekLock, ALockIsRenewedAtEachCheck)
+{
+    WeekFileLock::timing().stale_ms = 1000;
+    WeekFileLock::timing().wait_ms = 2500;
+    std::optional<WeekFileLock> lock(std::in_place, week);
+    std::atomic<bool> waited{false}, taken{false};
+    std::thread other([&] {
+        taken = takes(week);
+        waited = true;
+    });
+    while (!waited) {
+        EXPECT_TRUE(lock->held()) << "the lock was taken from its holder";
+        ::usleep(200 * 1000);
+    }
+    other.join();
+    EXPECT_FALSE(taken) << "a lock checked within the stale age was taken";
+    EXPECT_TRUE(lock->held());
 }
 
 // Another computer's lock is judged by how long this station has seen it, never by its file
