@@ -106,7 +106,7 @@ TEST_F(SubStationTest, NoCommandOfASubStationShowsTheBookings)
         {"print menu", [] { main.mnudruck_Click(); }},
         {"recall list menu", [] { main.mnuex_erinner_Click(); }},
         {"recall button of the entry panel",
-         [this] {
+         [] {
              ASSERT_TRUE(forms::user::click(main.Label1(thursday_1000))); // an empty cell of a later day
              ASSERT_TRUE(forms::user::type(main.Text20(1), QStringLiteral("Neu")));
              // "Ja" to the question before the recall list, "OK" to any other message
