@@ -67,7 +67,7 @@ void MainForm::maus_Click(int index)
 void MainForm::maus_lupe()
 {
     const bool eng = ui_language == u"eng";
-    if (info_mode() == 1) {
+    if (info_mode() == 1 || names_hidden()) { // where names are hidden the panel stays off
         info_mode() = 0;
         Frame5(0).visible = false;
         maus(8).caption = eng ? QStringLiteral("schedule info  ON") : QStringLiteral("Termin-Info Ein");

@@ -190,6 +190,9 @@ void MainForm::einstellsub()
     mnusuchen().visible = false;
     mnuex_erinner().visible = false;
     mnualte().visible = false;
+    mnuusb().visible = false;
+    mnuex_overview().visible = false;
+    maus3().visible = false;
     Command5(3).enabled = false;
 }
 

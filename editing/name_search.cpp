@@ -58,6 +58,8 @@ int first_shown_slot() { return int(vb::cint((day_grid(4) - day_grid(2)) / day_g
 
 void MainForm::mnusuchen_Click()
 {
+    if (names_hidden())
+        return;
     trap(QStringLiteral(" mnusuchen"), [&] {
         Frame8().visible = true;
         Text1().set_focus();

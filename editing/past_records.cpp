@@ -12,6 +12,8 @@ namespace planner {
 
 void MainForm::mnualte_Click()
 {
+    if (names_hidden())
+        return;
     trap(QStringLiteral(" PS_mnualte"), [&] {
         Frame4().visible = true;
         List2().visible = true;
@@ -37,6 +39,8 @@ void MainForm::mnualte_Click()
 
 void MainForm::mnuusb_Click()
 {
+    if (names_hidden())
+        return;
     view_mode() = 2;
     datensich.search_for_drive_view();
     if (view_mode() != 3) {

@@ -10,6 +10,8 @@ void MainForm::frm_sperren(int mode)
     const bool enable = mode == 1;
     for (int i = 0; i <= 4; ++i)
         Command5(i).enabled = enable;
+    if (names_hidden())
+        Command5(3).enabled = false; // the search lists names
     Frame6().enabled = enable;
     Frame7().enabled = enable;
     mnudatei().enabled = enable;

@@ -13,6 +13,8 @@ namespace planner {
 
 void MainForm::Command10_Click()
 {
+    if (names_hidden()) // the recall list shows every entry's name
+        return;
     int n = 20;
     tksubs.message(n, QString());
     if (n == btn_abbrechen)
@@ -30,7 +32,11 @@ void MainForm::Command10_Click()
     Command4_Click(1);
 }
 
-void MainForm::mnuex_erinner_Click() { erinner.show(forms::modal); }
+void MainForm::mnuex_erinner_Click()
+{
+    if (!names_hidden())
+        erinner.show(forms::modal);
+}
 
 void MainForm::mnubackup_Click() { datensich.show(forms::modal); }
 

@@ -77,25 +77,52 @@ void report_clashes(const QList<Clash>& clashes)
     if (clashes.isEmpty())
         return;
     const bool en = ui_language == u"eng";
+    // a sub station names only what its own user typed: no booking found in the file
+    const bool hidden = names_hidden();
     QStringList lines;
     for (const Clash& c : clashes) {
         QString text;
-        if (!c.changed_to.isEmpty())
+        QStringList names;
+        if (!c.changed_to.isEmpty() && hidden) {
+            text = en ? QStringLiteral("%1 %2: your change (\"%3\") was kept beside the appointment: another station "
+                                       "changed it meanwhile; both stay.")
+                      : QStringLiteral("%1 %2: Ihre Änderung (\"%3\") wurde neben dem Termin gespeichert: eine andere "
+                                       "Station hat den Termin inzwischen geändert; beide bleiben.");
+            names = {c.changed_to};
+        } else if (!c.changed_to.isEmpty()) {
             text = en ? QStringLiteral("%1 %2: your change of \"%3\" (\"%5\") was kept beside \"%4\": another station "
                                        "changed the appointment meanwhile; both stay.")
                       : QStringLiteral("%1 %2: Ihre Änderung von \"%3\" (\"%5\") wurde neben \"%4\" gespeichert: eine "
                                        "andere Station hat den Termin inzwischen geändert; beide bleiben.");
-        else if (c.kept)
+            names = {c.ours, c.theirs, c.changed_to};
+        } else if (c.kept && hidden) {
+            text = en ? QStringLiteral("%1 %2: the appointment was not deleted: another station changed it meanwhile.")
+                      : QStringLiteral("%1 %2: der Termin wurde nicht gelöscht: eine andere Station hat ihn inzwischen "
+                                       "geändert.");
+        } else if (c.kept) {
             text = en ? QStringLiteral("%1 %2: \"%3\" was not deleted: another station changed it meanwhile to \"%4\".")
                       : QStringLiteral("%1 %2: \"%3\" wurde nicht gelöscht: eine andere Station hat den Termin inzwischen "
                                        "in \"%4\" geändert.");
-        else
+            names = {c.ours, c.theirs};
+        } else if (hidden) {
+            text = en ? QStringLiteral("%1 %2: \"%3\" was booked beside an appointment that another station entered "
+                                       "meanwhile.")
+                      : QStringLiteral("%1 %2: \"%3\" wurde neben einem Termin eingetragen, den eine andere Station "
+                                       "inzwischen gebucht hat.");
+            names = {c.ours};
+        } else {
             text = en ? QStringLiteral("%1 %2: \"%3\" was booked beside \"%4\", which another station entered meanwhile.")
                       : QStringLiteral("%1 %2: \"%3\" wurde neben \"%4\" eingetragen, das eine andere Station inzwischen gebucht hat.");
+            names = {c.ours, c.theirs};
+        }
         // one pass: a "%2" typed into a name is never taken for a place of a later value
         const QString day = day_name(c.day), time = time_text(c.minute);
-        lines << (c.changed_to.isEmpty() ? text.arg(day, time, c.ours, c.theirs)
-                                         : text.arg(day, time, c.ours, c.theirs, c.changed_to));
+        switch (names.size()) {
+        case 0: lines << text.arg(day, time); break;
+        case 1: lines << text.arg(day, time, names[0]); break;
+        case 2: lines << text.arg(day, time, names[0], names[1]); break;
+        default: lines << text.arg(day, time, names[0], names[1], names[2]); break;
+        }
     }
     // one message for all that one save or refresh met
     forms::msgbox(lines.join(u'\n'));

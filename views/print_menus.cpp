@@ -8,6 +8,8 @@ namespace planner {
 
 void MainForm::mnudruck_Click()
 {
+    if (names_hidden())
+        return;
     // A card printout may have loaded the dialog hidden earlier: its lists would be stale.
     Drucker.unload();
     Drucker.show(forms::modal);
@@ -15,6 +17,8 @@ void MainForm::mnudruck_Click()
 
 void MainForm::mnuex_overview_Click()
 {
+    if (names_hidden())
+        return;
     overview.shown_day = day_grid(9);
     overview.show(forms::modal);
 }

@@ -57,7 +57,8 @@ void MainForm::Label3_Click(int index) { cell_click(3, index); }
 
 void MainForm::Label4_MouseDown(int index, int button, int, double, double)
 {
-    if (button != forms::button_right)
+    // the popup's only entry is the day overview, which lists names
+    if (button != forms::button_right || names_hidden())
         return;
     // The popup's day is kept apart, so that an open cell is not lost.
     day_popup_day = index;
@@ -68,6 +69,8 @@ void MainForm::Label4_MouseDown(int index, int button, int, double, double)
 
 void MainForm::maus3_Click()
 {
+    if (names_hidden())
+        return;
     overview.shown_day = day_popup_day;
     overview.show(forms::modal);
 }

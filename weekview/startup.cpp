@@ -71,7 +71,7 @@ void MainForm::Form_Load()
     // they are in the store, a later save would write an empty store over them.
     bool files_loaded = false;
     const bool completed = trap(QStringLiteral(" load"), [&] {
-        if (is_client())
+        if (is_client() || names_hidden())
             einstellsub();
         current_group = 1;
         group_table(0, 0) = vb::trim(vb::str(column_count / 3.0));
@@ -105,7 +105,7 @@ void MainForm::Form_Load()
 
         tksubs.unload();
         MonthView2().set_value(cal::today());
-        info_mode() = 1;
+        hover_info_on();
         tksubs.docnachpw(day_grid(5));
         tksubs.write_sz();
         label_width(99);
@@ -203,7 +203,7 @@ void MainForm::reload()
         week_records.settle(); // the shown grid as it stands, before the store changes under it
         dateien.datladen(QString());
         Timer1_Timer();
-        info_mode() = 1;
+        hover_info_on();
         tksubs.docnachpw(day_grid(5));
         label_width(99);
         tksubs.write_sz();

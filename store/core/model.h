@@ -217,6 +217,10 @@ extern vb::Array<QString, 1> network_settings; // 0..10
 inline QString& edition_flag() { return network_settings(0); }
 inline QString& last_sync_time() { return network_settings(1); }
 inline QString& station_role() { return network_settings(2); }
+// A "sub" station shows no name of a booking already made, only what its own user types.
+inline bool names_hidden() { return station_role() == u"sub"; }
+// The hover panel switched back on after a change of view; it stays off where names are hidden.
+inline void hover_info_on() { info_mode() = names_hidden() ? 0 : 1; }
 inline QString& message_log() { return network_settings(10); }
 
 extern vb::Array<QString, 1> run_marks; // 0..10

@@ -242,7 +242,8 @@ TEST_F(MenusTimersTest, AClientStationLosesThreeMenusAndASubStationMore)
     info_mode() = 1;
     main.einstellsub();
     EXPECT_EQ(int(info_mode()), 0);
-    for (forms::Menu* m : {&main.mnudruck(), &main.mnusuchen(), &main.mnuex_erinner(), &main.mnualte()})
+    for (forms::Menu* m : {&main.mnudruck(), &main.mnusuchen(), &main.mnuex_erinner(), &main.mnualte(), &main.mnuusb(),
+                           &main.mnuex_overview(), &main.maus3()})
         EXPECT_FALSE(m->visible) << m->name().toStdString();
     EXPECT_FALSE(main.Command5(3).enabled);
 }

@@ -3,6 +3,7 @@
 // appointment changed elsewhere, a week file that vanished, files the start-up reads.
 #include "editing/network_fixture.h"
 #include "platform/system/files.h"
+#include "settings/station_file.h"
 #include "store/netz.h"
 #include "store/core/week_file_lock.h"
 #include "support/started_program.h"
@@ -25,6 +26,7 @@ protected:
     void TearDown() override
     {
         network::before_rename_hook() = nullptr;
+        station_role_argument().clear();
         test::NetworkStation::TearDown();
     }
     static void choose(int index, int item)
@@ -263,6 +265,69 @@ TEST_F(NetworkClash, SeveralClashesOfOneSaveAreToldInOneMessage)
     EXPECT_EQ(boxes().toStdString(),
               "Montag 08:00: \"Alpha\" wurde neben \"Beta\" eingetragen, das eine andere Station inzwischen gebucht hat.\n"
               "Montag 08:00: \"Alpha\" wurde neben \"Gamma\" eingetragen, das eine andere Station inzwischen gebucht hat.");
+}
+
+// A sub station's clash message tells what became of its own booking without naming the
+// booking another station entered; a master names it.
+TEST_F(NetworkClash, ASubStationsClashMessageNamesNoOtherBooking)
+{
+    const struct {
+        const char* role;
+        const char* station;
+        QString told;
+    } cases[] = {
+        {"master", "edition=netzversion\r\n",
+         QStringLiteral("Montag 08:00: \"Alpha\" wurde neben \"Beta\" eingetragen, das eine andere Station inzwischen "
+                        "gebucht hat.")},
+        {"sub", "edition=netzversion\r\n",
+         QStringLiteral("Montag 08:00: \"Alpha\" wurde neben einem Termin eingetragen, den eine andere Station "
+                        "inzwischen gebucht hat.")},
+        {"sub", "edition=netzversion\r\nlanguage=eng\r\n",
+         QStringLiteral("Monday 08:00: \"Alpha\" was booked beside an appointment that another station entered "
+                        "meanwhile.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " " + c.station);
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station);
+        other_station(week11, "");
+        station_role_argument() = QString::fromLatin1(c.role);
+        start();
+        station_role_argument().clear();
+        other_station(week11, "11,1,480,\"-1Beta\"\r\n");
+        forms::headless().message_boxes.clear();
+        book(cell(1, 8, 0), QStringLiteral("Alpha"));
+        EXPECT_EQ(lines(), QStringLiteral("11,1,480,\"-1Beta\"\r\n11,1,480,\"-1Alpha\"\r\n"));
+        EXPECT_EQ(boxes().toStdString(), c.told.toStdString());
+        EXPECT_TRUE(errors.empty());
+    }
+}
+
+// On a sub station no kind of clash names a booking of the file: only the text its own user
+// typed is told.
+TEST_F(NetworkClash, OnASubStationNoKindOfClashNamesABookingOfTheFile)
+{
+    const struct {
+        const char* what;
+        network::Clash clash;
+        QString told;
+    } cases[] = {
+        {"booked beside", {1, 480, "Alpha", "Beta", false, {}},
+         QStringLiteral("Montag 08:00: \"Alpha\" wurde neben einem Termin eingetragen, den eine andere Station "
+                        "inzwischen gebucht hat.")},
+        {"not deleted", {1, 480, "Alpha", "Beta", true, {}},
+         QStringLiteral("Montag 08:00: der Termin wurde nicht gelöscht: eine andere Station hat ihn inzwischen "
+                        "geändert.")},
+        {"a change kept beside", {1, 480, "Alpha", "Beta", true, "Raum %1"},
+         QStringLiteral("Montag 08:00: Ihre Änderung (\"Raum %1\") wurde neben dem Termin gespeichert: eine andere "
+                        "Station hat den Termin inzwischen geändert; beide bleiben.")},
+    };
+    station_role() = QStringLiteral("sub");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::headless().message_boxes.clear();
+        network::report_clashes({c.clash});
+        EXPECT_EQ(boxes().toStdString(), c.told.toStdString());
+    }
 }
 
 // A week file removed after this station read it is written again with what it holds.
