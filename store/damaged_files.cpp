@@ -18,18 +18,33 @@ void report_commit(const QString& folder, bool english)
 {
     WeekFileState& state = week_file_state();
     if (!state.commit_left_out.isEmpty()) {
-        QString text = english ? QStringLiteral("A save that was interrupted (the program ended during it) was not completed, "
-                                                "because appointment files were changed after it began. The appointment "
-                                                "files stay as they were saved afterwards.\n\nThe unsaved version of these "
-                                                "files is kept in the folder\n    ")
-                               : QStringLiteral("Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) "
-                                                "wurde nicht zu Ende geführt, weil danach Termindateien geändert wurden. "
-                                                "Die Termindateien bleiben, wie sie danach gespeichert wurden.\n\nDie nicht "
-                                                "gespeicherte Fassung dieser Dateien liegt im Ordner\n    ");
+        QString text;
+        if (state.commit_left_read)
+            // a save of this program: it had read those files, and shows what they hold
+            text = english ? QStringLiteral("A save that was interrupted earlier (the program ended during it) was not "
+                                            "completed, because this program had already read the appointment files: it "
+                                            "would have written over what the program shows. The appointment files stay as "
+                                            "the program shows them.\n\nThe unsaved version of these files is kept in the "
+                                            "folder\n    ")
+                           : QStringLiteral("Eine früher unterbrochene Speicherung (das Programm wurde währenddessen "
+                                            "beendet) wurde nicht zu Ende geführt, weil dieses Programm die Termindateien "
+                                            "schon gelesen hatte: sie hätte überschrieben, was das Programm anzeigt. Die "
+                                            "Termindateien bleiben, wie das Programm sie anzeigt.\n\nDie nicht "
+                                            "gespeicherte Fassung dieser Dateien liegt im Ordner\n    ");
+        else
+            text = english ? QStringLiteral("A save that was interrupted (the program ended during it) was not completed, "
+                                            "because appointment files were changed after it began. The appointment "
+                                            "files stay as they were saved afterwards.\n\nThe unsaved version of these "
+                                            "files is kept in the folder\n    ")
+                           : QStringLiteral("Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) "
+                                            "wurde nicht zu Ende geführt, weil danach Termindateien geändert wurden. "
+                                            "Die Termindateien bleiben, wie sie danach gespeichert wurden.\n\nDie nicht "
+                                            "gespeicherte Fassung dieser Dateien liegt im Ordner\n    ");
         text += folder + u':' + listed(state.commit_left_out);
         text += english ? QStringLiteral("\n\nPlease check the appointments of these weeks.")
                         : QStringLiteral("\n\nBitte prüfen Sie die Termine dieser Wochen.");
         state.commit_left_out.clear();
+        state.commit_left_read = false;
         forms::msgbox(text, english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
         if (!state.commit_note.isEmpty())
             QFile::remove(state.commit_note);
@@ -38,18 +53,24 @@ void report_commit(const QString& folder, bool english)
     if (!state.commit_unfinished.isEmpty() && !state.commit_not_replaced.isEmpty()) {
         const QString commit = QDir::toNativeSeparators(state.commit_unfinished);
         const QString at = QDir::toNativeSeparators(state.commit_not_replaced);
+        // a file of the data folder, or the folder itself (ending in "/") when its sync failed
+        const bool a_file = !state.commit_not_replaced.endsWith(u'/');
         state.commit_unfinished.clear();
         state.commit_not_replaced.clear();
-        const QString text
+        QString text
             = english ? QStringLiteral("A save that was interrupted (the program ended during it) could not be completed, "
                                        "because this could not be written:\n    %1\nThe interrupted save stays with its "
-                                       "files in the data folder as\n    %2\nand is tried again at the next start.\n\n"
-                                       "Please make sure that the data folder can be written to.")
+                                       "files in the data folder as\n    %2\nand is tried again at the next start.\n\n")
                       : QStringLiteral("Eine unterbrochene Speicherung (das Programm wurde währenddessen beendet) konnte "
                                        "nicht zu Ende geführt werden, weil sich dies nicht schreiben ließ:\n    %1\nDie "
                                        "unterbrochene Speicherung bleibt mit ihren Dateien im Datenordner als\n    %2\nund "
-                                       "wird beim nächsten Start wieder versucht.\n\nBitte sorgen Sie dafür, dass in den "
-                                       "Datenordner geschrieben werden kann.");
+                                       "wird beim nächsten Start wieder versucht.\n\n");
+        if (a_file)
+            text += english ? QStringLiteral("Please make sure that the file\n    %1\ncan be written.")
+                            : QStringLiteral("Bitte sorgen Sie dafür, dass sich die Datei\n    %1\nschreiben lässt.");
+        else
+            text += english ? QStringLiteral("Please make sure that the data folder can be written to.")
+                            : QStringLiteral("Bitte sorgen Sie dafür, dass in den Datenordner geschrieben werden kann.");
         forms::msgbox(text.arg(at, commit), english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
     }
     if (!state.commit_unfinished.isEmpty()) {

@@ -47,11 +47,13 @@ QString unfit_share_text(const UnfitShare& e, const QString& dir)
             .arg(folder);
     return (en ? QStringLiteral("The data folder %1 cannot make the hard links that the network edition's lock needs: "
                                 "nothing can be saved there.\nThe shared folder must be on a file system that makes hard "
-                                "links, e.g. a Linux file system, NFS or an SMB/CIFS share; FAT and exFAT do not.")
+                                "links, e.g. a Linux file system, NFS or an SMB/CIFS share; FAT and exFAT do not.\n\n"
+                                "Please contact the person who set up the shared folder.")
                : QStringLiteral("Der Datenordner %1 kann keine festen Verknüpfungen (Hardlinks) anlegen, die die Sperre "
                                 "der Netzversion braucht: dort kann nichts gespeichert werden.\nDer gemeinsame Ordner muss "
                                 "auf einem Dateisystem liegen, das feste Verknüpfungen anlegt, z. B. einem "
-                                "Linux-Dateisystem, NFS oder einer SMB/CIFS-Freigabe; FAT und exFAT tun das nicht."))
+                                "Linux-Dateisystem, NFS oder einer SMB/CIFS-Freigabe; FAT und exFAT tun das nicht.\n\nBitte "
+                                "wenden Sie sich an die Person, die den gemeinsamen Ordner eingerichtet hat."))
         .arg(folder);
 }
 

@@ -105,8 +105,10 @@ enum class Finish { in_place, aside };
 // rename that fails stops the finishing too (its target in `not_replaced`): what was done and
 // what was not are decided the same way at the next start.
 // A commit file that is not whole, larger than commit_read_limit, not a plain file or naming
-// what is no file of the folder, or one whose new content to keep aside cannot be read, is
-// damaged: nothing (more) of it is done.
+// what is no file of the folder is damaged: nothing of it is done. One whose new content to
+// keep aside cannot be read is damaged too, once the rest of the finishing is done: the other
+// contents left out are kept aside, and the renames of a commit already begun are done but for
+// the targets left out; no removal is done.
 LeftCommit finish_commit(const QString& folder, const QString& commit_name, const KeepAside& keep_aside = {},
                          Finish how = Finish::in_place, QString* not_replaced = nullptr);
 // The temporary files named by a whole commit file of `folder` (they must not be removed as

@@ -48,25 +48,45 @@ QString damaged_name(const QString& folder, const QString& name)
     return target;
 }
 
+// True when `folder` holds a copy of `name` with these bytes.
+bool copy_there(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString prefix = name + u'.';
+    for (const QString& copy : QDir(folder).entryList({prefix + u'*'}, QDir::Files)) {
+        // only a copy of the same size is read; one that cannot be read is no copy
+        if (!copy.startsWith(prefix) || QFileInfo(folder + copy).size() != bytes.size())
+            continue;
+        try {
+            if (sys::read_at_most(folder + copy, bytes.size()) == bytes)
+                return true;
+        } catch (const vb::Error&) {
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes)
 {
     try {
         const QString folder = made_damaged_folder(data_folder);
-        const QString prefix = name + u'.';
-        for (const QString& copy : QDir(folder).entryList({prefix + u'*'}, QDir::Files)) {
-            // only a copy of the same size is read; one that cannot be read is no copy
-            if (!copy.startsWith(prefix) || QFileInfo(folder + copy).size() != bytes.size())
-                continue;
-            try {
-                if (sys::read_at_most(folder + copy, bytes.size()) == bytes)
-                    return true;
-            } catch (const vb::Error&) {
-            }
-        }
+        if (copy_there(folder, name, bytes))
+            return true;
         sys::write_all_atomic(folder + damaged_name(folder, name), bytes);
         return true;
+    } catch (const vb::Error&) {
+        return false;
+    }
+}
+
+bool holds_kept_copy(const QString& data_folder, const QString& name)
+{
+    const QString folder = damaged_folder(data_folder);
+    try {
+        if (!sys::dir_exists(folder) || !sys::exists(data_folder + name))
+            return false;
+        return copy_there(folder, name, sys::read_at_most(data_folder + name, sys::commit_read_limit));
     } catch (const vb::Error&) {
         return false;
     }
@@ -99,6 +119,18 @@ QStringList noted_aside(const QString& data_folder)
     } catch (const vb::Error&) {
     }
     return names;
+}
+
+void drop_aside_note(const QString& data_folder)
+{
+    const QString path = data_folder + aside_note_name();
+    if (!sys::exists(path) || !QFile::remove(path))
+        return;
+    try {
+        sys::sync_folder(data_folder);
+    } catch (const vb::Error&) {
+        // back after a crash, it holds weeks whose file still holds their copy
+    }
 }
 
 bool note_kept_aside(const QString& data_folder, const QString& name)

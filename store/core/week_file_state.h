@@ -24,6 +24,9 @@ struct WeekFileState {
     // content was copied aside and not put in place. Read from the note (aside_note_name()) once
     // the commit file is gone; kept over the load until reported.
     QStringList commit_left_out;
+    // `commit_left_out` was kept aside by a save of this program, because it had read those
+    // week files (not because they changed after the interrupted save).
+    bool commit_left_read = false;
     // The commit file of an interrupted save that could not be read or carried out: moved into
     // the damaged files' folder, or, when that failed too, left in place (`commit_unmoved`).
     // Kept over the load until reported with the damaged files.
@@ -53,6 +56,9 @@ QString damaged_folder(const QString& data_folder);
 // Copies the bytes of a damaged file (a week file, the settings file) once into damaged_folder() as the name plus the
 // date and time; an identical copy already there counts. False when no copy could be made.
 bool keep_damaged_copy(const QString& data_folder, const QString& name, const QByteArray& bytes);
+// True when the file `name` of the data folder holds what a copy of it in damaged_folder()
+// holds (a new content kept aside there that a later finishing put in place).
+bool holds_kept_copy(const QString& data_folder, const QString& name);
 // Moves the damaged file `name` of the data folder into damaged_folder(), named as
 // keep_damaged_copy names a copy (however large it is, nothing is read). False when it could
 // not be moved.
@@ -68,6 +74,8 @@ inline QString aside_note_name() { return QStringLiteral("kolvana.beiseite"); }
 bool note_kept_aside(const QString& data_folder, const QString& name);
 // The names of the note; none when there is none.
 QStringList noted_aside(const QString& data_folder);
+// Removes the note (made durable where the folder can be synced).
+void drop_aside_note(const QString& data_folder);
 // A file a station makes in the data folder for a moment, "kolvana.zeit.XXXXXX", to read the
 // time the share stamps a new file with.
 inline QString share_time_name() { return QStringLiteral("kolvana.zeit"); }

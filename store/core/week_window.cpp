@@ -21,13 +21,35 @@ namespace planner::weekload {
 
 using namespace weekfiles;
 
+namespace {
+
+// The weeks of the note (no commit file left) whose new content is not in place: a week whose
+// file holds the copy kept aside was put in place by a later finishing, after a finishing of
+// the same save that kept it aside ended first. The note goes when none is left.
+void note_left_out(const QString& folder, sys::Finish how)
+{
+    WeekFileState& state = week_file_state();
+    const QStringList noted = noted_aside(folder);
+    state.commit_left_out.clear();
+    for (const QString& name : noted)
+        if (!holds_kept_copy(folder, name))
+            state.commit_left_out << name;
+    if (state.commit_left_out.isEmpty()) {
+        if (!noted.isEmpty())
+            drop_aside_note(folder);
+        return;
+    }
+    state.commit_note = folder + aside_note_name();
+    state.commit_left_read = how == sys::Finish::aside;
+}
+
+} // namespace
+
 void finish_left_commit(const QString& folder, sys::Finish how)
 {
     WeekFileState& state = week_file_state();
     if (!sys::exists(folder + commit_file_name()) && !QFileInfo(folder + commit_file_name()).isSymLink()) {
-        state.commit_left_out = noted_aside(folder);
-        if (!state.commit_left_out.isEmpty())
-            state.commit_note = folder + aside_note_name();
+        note_left_out(folder, how);
         return;
     }
     bool not_kept = false;
@@ -53,9 +75,7 @@ void finish_left_commit(const QString& folder, sys::Finish how)
         state.commit_not_replaced = not_kept ? QString() : folder + not_replaced; // the folder: its sync failed
         return;
     }
-    state.commit_left_out = noted_aside(folder);
-    if (!state.commit_left_out.isEmpty())
-        state.commit_note = folder + aside_note_name();
+    note_left_out(folder, how);
 }
 
 QStringList list_week_files(const QString& folder)

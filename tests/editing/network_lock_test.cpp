@@ -102,8 +102,9 @@ TEST_F(NetworkLock, AStationWhoseLockWasTakenFromItWritesNothing)
 
 // On a data folder that cannot make hard links (a FAT or exFAT volume, made so here by the
 // shim tests/station/slow_share.cpp, in a process of its own), the first save says so plainly,
-// in German or English, and names the folder; a later one shows the error window. Neither is
-// counted as saved, nothing is written, and no lock file or owner file is left.
+// in German or English, names the folder and sends the person to whoever set up the shared
+// folder; a later one shows the error window. Neither is counted as saved, nothing is
+// written, and no lock file or owner file is left.
 TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
 {
     const QString language = qEnvironmentVariable("KOLVANA_NO_LINK_LANGUAGE");
@@ -132,6 +133,10 @@ TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
     EXPECT_EQ(forms::headless().message_boxes.size(), 1) << told.toStdString();
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path(QStringLiteral("daten"))))) << told.toStdString();
     EXPECT_TRUE(told.contains(english ? QStringLiteral("cannot make the hard links") : QStringLiteral("Hardlinks")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(english ? QStringLiteral("\n\nPlease contact the person who set up the shared folder.")
+                                      : QStringLiteral("\n\nBitte wenden Sie sich an die Person, die den gemeinsamen Ordner "
+                                                       "eingerichtet hat.")))
         << told.toStdString();
     ASSERT_EQ(errors.size(), 1u) << "the second failed save only";
     EXPECT_TRUE(errors.front().contains(QStringLiteral("70"))) << errors.front().toStdString();

@@ -286,6 +286,49 @@ TEST_F(LeftCommitTest, ACommitNeverReplacesATargetThatChangedAfterIt)
     }
 }
 
+// A new content to keep aside that cannot be read (larger than any file of a commit): the
+// finishing is damaged and the commit file stays for its caller. Of a commit not begun nothing
+// is done and every readable new content is handed over; of one begun the renames of the
+// targets that did not change are done (b's) and the readable new content left out (c's) is
+// handed over. Nothing is removed either way.
+TEST_F(LeftCommitTest, ANewContentThatCannotBeReadLeavesTheCommitDamaged)
+{
+    for (const bool begun : {false, true}) {
+        SCOPED_TRACE(begun ? "begun" : "not begun");
+        for (const QString& n : names())
+            QFile::remove(path(n));
+        put(QStringLiteral("a"), "old a");
+        put(QStringLiteral("a_old"), "old form of a");
+        put(QStringLiteral("b"), "old b");
+        put(QStringLiteral("c"), "old c");
+        put(QStringLiteral("d"), "old d");
+        crash_after_commit_file({{"a", "new a"}, {"b", "new b"}, {"c", "new c"}, {"d", "new d"}});
+        if (begun)
+            sys::rename_replacing(path(temporary_of(QStringLiteral("a"))), path(QStringLiteral("a")));
+        put(QStringLiteral("c"), "c of a station");
+        put(QStringLiteral("d"), "d of a station");
+        {
+            QFile huge(path(temporary_of(QStringLiteral("d"))));
+            ASSERT_TRUE(huge.open(QIODevice::ReadWrite) && huge.resize(sys::commit_read_limit + 1));
+        }
+
+        QStringList kept;
+        EXPECT_EQ(sys::finish_commit(folder(), QStringLiteral("kolvana.commit"),
+                                     [&](const QString& name, const QByteArray&) {
+                                         kept << name;
+                                         return true;
+                                     }),
+                  sys::LeftCommit::damaged);
+        EXPECT_EQ(bytes(QStringLiteral("a")), begun ? "new a" : "old a");
+        EXPECT_EQ(bytes(QStringLiteral("b")), begun ? "new b" : "old b");
+        EXPECT_EQ(bytes(QStringLiteral("c")), "c of a station");
+        EXPECT_EQ(bytes(QStringLiteral("d")), "d of a station");
+        EXPECT_EQ(bytes(QStringLiteral("a_old")), "old form of a");
+        EXPECT_EQ(kept, begun ? QStringList{QStringLiteral("c")} : QStringList({"a", "b", "c"}));
+        EXPECT_TRUE(names().contains(QStringLiteral("kolvana.commit")));
+    }
+}
+
 // A finishing that leaves out a changed target, cut right after it set a first new content
 // aside (its process killed there, or the next content could not be kept), is done the same
 // way at the next start: a commit not begun is never begun by the finishing itself, so the
