@@ -35,6 +35,10 @@ QString unfit_share_text(const UnfitShare& e, const QString& dir)
 {
     const bool en = ui_language == u"eng";
     const QString folder = QDir::toNativeSeparators(dir);
+    // the person at the station cannot change the share: whoever set it up can
+    const QString ask = en ? QStringLiteral("\n\nPlease contact the person who set up the shared folder.")
+                           : QStringLiteral("\n\nBitte wenden Sie sich an die Person, die den gemeinsamen Ordner "
+                                            "eingerichtet hat.");
     if (e.lack() == UnfitShare::Lack::file_identity)
         return (en ? QStringLiteral("In the data folder %1 two links of one file carry different file numbers, so the "
                                     "network edition's lock cannot tell its files apart: nothing can be saved there.\n"
@@ -44,17 +48,17 @@ QString unfit_share_text(const UnfitShare& e, const QString& dir)
                                     "Dateinummern, so kann die Sperre der Netzversion ihre Dateien nicht erkennen: dort "
                                     "kann nichts gespeichert werden.\nDer gemeinsame Ordner muss die Dateinummern des "
                                     "Servers zeigen (eine CIFS-Freigabe ohne \"noserverino\" eingebunden)."))
-            .arg(folder);
+                   .arg(folder)
+            + ask;
     return (en ? QStringLiteral("The data folder %1 cannot make the hard links that the network edition's lock needs: "
                                 "nothing can be saved there.\nThe shared folder must be on a file system that makes hard "
-                                "links, e.g. a Linux file system, NFS or an SMB/CIFS share; FAT and exFAT do not.\n\n"
-                                "Please contact the person who set up the shared folder.")
+                                "links, e.g. a Linux file system, NFS or an SMB/CIFS share; FAT and exFAT do not.")
                : QStringLiteral("Der Datenordner %1 kann keine festen Verknüpfungen (Hardlinks) anlegen, die die Sperre "
                                 "der Netzversion braucht: dort kann nichts gespeichert werden.\nDer gemeinsame Ordner muss "
                                 "auf einem Dateisystem liegen, das feste Verknüpfungen anlegt, z. B. einem "
-                                "Linux-Dateisystem, NFS oder einer SMB/CIFS-Freigabe; FAT und exFAT tun das nicht.\n\nBitte "
-                                "wenden Sie sich an die Person, die den gemeinsamen Ordner eingerichtet hat."))
-        .arg(folder);
+                                "Linux-Dateisystem, NFS oder einer SMB/CIFS-Freigabe; FAT und exFAT tun das nicht."))
+               .arg(folder)
+        + ask;
 }
 
 

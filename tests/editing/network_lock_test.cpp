@@ -100,24 +100,26 @@ TEST_F(NetworkLock, AStationWhoseLockWasTakenFromItWritesNothing)
     EXPECT_EQ(read_text(QStringLiteral("daten/2026-11_01.lck")), QString::fromLatin1(others));
 }
 
-// On a data folder that cannot make hard links (a FAT or exFAT volume, made so here by the
-// shim tests/station/slow_share.cpp, in a process of its own), the first save says so plainly,
-// in German or English, names the folder and sends the person to whoever set up the shared
+// On a data folder that cannot make hard links (a FAT or exFAT volume), or that numbers two
+// links of one file apart (CIFS with "noserverino"), both made so here by the shim
+// tests/station/slow_share.cpp in a process of its own, the first save says so plainly, in
+// German or English, names the folder and sends the person to whoever set up the shared
 // folder; a later one shows the error window. Neither is counted as saved, nothing is
 // written, and no lock file or owner file is left.
 TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
 {
     const QString language = qEnvironmentVariable("KOLVANA_NO_LINK_LANGUAGE");
     if (language.isEmpty()) {
-        for (const char* l : {"deu", "eng"}) {
-            SCOPED_TRACE(l);
-            test::expect_passes_on_slow_share(test::current_test(),
-                                              {{"KOLVANA_SLOW_SHARE_NO_LINK", QStringLiteral("1")},
-                                               {"KOLVANA_NO_LINK_LANGUAGE", QString::fromLatin1(l)}});
-        }
+        for (const char* lack : {"KOLVANA_SLOW_SHARE_NO_LINK", "KOLVANA_SLOW_SHARE_SPLIT_IDS"})
+            for (const char* l : {"deu", "eng"}) {
+                SCOPED_TRACE(std::string(lack) + ' ' + l);
+                test::expect_passes_on_slow_share(test::current_test(), {{lack, QStringLiteral("1")},
+                                                                        {"KOLVANA_NO_LINK_LANGUAGE", QString::fromLatin1(l)}});
+            }
         return;
     }
     const bool english = language == u"eng";
+    const bool apart = qEnvironmentVariableIsSet("KOLVANA_SLOW_SHARE_SPLIT_IDS");
     if (english)
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), "edition=netzversion\r\nlanguage=eng\r\n");
     const QString before = QStringLiteral("2026,11,1\r\n11,1,540,\"-1Meier\"\r\n");
@@ -132,8 +134,9 @@ TEST_F(NetworkLock, ASaveOnAFolderWithoutHardLinksSaysSoOnceAndWritesNothing)
     const QString told = forms::headless().message_boxes.join(u'|');
     EXPECT_EQ(forms::headless().message_boxes.size(), 1) << told.toStdString();
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path(QStringLiteral("daten"))))) << told.toStdString();
-    EXPECT_TRUE(told.contains(english ? QStringLiteral("cannot make the hard links") : QStringLiteral("Hardlinks")))
-        << told.toStdString();
+    const QString what = apart ? english ? QStringLiteral("different file numbers") : QStringLiteral("verschiedene Dateinummern")
+                               : english ? QStringLiteral("cannot make the hard links") : QStringLiteral("Hardlinks");
+    EXPECT_TRUE(told.contains(what)) << told.toStdString();
     EXPECT_TRUE(told.endsWith(english ? QStringLiteral("\n\nPlease contact the person who set up the shared folder.")
                                       : QStringLiteral("\n\nBitte wenden Sie sich an die Person, die den gemeinsamen Ordner "
                                                        "eingerichtet hat.")))
