@@ -25,9 +25,10 @@
 //    the age rule too.
 // 5. The last check. Before it renames its new week file into place, the save asks held():
 //    the lock is renewed (its file times set to the share's now through the holder's own
-//    open file), then the lock's name must still hold the station's own file, naming its own
-//    process. A station whose lock was taken (it stood still for the stale age) learns it
-//    there and fails.
+//    open file, or its owner lines written again where the share sets no times on request;
+//    a lock that cannot be renewed fails the check), then the lock's name must still hold the
+//    station's own file, naming its own process. A station whose lock was taken (it stood
+//    still for the stale age) learns it there and fails.
 // 6. A lock put back is its maker's. A removal (rule 3) can move a lock aside in the moment
 //    after link() made it, before its maker looked, and put it back once it sees the file is
 //    not the one it judged left. The maker, finding its lock gone, keeps that file open while
@@ -103,6 +104,16 @@ Owner read_owner(int fd)
     if (ok && pid > 0)
         o = {pid, lines[2], lines.size() > 4 ? lines[3] : QByteArray(), lines.size() > 5 ? lines[4] : QByteArray()};
     return o;
+}
+
+// The lock file open in `fd` renewed (rule 7): its file times set to the share's now, or, where
+// a share sets none on request, its owner lines written again, which sets them too.
+bool renew(int fd)
+{
+    if (::futimens(fd, nullptr) == 0)
+        return true;
+    const QByteArray owner = read_head(fd);
+    return !owner.isEmpty() && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) == owner.size();
 }
 
 bool process_gone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }
@@ -463,9 +474,9 @@ bool WeekFileLock::held() const
     if (fd_ < 0)
         return false;
     // rule 7: renewed first, so that a waiting station's sighting changes and its stale age
-    // counts from here; rule 5, the last check
-    ::futimens(fd_, nullptr);
-    return is_file(QFile::encodeName(path_), id_of(fd_)) && read_owner(fd_).pid == ::getpid();
+    // counts from here; a lock that could not be renewed may be taken past it. Rule 5, the
+    // last check.
+    return renew(fd_) && is_file(QFile::encodeName(path_), id_of(fd_)) && read_owner(fd_).pid == ::getpid();
 }
 
 } // namespace planner::network

@@ -122,6 +122,18 @@ TEST_F(NetworkRestore, AnotherStationsSaveInProgressEndsBeforeTheRestore)
     EXPECT_TRUE(errors.empty());
 }
 
+// The same where the stations share no flock() (the shim tests/station/slow_share.cpp), with
+// every sync quick and with every sync slow: the restore and B's save meet on the lock's files
+// alone, and B's renewed lock is waited for, not taken.
+TEST(NetworkRestoreWithoutFlock, AnotherStationsSaveInProgressEndsBeforeTheRestore)
+{
+    for (const char* sync_ms : {"0", "300"}) {
+        SCOPED_TRACE(sync_ms);
+        test::expect_passes_on_slow_share(QStringLiteral("NetworkRestore.AnotherStationsSaveInProgressEndsBeforeTheRestore"),
+                                          {{"KOLVANA_SLOW_SHARE_SYNC_MS", QString::fromLatin1(sync_ms)}});
+    }
+}
+
 // On a data folder that cannot make hard links (made so by the shim tests/station/slow_share.cpp,
 // in a process of its own), the restore says so plainly once, naming the folder, counts the week
 // as not restored, and replaces nothing; no lock file or owner file is left.

@@ -17,6 +17,9 @@
 //   KOLVANA_SLOW_SHARE_SPLIT_IDS=1  stat() and fstat() of such a file give an inode number of
 //                                   the name it was reached by (a CIFS mount with
 //                                   "noserverino": two links of one file, two numbers)
+//   KOLVANA_SLOW_SHARE_NO_TIMES=N   futimens() of a lock file fails with EPERM (a share that
+//                                   sets no file times on request); N=2: pwrite() into it
+//                                   fails with EIO, too
 //   KOLVANA_SLOW_SHARE_ASIDE=WHAT   at the first rename of a lock "….lck" to a name of its own
 //                                   (moved aside to be removed), another station's fresh lock
 //                                   takes the lock's name first, so that one is moved; when the
@@ -279,6 +282,26 @@ ssize_t write(int fd, const void* buf, size_t n)
     if ((least > 0 || most > 0) && owner_file(fd))
         wait_ms(random_ms(least, most));
     return real(fd, buf, n);
+}
+
+int futimens(int fd, const timespec times[2])
+{
+    static const auto real = next<int (*)(int, const timespec*)>("futimens");
+    if (is_set("KOLVANA_SLOW_SHARE_NO_TIMES") && owner_file(fd)) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fd, times);
+}
+
+ssize_t pwrite(int fd, const void* buf, size_t n, off_t at)
+{
+    static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (setting("KOLVANA_SLOW_SHARE_NO_TIMES") == 2 && owner_file(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd, buf, n, at);
 }
 
 int link(const char* from, const char* to)

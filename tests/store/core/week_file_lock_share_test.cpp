@@ -62,6 +62,23 @@ protected:
     }
 };
 
+// Where the share sets no file times on request, the last check renews the lock by writing its
+// owner lines again, and a waiting station counts its stale age from the check as ever; where
+// the lock file cannot be written either, the check fails: a lock not renewed could be taken
+// between the check and the rename.
+TEST_F(WeekLockShare, ACheckThatCannotSetItsLocksTimesRenewsItByItsOwnerLinesOrFails)
+{
+    if (shim_case().isEmpty()) {
+        SCOPED_TRACE("KOLVANA_SLOW_SHARE_NO_TIMES=1");
+        planner::test::expect_passes_on_slow_share(QStringLiteral("WeekLock.ALockIsRenewedAtEachCheck"),
+                                                   {{"KOLVANA_SLOW_SHARE_NO_TIMES", QStringLiteral("1")}});
+        run_under_shim("KOLVANA_SLOW_SHARE_NO_TIMES", "2");
+        return;
+    }
+    WeekFileLock lock(week);
+    EXPECT_FALSE(lock.held()) << "a check passed that could not renew its lock";
+}
+
 // A folder that cannot make hard links (FAT, exFAT, some NAS shares), and a share that gives
 // two links of one file two numbers (CIFS with "noserverino"): the lock says so at once,
 // distinct from a lock that could not be had in time, and leaves no file behind.
