@@ -268,35 +268,38 @@ TEST_F(NetworkClash, SeveralClashesOfOneSaveAreToldInOneMessage)
 }
 
 // A sub station's clash message tells what became of its own booking without naming the
-// booking another station entered; a master names it.
+// booking another station entered, nor either of two that start together; a master names it.
 TEST_F(NetworkClash, ASubStationsClashMessageNamesNoOtherBooking)
 {
+    const QByteArray beta = "11,1,480,\"-1Beta\"\r\n", two = "11,1,480,\"-1Beta\"\r\n11,1,480,\"-1Gamma\"\r\n";
+    const QString beside = QStringLiteral("Montag 08:00: \"Alpha\" wurde neben einem Termin eingetragen, den eine andere "
+                                          "Station inzwischen gebucht hat.");
     const struct {
         const char* role;
         const char* station;
+        QByteArray other;
         QString told;
     } cases[] = {
-        {"master", "edition=netzversion\r\n",
+        {"master", "edition=netzversion\r\n", beta,
          QStringLiteral("Montag 08:00: \"Alpha\" wurde neben \"Beta\" eingetragen, das eine andere Station inzwischen "
                         "gebucht hat.")},
-        {"sub", "edition=netzversion\r\n",
-         QStringLiteral("Montag 08:00: \"Alpha\" wurde neben einem Termin eingetragen, den eine andere Station "
-                        "inzwischen gebucht hat.")},
-        {"sub", "edition=netzversion\r\nlanguage=eng\r\n",
+        {"sub", "edition=netzversion\r\n", beta, beside},
+        {"sub", "edition=netzversion\r\nlanguage=eng\r\n", beta,
          QStringLiteral("Monday 08:00: \"Alpha\" was booked beside an appointment that another station entered "
                         "meanwhile.")},
+        {"sub", "edition=netzversion\r\n", two, beside + u'\n' + beside},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.role) + " " + c.station);
+        SCOPED_TRACE(std::string(c.role) + " " + c.station + c.other.constData());
         sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station);
         other_station(week11, "");
         station_role_argument() = QString::fromLatin1(c.role);
         start();
         station_role_argument().clear();
-        other_station(week11, "11,1,480,\"-1Beta\"\r\n");
+        other_station(week11, QString::fromLatin1(c.other));
         forms::headless().message_boxes.clear();
         book(cell(1, 8, 0), QStringLiteral("Alpha"));
-        EXPECT_EQ(lines(), QStringLiteral("11,1,480,\"-1Beta\"\r\n11,1,480,\"-1Alpha\"\r\n"));
+        EXPECT_EQ(lines(), QString::fromLatin1(c.other) + QStringLiteral("11,1,480,\"-1Alpha\"\r\n"));
         EXPECT_EQ(boxes().toStdString(), c.told.toStdString());
         EXPECT_TRUE(errors.empty());
     }

@@ -55,6 +55,8 @@ protected:
     void fresh_folder(bool english) const;
     void put_weeks_and_temporaries() const;
     void leave_a_commit_over_a_changed_week() const;
+    void leave_a_commit_of_new_weeks() const;
+    void expect_new_weeks_in_place() const;
     void leave_a_begun_commit_the_start_cannot_keep_aside() const;
 
     struct Started {
@@ -155,6 +157,7 @@ private:
 };
 
 inline const QByteArray week_10 = "2024,10,1\r\n10,1,480,\"-1Alt\"\r\n", week_11 = "2024,11,1\r\n11,1,480,\"-1Elf\"\r\n";
+inline const QByteArray new_week_10 = "2024,10,1\r\n10,1,540,\"-1Neu\"\r\n";
 inline const QByteArray new_week_11 = "2024,11,1\r\n11,1,480,\"-1Neu\"\r\n";
 
 // A fresh data folder; the station file of the English texts, or none.
@@ -184,6 +187,24 @@ inline void LeftCommitFileTest::leave_a_commit_over_a_changed_week() const
     put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t"
                                               + sha1("2024,10,1\r\n10,1,480,\"-1Vorher\"\r\n") + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t"
                                               + sha1(week_11) + "\nend\n");
+}
+
+// A left save of weeks 10 and 11 (new_week_10, new_week_11), begun on neither, over weeks
+// that did not change since.
+inline void LeftCommitFileTest::leave_a_commit_of_new_weeks() const
+{
+    put_weeks_and_temporaries();
+    put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), new_week_10);
+    put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
+                                              + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1(week_11) + "\nend\n");
+}
+
+// That save is in place, whole, and nothing else is left of it in the data folder.
+inline void LeftCommitFileTest::expect_new_weeks_in_place() const
+{
+    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-10_01.tkx")), new_week_10);
+    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), new_week_11);
 }
 
 inline const QByteArray week_12 = "2024,12,1\r\n12,1,480,\"-1Alt12\"\r\n", new_week_12 = "2024,12,1\r\n12,1,480,\"-1Neu12\"\r\n";

@@ -159,11 +159,7 @@ TEST_F(LeftCommitFileTest, AWeekASessionKeptAsideAndTheNextStartPutInPlaceIsNotT
 // place, says nothing, and the copy stays.
 TEST_F(LeftCommitFileTest, ALeftSaveCompletedAfterASessionKeptPartOfItAsideIsNotTold)
 {
-    const QByteArray new_week_10 = "2024,10,1\r\n10,1,540,\"-1Neu\"\r\n";
-    put_weeks_and_temporaries();
-    put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), new_week_10);
-    put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
-                                              + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1(week_11) + "\nend\n");
+    leave_a_commit_of_new_weeks();
     QDir().mkpath(copies());
     put(QStringLiteral("beschädigt/2024-10_01.tkx.20240306-093000"), new_week_10);
     put(QStringLiteral("kolvana.beiseite"), "2024-10_01.tkx\n");
@@ -172,9 +168,7 @@ TEST_F(LeftCommitFileTest, ALeftSaveCompletedAfterASessionKeptPartOfItAsideIsNot
     forms::headless().message_boxes.clear();
     start();
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-    EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
-    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-10_01.tkx")), new_week_10);
-    EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), new_week_11);
+    expect_new_weeks_in_place();
     EXPECT_EQ(files(copies()).join(u' ').toStdString(), "2024-10_01.tkx.20240306-093000");
 
     // a later save of week 10 is never told as left out

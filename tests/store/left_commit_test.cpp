@@ -167,15 +167,11 @@ TEST_F(LeftCommitFileTest, ALeftSaveWhoseRenameFailsIsToldAtEachStart)
          "in den Datenordner geschrieben"},
         {true, "could not be completed", "Please make sure that the file\n    %1\ncan be written.", "data folder can be written"},
     };
-    const QByteArray new_week_10 = "2024,10,1\r\n10,1,540,\"-1Neu\"\r\n";
     const QStringList& told = forms::headless().message_boxes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.english);
         fresh_folder(c.english);
-        put_weeks_and_temporaries();
-        put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), new_week_10);
-        put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t" + sha1(week_10)
-                                                  + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx\t" + sha1(week_11) + "\nend\n");
+        leave_a_commit_of_new_weeks();
         Immutable fixed(data_folder + QStringLiteral("2024-11_01.tkx"));
         if (!fixed.made)
             GTEST_SKIP() << "no immutable file can be made here (chattr +i needs root on ext4, xfs, tmpfs)";
@@ -199,9 +195,7 @@ TEST_F(LeftCommitFileTest, ALeftSaveWhoseRenameFailsIsToldAtEachStart)
         forms::headless().message_boxes.clear();
         start();
         EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-        EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
-        EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-10_01.tkx")), new_week_10);
-        EXPECT_EQ(sys::read_all(data_folder + QStringLiteral("2024-11_01.tkx")), new_week_11);
+        expect_new_weeks_in_place();
     }
 }
 
