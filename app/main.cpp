@@ -30,8 +30,14 @@ int main(int argc, char** argv)
             continue;
         const QString role = args.value(i + 1);
         if (!planner::valid_station_role(role)) {
-            const QString text = QStringLiteral("Die Stationsrolle darf nur Buchstaben, Ziffern, \"_\" und \"-\" enthalten: ") + role;
+            // refused before any file of the program folder is written; only the language is read
+            const bool english =
+                planner::station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0;
+            const QString text = planner::station_role_refused(role, english);
             std::fprintf(stderr, "kolvana: %s\n", qPrintable(text));
+            std::fflush(stderr);
+            if (qEnvironmentVariableIsSet("KOLVANA_QUIT_WHEN_SHOWN"))
+                qtfe::ShownProbe::install(); // the box, once painted, ends as the window would
             QMessageBox::critical(nullptr, QStringLiteral("kolvana"), text);
             return 2;
         }

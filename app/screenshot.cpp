@@ -218,6 +218,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QString form_name, out, folder, now, script, role;
+    bool role_given = false;
     const QStringList args = QCoreApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -233,11 +234,12 @@ int main(int argc, char** argv)
                                 "[--program-folder DIR] [--now \"yyyy-mm-dd hh:mm\"] "
                                 "[--script FILE] [--role NAME]"));
         *value = args[++i];
+        role_given = role_given || value == &role;
     }
     if (form_name.isEmpty() || out.isEmpty())
         fail(QStringLiteral("--form and --out are needed"));
-    if (!role.isEmpty() && !planner::valid_station_role(role))
-        fail(QStringLiteral("a role is letters, digits, \"_\" and \"-\": ") + role);
+    if (role_given && !planner::valid_station_role(role))
+        fail(planner::station_role_refused(role, true));
     planner::station_role_argument() = role;
 
     auto& fe = qtfe::QtFrontEnd::install();

@@ -194,6 +194,9 @@ void MainForm::einstellsub()
     mnuex_overview().visible = false;
     maus3().visible = false;
     Command5(3).enabled = false;
+    // the day headers' tooltip offers the day overview, which a sub station does not have
+    for (int d = 1; d <= 7; ++d)
+        Label4(d).tool_tip_text.clear();
 }
 
 void MainForm::Timer1_Timer()

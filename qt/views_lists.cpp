@@ -171,22 +171,34 @@ protected:
 };
 
 // A line is cut where the list's scroll bar begins, whether the bar shows or not, so a line
-// shows the same characters in a short list and in a long one.
+// shows the same characters in a short list and in a long one. In a list that wraps its lines,
+// a longer line is broken there into as many rows as it needs.
 class CutLines : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    CutLines(QListView* list, bool wrap) : QStyledItemDelegate(list), wrap_(wrap) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!wrap_)
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem o = option;
+        o.rect = QRect(0, 0, room(), 1); // the width the text is broken at
+        o.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(o, index);
+    }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto* list = static_cast<const QListView*>(parent());
-        int room = list->viewport()->width();
-        if (!list->verticalScrollBar()->isVisible())
-            room -= list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        const int room = this->room();
         QStyleOptionViewItem o = option;
         initStyleOption(&o, index);
         QStyle* style = list->style();
         QStyleOptionViewItem back = o; // the row's background, selection and focus across the box
         back.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &back, p, list);
+        if (wrap_) { // broken at the width it was measured at
+            o.features |= QStyleOptionViewItem::WrapText;
+            o.rect.setWidth(std::max(0, room - o.rect.left()));
+        }
         p->save();
         p->setClipRect(QRect(o.rect.left(), o.rect.top(), std::max(0, room - o.rect.left()), o.rect.height()),
                        Qt::IntersectClip);
@@ -194,6 +206,17 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &o, p, list);
         p->restore();
     }
+
+private:
+    int room() const
+    {
+        const auto* list = static_cast<const QListView*>(parent());
+        int room = list->viewport()->width();
+        if (!list->verticalScrollBar()->isVisible())
+            room -= list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        return room;
+    }
+    bool wrap_;
 };
 
 class ListView : public FieldView {
@@ -206,8 +229,14 @@ public:
         l->setModel(model_);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setTextElideMode(Qt::ElideNone);
-        l->setItemDelegate(new CutLines(l));
-        l->setUniformItemSizes(true); // one line of one font each: no row measured on its own
+        const bool wrap = ctl_->kind() == Kind::ListBox && static_cast<const forms::ListBox&>(*ctl_).wrap_lines;
+        l->setItemDelegate(new CutLines(l, wrap));
+        // one line of one font each: no row measured on its own, unless a line can take several
+        l->setUniformItemSizes(!wrap);
+        if (wrap) {
+            l->setWordWrap(true);
+            l->setResizeMode(QListView::Adjust); // rows measured again at a new width
+        }
         l->setEditTriggers(QAbstractItemView::NoEditTriggers);
         if (ctl_->kind() == Kind::ListBox) {
             const int m = static_cast<const forms::ListBox&>(*ctl_).multi_select;

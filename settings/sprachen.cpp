@@ -104,7 +104,8 @@ void SprachenForm::englisch()
     main.Label10(6).caption = QStringLiteral("time");
     for (int d = 1; d <= 7; ++d) {
         main.Image12(d).picture = Image12(d).picture;
-        main.Label4(d).tool_tip_text = QStringLiteral("schedule overview day - mouse right");
+        if (station_role() != QStringLiteral("sub")) // no day overview there
+            main.Label4(d).tool_tip_text = QStringLiteral("schedule overview day - mouse right");
     }
 
     // entry panel, refresh panel and past-records view

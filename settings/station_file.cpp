@@ -74,8 +74,22 @@ QString& station_role_argument()
 
 bool valid_station_role(const QString& role)
 {
-    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    // letter case counts: "Sub" or "SUB" is no sub station and must not run as a master either
+    static const QRegularExpression allowed(
+        QRegularExpression::anchoredPattern(QStringLiteral("master|sub|client[A-Za-z0-9_-]*")));
     return allowed.match(role).hasMatch();
+}
+
+QString station_role_refused(const QString& role, bool english)
+{
+    return english ? QStringLiteral("There is no station role \"%1\". A station role is master, sub or client, the "
+                                    "last also followed by letters, digits, \"_\" and \"-\" (such as client1); "
+                                    "letter case counts. The program was not started.")
+                                 .arg(role)
+                   : QStringLiteral("Die Stationsrolle \"%1\" gibt es nicht. Eine Stationsrolle ist master, sub oder "
+                                    "client, die letzte auch mit Buchstaben, Ziffern, \"_\" und \"-\" dahinter (etwa "
+                                    "client1); Groß- und Kleinschreibung zählen. Das Programm wurde nicht gestartet.")
+                         .arg(role);
 }
 
 } // namespace planner

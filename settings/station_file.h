@@ -15,7 +15,10 @@ QStringList station_lines_not_understood();
 
 // The station role given on the command line ("--role NAME"); "" keeps "master".
 QString& station_role_argument();
-// A role is letters, digits, "_" and "-" only (it names the station's key file).
+// A role is "master", "sub", or "client" followed by letters, digits, "_" and "-" (a client
+// role names the station's key file).
 bool valid_station_role(const QString& role);
+// The message that refuses a role that is none of those, naming it as given.
+QString station_role_refused(const QString& role, bool english);
 
 } // namespace planner

@@ -251,8 +251,15 @@ TEST_F(NetworkRefresh, ASettingsWriteKeepsThePasswordAnotherStationSet)
 
 TEST_F(NetworkRefresh, TheRoleComesFromTheCommandLineAndTheEditionFromTheStationFile)
 {
-    const std::pair<QString, bool> roles[] = {{"sub", true}, {"client-2", true}, {"a_B9", true}, {"", false},
-                                              {"../x", false}, {"a b", false}, {"ä", false}};
+    // master, sub, or client followed by letters, digits, "_" and "-"; nothing that looks like
+    // sub runs as a master
+    const std::pair<QString, bool> roles[] = {
+        {"master", true},      {"sub", true},          {"client", true},        {"client1", true},
+        {"client_empfang", true}, {"client-2", true},  {"sub2", false},         {"Sub", false},
+        {"SUB", false},        {"sub-empfang", false}, {"master2", false},      {"Master", false},
+        {"empfang", false},    {"a_B9", false},        {"", false},             {"../x", false},
+        {"a b", false},        {"ä", false},           {"clientä", false},      {"client/x", false},
+        {" sub", false},       {"sub\n", false}};
     for (const auto& [role, valid] : roles)
         EXPECT_EQ(valid_station_role(role), valid) << role.toStdString();
 

@@ -163,4 +163,32 @@ TEST_F(SubStationTest, TheHoverPanelStaysOffOnASubStation)
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
 }
 
+// The day headers' tooltip offers the day overview (right mouse button): not on a sub station,
+// which has none, in either language, after the start-up and after a reload.
+TEST_F(SubStationTest, TheDayHeadersOfferTheDayOverviewOnlyWhereThereIsOne)
+{
+    const QString de = QStringLiteral("Terminübersicht / Tag -- Maus rechts"),
+                  en = QStringLiteral("schedule overview day - mouse right");
+    const struct {
+        const char* role;
+        const char* station;
+        QString tip;
+    } cases[] = {
+        {"master", "", de},    {"client1", "", de},    {"sub", "", QString()},
+        {"master", "language=eng\r\n", en}, {"sub", "language=eng\r\n", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + (*c.station ? ", English" : ", German"));
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station);
+        start_as(c.role);
+        for (const char* when : {"after the start-up", "after a reload"}) {
+            SCOPED_TRACE(when);
+            for (int d = 1; d <= 7; ++d)
+                EXPECT_EQ(main.Label4(d).tool_tip_text.toStdString(), c.tip.toStdString()) << "day " << d;
+            main.reload();
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+}
+
 } // namespace
