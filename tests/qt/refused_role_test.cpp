@@ -68,7 +68,11 @@ TEST(StationRole, ARoleOfNoKnownFormIsRefusedBeforeAnythingIsWritten)
         env.insert(QStringLiteral("KOLVANA_QUIT_WHEN_SHOWN"), QStringLiteral("1")); // the message box, once shown
         p.setProcessEnvironment(env);
         p.start(c.planner ? exe : QStringLiteral(SCREENSHOT_TOOL), args);
-        ASSERT_TRUE(p.waitForFinished(60000)) << "still running";
+        if (!p.waitForFinished(20000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "still running after 20 s: it started as a station";
+        }
         const QString err = QString::fromUtf8(p.readAllStandardError());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 2) << err.toStdString();
