@@ -20,9 +20,12 @@
 //    computer owns is judged left once this station has seen the very same file, unchanged
 //    (identity, size, file times), for stale_ms on its own steady clock. No wall clock
 //    enters: neither a station's clock against the share's, nor a file time that a slow sync
-//    made old before the lock existed. This computer's is a lock of its machine id and its
-//    boot id: a disk-image clone keeps the machine id, and a lock of an earlier start goes by
-//    the age rule too.
+//    made old before the lock existed. This computer's is a lock of its machine id, its boot
+//    id and this station's PID namespace: a disk-image clone keeps the machine id, a lock of
+//    an earlier start, and one of a station in a PID namespace of its own (a sandbox, a
+//    container: its process ids are not seen here) go by the age rule too, and so does every
+//    lock naming a namespace where this station cannot read its own. An older build's lock
+//    names no namespace: this computer's by its machine id and boot id.
 // 5. The last check. Before it renames its new week file into place, the save asks held():
 //    the lock is renewed (its file times set to the share's now through the holder's own
 //    open file, or its owner lines written again where the share sets no times on request;
@@ -56,6 +59,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -76,14 +80,29 @@ int since(Clock::time_point t)
 
 void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The owner lines as older builds write them: process id, program, host, machine id, boot id.
+// This station's PID namespace: the inode number of /proc/self/ns/pid, which readlink() gives
+// as "pid:[4026531836]". Empty when it cannot be read.
+QByteArray pid_namespace()
+{
+    char link[64];
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link);
+    const QByteArray target(link, n > 0 ? int(n) : 0);
+    if (!target.startsWith("pid:[") || !target.endsWith(']'))
+        return {};
+    const QByteArray number = target.mid(5, target.size() - 6);
+    bool ok = false;
+    return number.toULongLong(&ok) > 0 && ok ? number : QByteArray();
+}
+
+// The owner lines as older builds write them: process id, program, host, machine id, boot id;
+// then the PID namespace, which older builds do not read (an empty line where it cannot be read).
 QByteArray owner_lines()
 {
     static const QByteArray rest = [] {
         QByteArray exe = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
         exe = exe.mid(exe.lastIndexOf('/') + 1);
         return exe + '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
-            + QSysInfo::bootUniqueId() + '\n';
+            + QSysInfo::bootUniqueId() + '\n' + pid_namespace() + '\n';
     }();
     return QByteArray::number(qint64(::getpid())) + '\n' + rest;
 }
@@ -92,6 +111,7 @@ struct Owner {
     qint64 pid = 0; // 0: the owner cannot be read
     QByteArray host;
     QByteArray machine, boot; // empty in an older build's lock without those lines
+    std::optional<QByteArray> pid_ns; // none in an older build's lock
 };
 
 Owner read_owner(int fd)
@@ -102,7 +122,8 @@ Owner read_owner(int fd)
     bool ok = false;
     const qint64 pid = lines.size() > 3 ? lines[0].toLongLong(&ok) : 0;
     if (ok && pid > 0)
-        o = {pid, lines[2], lines.size() > 4 ? lines[3] : QByteArray(), lines.size() > 5 ? lines[4] : QByteArray()};
+        o = {pid, lines[2], lines.size() > 4 ? lines[3] : QByteArray(), lines.size() > 5 ? lines[4] : QByteArray(),
+             lines.size() > 6 ? std::optional(lines[5]) : std::nullopt};
     return o;
 }
 
@@ -122,12 +143,17 @@ bool process_gone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ES
 // computer's is a lock whose machine id and boot id are this computer's: a host name can be
 // another computer's too (cloned installations, default names), and a disk-image clone keeps
 // the machine id but has a boot id of its own. By the host name only where a machine id is
-// missing (an older build's lock, or none to be had here).
+// missing (an older build's lock, or none to be had here). And of this station's PID
+// namespace where the lock names one (an older build's does not): a process of another
+// namespace (a sandboxed station's) is not seen here while it runs, and where this station
+// cannot read its own, no namespace named is taken for its own.
 bool gone_from_here(const Owner& o)
 {
     static const QByteArray machine = QSysInfo::machineUniqueId(), boot = QSysInfo::bootUniqueId(),
-                            host = QSysInfo::machineHostName().toUtf8();
+                            host = QSysInfo::machineHostName().toUtf8(), pid_ns = pid_namespace();
     if (o.pid == 0)
+        return false;
+    if (o.pid_ns && (pid_ns.isEmpty() || *o.pid_ns != pid_ns))
         return false;
     if (!machine.isEmpty() && !o.machine.isEmpty()) {
         if (o.machine != machine || boot.isEmpty() || o.boot != boot)

@@ -1,9 +1,10 @@
 // Network stations as real processes on a share whose flock() they don't share, each under the
 // slow share (tests/station/slow_share.cpp): a station that stands still or syncs slowly inside
 // its save while another takes its lock as left, or stands still after its last check; a
-// station whose clock is a minute off the file server's; a clone of this computer; a left lock
-// met on a slow share. Afterwards every booking a station answered saved is in the week file; a
-// station whose lock was taken reports its save failed and writes nothing over the week.
+// station whose clock is a minute off the file server's; a clone of this computer; a station
+// of this computer in a PID namespace of its own; a left lock met on a slow share. Afterwards
+// every booking a station answered saved is in the week file; a station whose lock was taken
+// reports its save failed and writes nothing over the week.
 #include "store/core/cell_string.h"
 #include "store/core/week_file_load.h"
 #include "support/station_process.h"
@@ -19,8 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace planner;
@@ -87,12 +94,14 @@ struct Folder {
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(owner) == owner.size());
     }
 
-    // A station books `name` on `day` of week 11 at 08:00, in `env`, with `more` arguments.
-    QProcess& book(const QString& name, int day, const QProcessEnvironment& env, const QStringList& more = {})
+    // A station books `name` on `day` of week 11 at 08:00, in `env`, with `more` arguments;
+    // started through the command `through` when one is given.
+    QProcess& book(const QString& name, int day, const QProcessEnvironment& env, const QStringList& more = {},
+                   const QStringList& through = {})
     {
         const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), name.toLower(),
                                QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
-        bookings.push_back({name, test::start_station_process(args + more, env)});
+        bookings.push_back({name, test::start_station_process(args + more, env, through)});
         return *bookings.back().station;
     }
     bool done()
@@ -272,6 +281,98 @@ TEST(NetworkShare, AClonesLiveLockIsWaitedFor)
     EXPECT_EQ(folder.exit_code(QStringLiteral("Anna")), 0) << "the clone's save failed";
     EXPECT_EQ(folder.exit_code(QStringLiteral("Bert")), 0) << "this computer's save failed";
     folder.check();
+}
+
+// A process id that no process has here: a child's that ended.
+qint64 gone_pid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The command that starts a station in a PID namespace of its own, its process id there
+// `pid`; empty when no such namespace can be made here (it takes root).
+QStringList in_pid_namespace(qint64 pid)
+{
+    // the station is not the namespace's first process: that one is 1, a live process outside
+    const QStringList through{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                              QStringLiteral("--mount-proc"), QStringLiteral("--kill-child"), QStringLiteral("sh"),
+                              QStringLiteral("-c"),
+                              QStringLiteral("echo $(($0 - 1)) > /proc/sys/kernel/ns_last_pid && \"$@\"; exit $?"),
+                              QString::number(pid)};
+    QProcess probe;
+    probe.start(through.front(), through.mid(1) + QStringList{QStringLiteral("true")});
+    const bool made = probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit;
+    return made && probe.exitCode() == 0 ? through : QStringList();
+}
+
+// A station of this computer in a PID namespace of its own (a sandbox, a container: its machine
+// id and boot id, its process id none outside) passes the last check of its lock and stands
+// still 1 s before its rename; a station outside books the same week 0.3 s after the lock
+// appeared. The lock names a process gone here, but of another namespace: a live lock, waited
+// for, and both bookings are saved. In a real namespace where one can be made, and always in
+// one the slow share makes.
+TEST(NetworkShare, ASandboxedStationsLiveLockIsWaitedFor)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat("/proc/self/ns/pid", &st), 0);
+    const QString another_ns = QString::number(quint64(st.st_ino) + 1);
+    const QString still = QStringLiteral("KOLVANA_SLOW_SHARE_RENAME_MS=1000");
+    struct Case {
+        const char* what;
+        qint64 pid; // the sandboxed station's, in its namespace
+        QStringList settings, through{}; // the command the station is started through
+        Folder folder{};
+        QElapsedTimer since_lock{};
+        QByteArray lock{};
+        bool gone_here = false;
+    };
+    const qint64 real_pid = gone_pid(), shim_pid = gone_pid();
+    std::vector<std::unique_ptr<Case>> cases;
+    if (QStringList through = in_pid_namespace(real_pid); !through.isEmpty())
+        cases.emplace_back(new Case{"a real PID namespace", real_pid, {still}, through});
+    else
+        std::printf("no PID namespace can be made here: only the slow share's is tried\n");
+    cases.emplace_back(new Case{"the slow share's PID namespace", shim_pid,
+                                {still, QStringLiteral("KOLVANA_SLOW_SHARE_PID_NS=") + another_ns,
+                                 QStringLiteral("KOLVANA_SLOW_SHARE_PID=%1").arg(shim_pid)}});
+    for (auto& c : cases) {
+        c->folder.book(QStringLiteral("Anna"), 1, share(c->settings), {}, c->through);
+        c->folder.book(QStringLiteral("Bert"), 2, share(),
+                       {QStringLiteral("--when"), c->folder.path + QStringLiteral("go")});
+    }
+    EXPECT_TRUE(wait_until([&] {
+        bool all = true;
+        for (auto& c : cases) {
+            QProcess& sandboxed = *c->folder.bookings.front().station;
+            if (!c->since_lock.isValid() && c->folder.has(lock11)) {
+                c->since_lock.start();
+                QFile lock(c->folder.path + lock11);
+                if (lock.open(QIODevice::ReadOnly))
+                    c->lock = lock.readAll();
+                c->gone_here = ::kill(pid_t(c->pid), 0) != 0 && errno == ESRCH;
+            }
+            const bool due = c->since_lock.isValid() ? c->since_lock.elapsed() >= 300 : !running(sandboxed);
+            if (due && !c->folder.has(QStringLiteral("go"))) {
+                QFile go(c->folder.path + QStringLiteral("go"));
+                EXPECT_TRUE(go.open(QIODevice::WriteOnly));
+            }
+            all &= c->folder.done();
+        }
+        return all;
+    }));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c->what);
+        ASSERT_TRUE(c->since_lock.isValid()) << "the sandboxed station's lock file was never seen";
+        EXPECT_TRUE(c->lock.startsWith(QByteArray::number(c->pid) + '\n')) << c->lock.toStdString();
+        EXPECT_TRUE(c->gone_here) << "the process id in the lock is a live one here";
+        EXPECT_EQ(c->folder.exit_code(QStringLiteral("Anna")), 0) << "the sandboxed station's save failed";
+        EXPECT_EQ(c->folder.exit_code(QStringLiteral("Bert")), 0) << "the save of the station outside failed";
+        c->folder.check();
+    }
 }
 
 // A lock left by a crashed station of another computer, on a share where every data sync takes

@@ -50,6 +50,11 @@
 //   KOLVANA_SLOW_SHARE_BOOT_ID=ID   reading /proc/sys/kernel/random/boot_id gives ID: a
 //                                   disk-image clone of this computer (its machine id, a boot id
 //                                   of its own)
+//   KOLVANA_SLOW_SHARE_PID_NS=N     reading the link /proc/self/ns/pid gives "pid:[N]" (N=0: it
+//                                   fails with EACCES): a station of this computer in a PID
+//                                   namespace of its own (a sandbox, a container)
+//   KOLVANA_SLOW_SHARE_PID=P        getpid() gives P: the station's process id as its own PID
+//                                   namespace numbers it, none or another process's outside
 //   KOLVANA_SLOW_SHARE_CLOCK_S=N    the wall clock (clock_gettime() of CLOCK_REALTIME and
 //                                   CLOCK_REALTIME_COARSE, gettimeofday(), time()) reads N s
 //                                   later (N < 0: earlier) than the file server's, which stamps
@@ -430,6 +435,30 @@ int openat64(int dir, const char* path, int flags, ...)
     va_end(args);
     const int fd = boot_id(path, flags);
     return fd != -2 ? fd : real(dir, path, flags, mode);
+}
+
+ssize_t readlink(const char* path, char* buf, size_t size)
+{
+    static const auto real = next<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    const char* ns = std::getenv("KOLVANA_SLOW_SHARE_PID_NS");
+    if (!ns || std::strcmp(path, "/proc/self/ns/pid") != 0)
+        return real(path, buf, size);
+    if (std::atoll(ns) <= 0) {
+        errno = EACCES;
+        return -1;
+    }
+    char link[64];
+    const int n = std::snprintf(link, sizeof link, "pid:[%s]", ns);
+    const size_t length = size < size_t(n) ? size : size_t(n);
+    std::memcpy(buf, link, length);
+    return ssize_t(length);
+}
+
+pid_t getpid()
+{
+    static const auto real = next<pid_t (*)()>("getpid");
+    static const int pid = setting("KOLVANA_SLOW_SHARE_PID");
+    return pid > 0 ? pid_t(pid) : real();
 }
 
 int fdatasync(int fd)

@@ -14,14 +14,20 @@ namespace planner::test {
 
 inline QString station_program() { return QStringLiteral(NETWORK_STATION); }
 
+// The station with `args`, in `env` when one is given; started through the command `through`
+// (a program and its arguments before the station's) when one is given.
 inline std::unique_ptr<QProcess> start_station_process(const QStringList& args,
-                                                       const QProcessEnvironment& env = QProcessEnvironment())
+                                                       const QProcessEnvironment& env = QProcessEnvironment(),
+                                                       const QStringList& through = {})
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (!env.isEmpty())
         p->setProcessEnvironment(env);
-    p->start(station_program(), args);
+    if (through.isEmpty())
+        p->start(station_program(), args);
+    else
+        p->start(through.front(), through.mid(1) + QStringList{station_program()} + args);
     return p;
 }
 

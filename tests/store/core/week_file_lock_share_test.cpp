@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +179,50 @@ TEST_F(WeekLockShare, ALockPutBackRightAfterItWasMadeIsItsMakers)
     EXPECT_TRUE(read(QStringLiteral("2026-11_01.lck")).startsWith(QByteArray::number(::getpid()) + '\n'));
     lock.reset();
     EXPECT_EQ(files(), QStringList()) << "nothing left";
+}
+
+// A station that cannot read its PID namespace cannot tell a lock of its namespace from one of
+// another (a sandboxed station of this computer, its process ids not seen here): a lock naming
+// a namespace, even its own, goes by the age rule, and one without that line (an older
+// build's) is taken at once when its process of this computer is gone, as ever. Its own lock
+// names its namespace by an empty line.
+TEST_F(WeekLockShare, AStationThatCannotReadItsPidNamespaceTakesNoLockNamingOneAtOnce)
+{
+    if (shim_case().isEmpty()) {
+        run_under_shim("KOLVANA_SLOW_SHARE_PID_NS", "0");
+        return;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/proc/self/ns/pid", &st), 0);
+    const QByteArray ns = QByteArray::number(quint64(st.st_ino));
+    const struct {
+        const char* what;
+        QByteArray ns_line;
+        bool taken;
+    } cases[] = {
+        {"a lock naming this station's PID namespace", ns + '\n', false},
+        {"a lock naming none: an empty line", "\n", false},
+        {"a lock without the line", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        ::waitpid(gone, nullptr, 0);
+        {
+            QFile f(lck);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(gone) + "\nkolvana\n" + QSysInfo::machineHostName().toUtf8() + '\n'
+                    + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n' + c.ns_line);
+        }
+        EXPECT_EQ(locktest::takes(week), c.taken);
+        QFile::remove(lck);
+    }
+    const WeekFileLock lock(week);
+    const QByteArrayList lines = read(QStringLiteral("2026-11_01.lck")).split('\n');
+    ASSERT_EQ(lines.size(), 7) << "six lines";
+    EXPECT_EQ(lines[5], QByteArray());
 }
 
 // A release whose rename fails still gives the lock back: another process takes it at once,

@@ -30,6 +30,7 @@
 #include <utility>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -56,14 +57,25 @@ QByteArray owner(qint64 pid, const QByteArray& host = QSysInfo::machineHostName(
     return QByteArray::number(pid) + '\n' + this_program().toUtf8() + '\n' + host + '\n';
 }
 
-// Owner lines as the lock writes them, of a computer named `host` with `machine` and `boot` id.
-QByteArray owner(qint64 pid, const QByteArray& host, const QByteArray& machine, const QByteArray& boot)
+// Owner lines as older builds with the machine and boot id write them, of a computer named
+// `host` with `machine` and `boot` id; with `pid_ns`, as the lock writes them, of a station in
+// that PID namespace.
+QByteArray owner(qint64 pid, const QByteArray& host, const QByteArray& machine, const QByteArray& boot,
+                 const std::optional<QByteArray>& pid_ns = std::nullopt)
 {
-    return owner(pid, host) + machine + '\n' + boot + '\n';
+    return owner(pid, host) + machine + '\n' + boot + '\n' + (pid_ns ? *pid_ns + '\n' : QByteArray());
+}
+
+// The inode number of this process's PID namespace.
+QByteArray pid_namespace()
+{
+    struct stat st {};
+    return ::stat("/proc/self/ns/pid", &st) == 0 ? QByteArray::number(quint64(st.st_ino)) : QByteArray();
 }
 
 const QByteArray this_host = QSysInfo::machineHostName().toUtf8();
 const QByteArray this_machine = QSysInfo::machineUniqueId(), this_boot = QSysInfo::bootUniqueId();
+const QByteArray this_pid_ns = pid_namespace(), other_pid_ns = QByteArray::number(this_pid_ns.toULongLong() + 1);
 
 void write(const QString& path, const QByteArray& bytes, const QDateTime& time = QDateTime::currentDateTime())
 {
@@ -93,6 +105,7 @@ protected:
 TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
 {
     ASSERT_FALSE(this_machine.isEmpty()) << "a machine id to tell this computer by";
+    ASSERT_FALSE(this_pid_ns.isEmpty()) << "a PID namespace to tell this station by";
     const QByteArray none = "<none>";
     const QDateTime two_hours_ago = QDateTime::currentDateTime().addSecs(-7200);
     struct Case {
@@ -111,8 +124,10 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
         {"an empty lock seen for the stale age (an older build killed making it)", "", none, two_hours_ago, 300},
         {"an empty lock and an empty removal lock, seen for the stale age", "", "", two_hours_ago, 300},
         {"a damaged lock seen for the stale age", "\x01\x02garbage", none, two_hours_ago, 300},
-        {"the lock of a process of this computer gone, with machine and boot id",
+        {"the lock of a process of this computer gone, with machine and boot id (an older build's)",
          owner(dead_pid(), this_host, this_machine, this_boot), none},
+        {"the lock of a process of this computer gone, of this PID namespace",
+         owner(dead_pid(), this_host, this_machine, this_boot, this_pid_ns), none},
         {"a lock of this computer from before its last start seen for the stale age, its process id a live one now",
          owner(::getppid(), this_host, this_machine, "an-earlier-boot"), none, two_hours_ago, 300},
         {"the same under another host name (the computer renamed)",
@@ -149,9 +164,9 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
     }
 }
 
-// A lock some process holds, or that an owner alive on this host, another computer's station
-// or a clone of this computer made a moment ago, is waited for until wait_ms ends with error
-// 70, and stays.
+// A lock some process holds, or that an owner alive on this host, another computer's station,
+// a clone of this computer or a station of this computer in a PID namespace of its own made a
+// moment ago, is waited for until wait_ms ends with error 70, and stays.
 TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
 {
     WeekFileLock::timing().wait_ms = 300;
@@ -183,6 +198,11 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
          [&] { write(lck, owner(dead_pid(), this_host, this_machine, "a-clones-boot")); }},
         {"a fresh lock of this computer of an earlier start, its process id none now (told from a clone's by its age)",
          [&] { write(lck, owner(dead_pid(), this_host, this_machine, "an-earlier-boot")); }},
+        {"a fresh lock of this computer (its machine id and boot id) of another PID namespace (a sandboxed station), "
+         "its process id none here",
+         [&] { write(lck, owner(dead_pid(), this_host, this_machine, this_boot, other_pid_ns)); }},
+        {"a fresh lock of this computer whose station could not read its PID namespace, its process id none here",
+         [&] { write(lck, owner(dead_pid(), this_host, this_machine, this_boot, QByteArray())); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,10 +218,16 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
 }
 
 // An older build reads the owner of the lock (this process, its program, its host) and waits
-// for it; the lock, released, is its to take.
+// for it; the lock, released, is its to take. The PID namespace follows the lines older builds
+// read.
 TEST_F(WeekLock, OlderBuildsReadTheOwnerAndWait)
 {
     std::optional<WeekFileLock> lock(std::in_place, week);
+    QFile file(lck);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(),
+              owner(::getpid(), this_host, this_machine, this_boot, this_pid_ns).toStdString());
+    file.close();
     QLockFile older(lck);
     older.setStaleLockTime(10000);
     EXPECT_FALSE(older.tryLock(0));
