@@ -88,7 +88,8 @@ QString station_role_refused(const QString& role, bool english)
                                  .arg(role)
                    : QStringLiteral("Die Stationsrolle \"%1\" gibt es nicht. Eine Stationsrolle ist master, sub oder "
                                     "client, die letzte auch mit Buchstaben, Ziffern, \"_\" und \"-\" dahinter (etwa "
-                                    "client1); Groß- und Kleinschreibung zählen. Das Programm wurde nicht gestartet.")
+                                    "client1); Groß- und Kleinschreibung werden unterschieden. Das Programm wurde "
+                                    "nicht gestartet.")
                          .arg(role);
 }
 

@@ -39,7 +39,7 @@ TEST(TwoStations, BothAppointmentsReachTheSharedWeekFile)
         station[i].start(tool, {QStringLiteral("--form"), QStringLiteral("main"), QStringLiteral("--out"), f + name + QStringLiteral(".png"),
                                 QStringLiteral("--program-folder"), f, QStringLiteral("--now"), QStringLiteral("2026-03-09 10:00"),
                                 QStringLiteral("--script"), f + name + QStringLiteral(".txt"), QStringLiteral("--role"),
-                                i == 0 ? QStringLiteral("master") : QStringLiteral("station-b")});
+                                QStringLiteral("master")});
     }
     for (QProcess& p : station) {
         ASSERT_TRUE(p.waitForFinished(120000));
