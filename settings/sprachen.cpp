@@ -104,7 +104,7 @@ void SprachenForm::englisch()
     main.Label10(6).caption = QStringLiteral("time");
     for (int d = 1; d <= 7; ++d) {
         main.Image12(d).picture = Image12(d).picture;
-        if (station_role() != QStringLiteral("sub")) // no day overview there
+        if (!main.Label4(d).tool_tip_text.isEmpty()) // a sub station's headers have none
             main.Label4(d).tool_tip_text = QStringLiteral("schedule overview day - mouse right");
     }
 

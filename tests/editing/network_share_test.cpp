@@ -7,6 +7,7 @@
 // reports its save failed and writes nothing over the week.
 #include "store/core/cell_string.h"
 #include "store/core/week_file_load.h"
+#include "support/process_ids.h"
 #include "support/station_process.h"
 
 #include <QDir>
@@ -25,9 +26,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace planner;
@@ -283,16 +281,6 @@ TEST(NetworkShare, AClonesLiveLockIsWaitedFor)
     folder.check();
 }
 
-// A process id that no process has here: a child's that ended.
-qint64 gone_pid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 // The command that starts a station in a PID namespace of its own, its process id there
 // `pid`; empty when no such namespace can be made here (it takes root).
 QStringList in_pid_namespace(qint64 pid)
@@ -317,9 +305,9 @@ QStringList in_pid_namespace(qint64 pid)
 // one the slow share makes.
 TEST(NetworkShare, ASandboxedStationsLiveLockIsWaitedFor)
 {
-    struct stat st {};
-    ASSERT_EQ(::stat("/proc/self/ns/pid", &st), 0);
-    const QString another_ns = QString::number(quint64(st.st_ino) + 1);
+    const QByteArray this_ns = test::pid_namespace();
+    ASSERT_FALSE(this_ns.isEmpty());
+    const QString another_ns = QString::number(this_ns.toULongLong() + 1);
     const QString still = QStringLiteral("KOLVANA_SLOW_SHARE_RENAME_MS=1000");
     struct Case {
         const char* what;
@@ -330,7 +318,7 @@ TEST(NetworkShare, ASandboxedStationsLiveLockIsWaitedFor)
         QByteArray lock{};
         bool gone_here = false;
     };
-    const qint64 real_pid = gone_pid(), shim_pid = gone_pid();
+    const qint64 real_pid = test::gone_pid(), shim_pid = test::gone_pid();
     std::vector<std::unique_ptr<Case>> cases;
     if (QStringList through = in_pid_namespace(real_pid); !through.isEmpty())
         cases.emplace_back(new Case{"a real PID namespace", real_pid, {still}, through});

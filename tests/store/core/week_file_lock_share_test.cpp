@@ -4,6 +4,7 @@
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
 #include "week_lock_folder.h"
+#include "support/process_ids.h"
 #include "support/slow_share_rerun.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,10 +112,7 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
         return;
     }
     // left by a process of this computer that is gone: removed at once
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
+    const qint64 child = planner::test::gone_pid();
     {
         QFile f(lck);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -192,9 +189,8 @@ TEST_F(WeekLockShare, AStationThatCannotReadItsPidNamespaceTakesNoLockNamingOneA
         run_under_shim("KOLVANA_SLOW_SHARE_PID_NS", "0");
         return;
     }
-    struct stat st {};
-    ASSERT_EQ(::stat("/proc/self/ns/pid", &st), 0);
-    const QByteArray ns = QByteArray::number(quint64(st.st_ino));
+    const QByteArray ns = planner::test::pid_namespace();
+    ASSERT_FALSE(ns.isEmpty());
     const struct {
         const char* what;
         QByteArray ns_line;
@@ -206,10 +202,7 @@ TEST_F(WeekLockShare, AStationThatCannotReadItsPidNamespaceTakesNoLockNamingOneA
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const pid_t gone = ::fork();
-        if (gone == 0)
-            ::_exit(0);
-        ::waitpid(gone, nullptr, 0);
+        const qint64 gone = planner::test::gone_pid();
         {
             QFile f(lck);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

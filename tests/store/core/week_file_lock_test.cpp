@@ -5,6 +5,7 @@
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
 #include "week_lock_folder.h"
+#include "support/process_ids.h"
 #include "support/slow_share_rerun.h"
 
 #include <QDateTime>
@@ -30,7 +31,6 @@
 #include <utility>
 #include <sys/file.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -38,16 +38,6 @@
 using planner::network::WeekFileLock;
 
 namespace {
-
-// A process id that no process has: a child's that ended.
-qint64 dead_pid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
 
 QString this_program() { return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).fileName(); }
 
@@ -66,16 +56,9 @@ QByteArray owner(qint64 pid, const QByteArray& host, const QByteArray& machine, 
     return owner(pid, host) + machine + '\n' + boot + '\n' + (pid_ns ? *pid_ns + '\n' : QByteArray());
 }
 
-// The inode number of this process's PID namespace.
-QByteArray pid_namespace()
-{
-    struct stat st {};
-    return ::stat("/proc/self/ns/pid", &st) == 0 ? QByteArray::number(quint64(st.st_ino)) : QByteArray();
-}
-
 const QByteArray this_host = QSysInfo::machineHostName().toUtf8();
 const QByteArray this_machine = QSysInfo::machineUniqueId(), this_boot = QSysInfo::bootUniqueId();
-const QByteArray this_pid_ns = pid_namespace(), other_pid_ns = QByteArray::number(this_pid_ns.toULongLong() + 1);
+const QByteArray this_pid_ns = planner::test::pid_namespace(), other_pid_ns = QByteArray::number(this_pid_ns.toULongLong() + 1);
 
 void write(const QString& path, const QByteArray& bytes, const QDateTime& time = QDateTime::currentDateTime())
 {
@@ -115,26 +98,26 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
         int stale_ms = 3600 * 1000;
         QByteArray beside = "<none>"; // a file "….lck.XXXXXX" beside the lock
     } cases[] = {
-        {"the lock of a process gone", owner(dead_pid()), none},
-        {"the lock and the removal lock of processes gone", owner(dead_pid()), owner(dead_pid())},
-        {"a removal lock of another host nobody holds", owner(dead_pid()), owner(4242, "praxis-pc2")},
+        {"the lock of a process gone", owner(planner::test::gone_pid()), none},
+        {"the lock and the removal lock of processes gone", owner(planner::test::gone_pid()), owner(planner::test::gone_pid())},
+        {"a removal lock of another host nobody holds", owner(planner::test::gone_pid()), owner(4242, "praxis-pc2")},
         {"a removal lock alone", none, ""},
-        {"an empty removal lock (an older build killed making it)", owner(dead_pid()), ""},
+        {"an empty removal lock (an older build killed making it)", owner(planner::test::gone_pid()), ""},
         {"another host's lock seen for the stale age", owner(4242, "praxis-pc2"), none, two_hours_ago, 300},
         {"an empty lock seen for the stale age (an older build killed making it)", "", none, two_hours_ago, 300},
         {"an empty lock and an empty removal lock, seen for the stale age", "", "", two_hours_ago, 300},
         {"a damaged lock seen for the stale age", "\x01\x02garbage", none, two_hours_ago, 300},
         {"the lock of a process of this computer gone, with machine and boot id (an older build's)",
-         owner(dead_pid(), this_host, this_machine, this_boot), none},
+         owner(planner::test::gone_pid(), this_host, this_machine, this_boot), none},
         {"the lock of a process of this computer gone, of this PID namespace",
-         owner(dead_pid(), this_host, this_machine, this_boot, this_pid_ns), none},
+         owner(planner::test::gone_pid(), this_host, this_machine, this_boot, this_pid_ns), none},
         {"a lock of this computer from before its last start seen for the stale age, its process id a live one now",
          owner(::getppid(), this_host, this_machine, "an-earlier-boot"), none, two_hours_ago, 300},
         {"the same under another host name (the computer renamed)",
          owner(::getppid(), "renamed-pc", this_machine, "an-earlier-boot"), none, two_hours_ago, 300},
-        {"the owner file of a station killed before it became the lock", none, none, {}, 3600 * 1000, owner(dead_pid())},
-        {"a lock of a process gone, with its owner file beside it", owner(dead_pid()), none, {}, 3600 * 1000,
-         owner(dead_pid())},
+        {"the owner file of a station killed before it became the lock", none, none, {}, 3600 * 1000, owner(planner::test::gone_pid())},
+        {"a lock of a process gone, with its owner file beside it", owner(planner::test::gone_pid()), none, {}, 3600 * 1000,
+         owner(planner::test::gone_pid())},
     };
     const QString beside = lck + QStringLiteral(".k1LL3d");
     for (const Case& c : cases) {
@@ -192,17 +175,17 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
         {"a fresh damaged lock", [&] { write(lck, "\x01\x02garbage"); }},
         {"an owner alive on this host that released it (an older build removing it)", [&] { write(lck, owner(::getpid())); }},
         {"a fresh lock of another computer of this host name (a cloned installation), its process id none here",
-         [&] { write(lck, owner(dead_pid(), this_host, "0123456789abcdef0123456789abcdef", "another-boot")); }},
+         [&] { write(lck, owner(planner::test::gone_pid(), this_host, "0123456789abcdef0123456789abcdef", "another-boot")); }},
         {"a fresh lock of a disk-image clone of this computer (its machine id, a boot id of its own), its process id "
          "none here",
-         [&] { write(lck, owner(dead_pid(), this_host, this_machine, "a-clones-boot")); }},
+         [&] { write(lck, owner(planner::test::gone_pid(), this_host, this_machine, "a-clones-boot")); }},
         {"a fresh lock of this computer of an earlier start, its process id none now (told from a clone's by its age)",
-         [&] { write(lck, owner(dead_pid(), this_host, this_machine, "an-earlier-boot")); }},
+         [&] { write(lck, owner(planner::test::gone_pid(), this_host, this_machine, "an-earlier-boot")); }},
         {"a fresh lock of this computer (its machine id and boot id) of another PID namespace (a sandboxed station), "
          "its process id none here",
-         [&] { write(lck, owner(dead_pid(), this_host, this_machine, this_boot, other_pid_ns)); }},
+         [&] { write(lck, owner(planner::test::gone_pid(), this_host, this_machine, this_boot, other_pid_ns)); }},
         {"a fresh lock of this computer whose station could not read its PID namespace, its process id none here",
-         [&] { write(lck, owner(dead_pid(), this_host, this_machine, this_boot, QByteArray())); }},
+         [&] { write(lck, owner(planner::test::gone_pid(), this_host, this_machine, this_boot, QByteArray())); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
