@@ -5,10 +5,11 @@
 // revived, doubled, misplaced, a week held twice, the longest change) and the time the run
 // took. Exit code 1 on any breach.
 // Usage: bench_network_stations [stations] [changes per station] [kills] [folder]
-//                               [--one-week] [--inside-ms N]
+//                               [--one-week] [--inside-ms N] [--sandboxed]
 //        (default 6 stations, 1000 changes each, 20 kills, a temporary folder; the flags are
 //        handed to the stations: every change in one week, each save N ms inside the lock,
-//        which lets the check see a week held by two stations at once). Started with
+//        which lets the check see a week held by two stations at once; --sandboxed starts
+//        every other station in a PID namespace of its own, which takes root). Started with
 //        LD_PRELOAD=…/tests/libslow_share.so the stations work on a share whose flock() fails
 //        (see tests/station/slow_share.cpp).
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         flags << args[i] << args[i + 1];
         args.remove(i, 2);
     }
+    const bool sandboxed = args.removeAll(QStringLiteral("--sandboxed")) > 0;
     const int stations = std::clamp(args.value(1, QStringLiteral("6")).toInt(), 1, 8);
     const int ops = std::max(1, args.value(2, QStringLiteral("1000")).toInt());
     const int kills_wanted = std::max(0, args.value(3, QStringLiteral("20")).toInt());
@@ -61,10 +63,16 @@ int main(int argc, char** argv)
     auto start = [&](int i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(program, QStringList{QStringLiteral("--folder"), folder, QStringLiteral("--role"),
-                                      QString::fromLatin1(roles[i]), QStringLiteral("--seed"), QString::number(1000 + i),
-                                      QStringLiteral("--ops"), QString::number(ops)}
-                              + flags);
+        const QStringList station{program, QStringLiteral("--folder"), folder, QStringLiteral("--role"),
+                                  QString::fromLatin1(roles[i]), QStringLiteral("--seed"), QString::number(1000 + i),
+                                  QStringLiteral("--ops"), QString::number(ops)};
+        // a kill of unshare kills the station inside too (--kill-child)
+        const QStringList through = sandboxed && i % 2 == 0
+            ? QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                          QStringLiteral("--mount-proc"), QStringLiteral("--kill-child")}
+            : QStringList();
+        const QStringList command = through + station + flags;
+        p->start(command.front(), command.mid(1));
         return p;
     };
     QElapsedTimer clock;

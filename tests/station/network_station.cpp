@@ -269,24 +269,36 @@ struct Options {
     int inside_ms = 0;
 };
 
-// True when the process named in the mark `mark` runs (or the mark is gone meanwhile).
+// True while a station is inside under the mark `mark` (or the mark is gone meanwhile): it holds
+// a lock on the mark's file, which the kernel drops when the station dies. A process id would
+// not do: a station in a PID namespace of its own has one that means another process here.
 bool mark_alive(const QByteArray& mark)
 {
-    QFile f(QFile::decodeName(mark));
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(mark.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return errno != ENOENT;
-    const qint64 pid = f.readAll().toLongLong();
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 // Each save of week `week` stays `ms` inside the week's lock, with the mark "inside-WEEK"
-// naming this process; another live station's mark there is logged "twice WEEK".
+// held by this station; another live station's mark there is logged "twice WEEK".
 void watch_inside(Station& s, const QString& folder, int ms, const int& week)
 {
     network::before_rename_hook() = [&s, folder, ms, &week] {
         const QByteArray mark = QFile::encodeName(folder + QStringLiteral("inside-%1").arg(week));
-        const QByteArray mine = mark + '.' + QByteArray::number(::getpid());
+        const QByteArray mine = mark + '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
         sys::write_all_atomic(QFile::decodeName(mine), QByteArray::number(::getpid()));
+        const int fd = ::open(mine.constData(), O_RDWR | O_CLOEXEC);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &l) != 0)
+            s.log(QStringLiteral("nomark %1").arg(week)); // the check cannot tell: a breach
         bool in = false;
         for (int tries = 0; tries < 3 && !in; ++tries) {
             in = ::link(mine.constData(), mark.constData()) == 0;
@@ -301,6 +313,8 @@ void watch_inside(Station& s, const QString& folder, int ms, const int& week)
         QThread::msleep(ms);
         if (in)
             ::unlink(mark.constData());
+        if (fd >= 0)
+            ::close(fd);
     };
 }
 
@@ -408,7 +422,7 @@ int run_check(const QString& folder)
 {
     std::map<QString, Appointment> all;
     int counts[5] = {}; // saved bookings, saved moves, saved deletions, deletions kept, clashes told
-    int twice = 0;
+    int twice = 0, no_mark = 0;
     qint64 longest = 0;
     const QStringList logs = QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files);
     for (const QString& name : logs) {
@@ -420,6 +434,8 @@ int run_check(const QString& folder)
             const QList<QByteArray> w = line.split(' ');
             if (w[0] == "twice")
                 ++twice;
+            if (w[0] == "nomark")
+                ++no_mark;
             if (w[0] == "longest")
                 longest = std::max(longest, w.value(1).toLongLong());
             if (w.size() < 3)
@@ -474,6 +490,8 @@ int run_check(const QString& folder)
     int lost = 0, revived = 0, doubled = 0, misplaced = 0, unknown = 0;
     if (twice > 0)
         breaches << QStringLiteral("a week was held by two stations at once %1 times").arg(twice);
+    if (no_mark > 0)
+        breaches << QStringLiteral("a save inside a week's lock could not set its mark %1 times").arg(no_mark);
     for (const auto& [name, places] : on_disk)
         if (!all.count(name)) {
             ++unknown;
