@@ -5,6 +5,7 @@
 #include "qt/frontend.h"
 #include "qt/shown_probe.h"
 #include "store/core/model.h"
+#include "settings/command_line.h"
 #include "settings/station_file.h"
 #include "weekview/main_form.h"
 
@@ -14,36 +15,49 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstring>
 #include <thread>
+
+// A window is needed only to run the planner or to refuse its command line: asked only for
+// help, with no display to be had (a text console), the program runs without one.
+static void without_display_for_help(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
+        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 int main(int argc, char** argv)
 {
+    without_display_for_help(argc, argv);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("kolvana"));
+    // Qt's own options (-platform, ...) are taken out by now; the rest is the planner's, read
+    // before anything of the program folder is read or written
+    const planner::CommandLine line = planner::read_command_line(QCoreApplication::arguments());
+    if (line.outcome == planner::CommandLine::Outcome::help) {
+        std::fputs(qPrintable(planner::command_line_usage(QCoreApplication::applicationDirPath() + u'/')), stdout);
+        return 0;
+    }
+    if (line.outcome == planner::CommandLine::Outcome::refused) {
+        // only the station file's language is read, for the message
+        const bool english =
+            planner::station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0;
+        const QString text = planner::command_line_refused(line, english);
+        std::fprintf(stderr, "kolvana: %s\n", qPrintable(text));
+        std::fflush(stderr);
+        if (qEnvironmentVariableIsSet("KOLVANA_QUIT_WHEN_SHOWN"))
+            qtfe::ShownProbe::install(); // the box, once painted, ends as the window would
+        QMessageBox::critical(nullptr, QStringLiteral("kolvana"), text);
+        return 2;
+    }
+    planner::station_role_argument() = line.role;
     // The system's font list is read while the start-up loads the week files, not when the
     // main window first measures a text (the font database is safe to use from any thread).
     std::jthread fonts([] { QFontDatabase::families(); });
-    // kolvana [--role NAME]: the station's role on a shared program folder (default "master")
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] != QLatin1String("--role"))
-            continue;
-        const QString role = args.value(i + 1);
-        if (!planner::valid_station_role(role)) {
-            // refused before any file of the program folder is written; only the language is read
-            const bool english =
-                planner::station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0;
-            const QString text = planner::station_role_refused(role, english);
-            std::fprintf(stderr, "kolvana: %s\n", qPrintable(text));
-            std::fflush(stderr);
-            if (qEnvironmentVariableIsSet("KOLVANA_QUIT_WHEN_SHOWN"))
-                qtfe::ShownProbe::install(); // the box, once painted, ends as the window would
-            QMessageBox::critical(nullptr, QStringLiteral("kolvana"), text);
-            return 2;
-        }
-        planner::station_role_argument() = role;
-        ++i;
-    }
     auto& fe = qtfe::QtFrontEnd::install();
     fe.language = [] { return planner::ui_language; };
     sys::set_program_folder(QCoreApplication::applicationDirPath());

@@ -1,6 +1,6 @@
 // Renders a window offscreen to a PNG:
 //   screenshot --form NAME --out file.png [--program-folder DIR] [--now "yyyy-mm-dd hh:mm"]
-//              [--script FILE] [--role NAME]
+//              [--script FILE] [--role NAME]   (also --name=VALUE)
 // A script holds one gesture a line, on the shown window or on "Form.Control":
 //   click C [i]   dblclick C [i]   rightclick C [i]   type C [i] text   key C [i] code
 //   choose C [i] n   mark C [i] n   pickdate C [i] yyyy-mm-dd   menu C [i]   move C [i]
@@ -13,6 +13,7 @@
 #include "qt/frontend.h"
 #include "qt/window.h"
 #include "store/core/model.h"
+#include "settings/command_line.h"
 #include "settings/station_file.h"
 
 #include <QApplication>
@@ -217,30 +218,26 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString form_name, out, folder, now, script, role;
-    bool role_given = false;
-    const QStringList args = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        QString* value = a == QLatin1String("--form")             ? &form_name
-                         : a == QLatin1String("--out")            ? &out
-                         : a == QLatin1String("--program-folder") ? &folder
-                         : a == QLatin1String("--now")            ? &now
-                         : a == QLatin1String("--script")         ? &script
-                         : a == QLatin1String("--role")           ? &role
-                                                                  : nullptr;
-        if (!value || i + 1 >= args.size())
-            fail(QStringLiteral("usage: screenshot --form NAME --out file.png "
-                                "[--program-folder DIR] [--now \"yyyy-mm-dd hh:mm\"] "
-                                "[--script FILE] [--role NAME]"));
-        *value = args[++i];
-        role_given = role_given || value == &role;
+    const char* const usage = "usage: screenshot --form NAME --out file.png [--program-folder DIR] "
+                              "[--now \"yyyy-mm-dd hh:mm\"] [--script FILE] [--role NAME]";
+    QList<QCommandLineOption> options;
+    for (const char* name : {"form", "out", "program-folder", "now", "script"})
+        options << QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("VALUE"));
+    const planner::CommandLine line = planner::read_command_line(QCoreApplication::arguments(), options);
+    if (line.outcome == planner::CommandLine::Outcome::help) {
+        std::printf("%s\n", usage);
+        return 0;
     }
+    if (line.outcome == planner::CommandLine::Outcome::refused)
+        fail(line.fault == planner::CommandLine::Fault::role
+                 ? planner::station_role_refused(line.given, true)
+                 : QStringLiteral("\"%1\" is not understood; %2").arg(line.given, QString::fromLatin1(usage)));
+    const QString form_name = line.values.value(QStringLiteral("form")), out = line.values.value(QStringLiteral("out")),
+                  folder = line.values.value(QStringLiteral("program-folder")),
+                  now = line.values.value(QStringLiteral("now")), script = line.values.value(QStringLiteral("script"));
     if (form_name.isEmpty() || out.isEmpty())
         fail(QStringLiteral("--form and --out are needed"));
-    if (role_given && !planner::valid_station_role(role))
-        fail(planner::station_role_refused(role, true));
-    planner::station_role_argument() = role;
+    planner::station_role_argument() = line.role;
 
     auto& fe = qtfe::QtFrontEnd::install();
     fe.language = [] { return planner::ui_language; };

@@ -27,7 +27,8 @@
 
 namespace {
 
-const char* const roles[] = {"anna", "bert", "carla", "dora", "emil", "frieda", "gerd", "hanna"};
+const char* const roles[] = {"client_anna", "client_bert", "client_carla", "client_dora",
+                             "client_emil", "client_frieda", "client_gerd", "client_hanna"};
 
 } // namespace
 

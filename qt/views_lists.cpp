@@ -229,7 +229,7 @@ public:
         l->setModel(model_);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         l->setTextElideMode(Qt::ElideNone);
-        const bool wrap = ctl_->kind() == Kind::ListBox && static_cast<const forms::ListBox&>(*ctl_).wrap_lines;
+        const bool wrap = ctl_->kind() == Kind::ListBox && static_cast<const forms::ListBox&>(*ctl_).wrap_items;
         l->setItemDelegate(new CutLines(l, wrap));
         // one line of one font each: no row measured on its own, unless a line can take several
         l->setUniformItemSizes(!wrap);

@@ -399,10 +399,10 @@ void MainForm::design()
     // the notice of a folder without earlier weeks is longer than the lists are wide
     auto& weeks = make(List2_, QStringLiteral("List2"), &past);
     weeks.move(3400, 700, 3800, 1700);
-    weeks.wrap_lines = true;
+    weeks.wrap_items = true;
     auto& marked = make(List1_, QStringLiteral("List1"), &past);
     marked.move(3400, 700, 3800, 1700);
-    marked.wrap_lines = true;
+    marked.wrap_items = true;
     marked.multi_select = 2;
     marked.visible = false;
     auto& hint = label(make(Label7_, QStringLiteral("Label7"), &past), 3400, 120, 3800, 440,

@@ -235,7 +235,7 @@ public:
     int multi_select = 0; // 0 none, 1 simple, 2 extended
     // A line longer than the box goes on in the rows below it, broken between words (the line
     // itself stays one item); otherwise it is cut at the box's right side.
-    bool wrap_lines = false;
+    bool wrap_items = false;
     bool selected(int i) const;
     void set_selected(int i, bool s);
     int top_index = 0;

@@ -47,7 +47,7 @@ TEST(InterruptedSave, ACommitLeftByAKilledSingleUserSaveNeverReplacesLaterNetwor
     // the single-user edition books and saves until its first save of both weeks is killed
     // between its commit file and its renames
     set_edition(folder, "");
-    auto single = start_station(folder, QStringLiteral("einzel"), 11, 400, {QStringLiteral("--killed-at-commit")});
+    auto single = start_station(folder, QStringLiteral("master"), 11, 400, {QStringLiteral("--killed-at-commit")});
     ASSERT_TRUE(single->waitForFinished(120000));
     ASSERT_EQ(single->exitStatus(), QProcess::CrashExit) << "the single-user station was not killed at its commit";
     ASSERT_TRUE(QFile::exists(data + QStringLiteral("kolvana.commit")));
@@ -56,8 +56,8 @@ TEST(InterruptedSave, ACommitLeftByAKilledSingleUserSaveNeverReplacesLaterNetwor
 
     // the network edition: two stations book, move and delete in the same weeks
     set_edition(folder, "netzversion");
-    std::array<std::unique_ptr<QProcess>, 2> stations{start_station(folder, QStringLiteral("anna"), 21, 60),
-                                                      start_station(folder, QStringLiteral("bert"), 22, 60)};
+    std::array<std::unique_ptr<QProcess>, 2> stations{start_station(folder, QStringLiteral("client_anna"), 21, 60),
+                                                      start_station(folder, QStringLiteral("client_bert"), 22, 60)};
     for (auto& p : stations) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
@@ -66,7 +66,7 @@ TEST(InterruptedSave, ACommitLeftByAKilledSingleUserSaveNeverReplacesLaterNetwor
 
     // the single-user edition starts again (and does nothing more)
     set_edition(folder, "");
-    single = start_station(folder, QStringLiteral("einzel"), 11, 0);
+    single = start_station(folder, QStringLiteral("master"), 11, 0);
     ASSERT_TRUE(single->waitForFinished(60000));
     EXPECT_EQ(single->exitCode(), 0);
     EXPECT_FALSE(QFile::exists(data + QStringLiteral("kolvana.commit")));
@@ -106,7 +106,7 @@ TEST(InterruptedSave, AFinishingKilledAfterItsFirstSetAsideNeverFinishesHalfTheS
     put(12, "12,2,540,\"-1Moved\"\r\n");
 
     set_edition(folder, "");
-    auto mover = start_station_process({QStringLiteral("--folder"), folder, QStringLiteral("--role"), QStringLiteral("einzel"),
+    auto mover = start_station_process({QStringLiteral("--folder"), folder, QStringLiteral("--role"), QStringLiteral("master"),
                                         QStringLiteral("--move"), QStringLiteral("12,2,540,11,3,600"),
                                         QStringLiteral("--killed-at-commit")});
     ASSERT_TRUE(mover->waitForFinished(60000));
@@ -115,14 +115,14 @@ TEST(InterruptedSave, AFinishingKilledAfterItsFirstSetAsideNeverFinishesHalfTheS
     ASSERT_EQ(QDir(data).entryList({QStringLiteral("*.tkx.*")}, QDir::Files).size(), 2);
 
     set_edition(folder, "netzversion");
-    auto station = station_booking(folder, QStringLiteral("anna"), QStringLiteral("11,4,480,Net"));
+    auto station = station_booking(folder, QStringLiteral("client_anna"), QStringLiteral("11,4,480,Net"));
     ASSERT_TRUE(station->waitForFinished(60000));
     ASSERT_EQ(station->exitCode(), 0) << "the network booking was not saved";
 
     set_edition(folder, "");
     QStringList told;
     auto start = [&](const QStringList& more) {
-        auto p = start_station(folder, QStringLiteral("einzel"), 1, 0, more);
+        auto p = start_station(folder, QStringLiteral("master"), 1, 0, more);
         EXPECT_TRUE(p->waitForFinished(60000));
         for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n'))
             if (line.startsWith(QStringLiteral("message: ")))

@@ -45,7 +45,7 @@ TEST_F(NetworkLock, ASaveAfterAStationKilledInsideTheLockGoesOnAtOnce)
     } cases[] = {
         {"a station process killed between reading and renaming", [&] {
              const QString hold = path(QStringLiteral("bert.hold"));
-             auto bert = test::station_booking(path(QString()), QStringLiteral("bert"), QStringLiteral("11,2,480,Bert"), hold);
+             auto bert = test::station_booking(path(QString()), QStringLiteral("client_bert"), QStringLiteral("11,2,480,Bert"), hold);
              ASSERT_TRUE(test::wait_for_file(hold, *bert));
              bert->kill();
              bert->waitForFinished(10000);
@@ -87,7 +87,7 @@ TEST_F(NetworkLock, AStationWhoseLockWasTakenFromItWritesNothing)
     const QString lck = path(QStringLiteral("daten/2026-11_01.lck"));
     other_station(week11, "11,1,540,\"-1Meier\"\r\n");
     const QString hold = path(QStringLiteral("bert.hold"));
-    auto bert = test::station_booking(path(QString()), QStringLiteral("bert"), QStringLiteral("11,2,480,Bert"), hold);
+    auto bert = test::station_booking(path(QString()), QStringLiteral("client_bert"), QStringLiteral("11,2,480,Bert"), hold);
     ASSERT_TRUE(test::wait_for_file(hold, *bert));
     // taken over as a stale lock is: moved away, and another station's own lock in its place
     ASSERT_TRUE(QFile::rename(lck, lck + QStringLiteral(".taken")));

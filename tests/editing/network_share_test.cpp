@@ -80,7 +80,7 @@ struct Folder {
         f.close();
         // in use: the first start's files are made (a booking in another week)
         const auto first = test::start_station_process({QStringLiteral("--folder"), path, QStringLiteral("--role"),
-                                                        QStringLiteral("first"), QStringLiteral("--book"),
+                                                        QStringLiteral("client_first"), QStringLiteral("--book"),
                                                         QStringLiteral("12,1,480,First")});
         EXPECT_TRUE(first->waitForFinished(60000) && first->exitCode() == 0);
     }
@@ -97,7 +97,7 @@ struct Folder {
     QProcess& book(const QString& name, int day, const QProcessEnvironment& env, const QStringList& more = {},
                    const QStringList& through = {})
     {
-        const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), name.toLower(),
+        const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), QStringLiteral("client_") + name.toLower(),
                                QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
         bookings.push_back({name, test::start_station_process(args + more, env, through)});
         return *bookings.back().station;

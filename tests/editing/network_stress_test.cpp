@@ -51,7 +51,7 @@ TEST(NetworkStress, ThreeStationsKilledNowAndThenLoseReviveAndGarbleNothing)
     network_folder(dir);
     const QString folder = dir.path() + QLatin1Char('/');
     constexpr int ops = 200;
-    const std::array<QString, 3> roles{QStringLiteral("anna"), QStringLiteral("bert"), QStringLiteral("carla")};
+    const std::array<QString, 3> roles{QStringLiteral("client_anna"), QStringLiteral("client_bert"), QStringLiteral("client_carla")};
     std::array<std::unique_ptr<QProcess>, 3> station;
     for (int i = 0; i < 3; ++i)
         station[i] = start_station(folder, roles[i], 100 + i, ops);
@@ -98,7 +98,7 @@ TEST(NetworkStress, ThreeStationsOnAShareWithoutFlockNeverHoldOneWeekTogether)
     slow.insert(QStringLiteral("KOLVANA_SLOW_SHARE_WRITE_MS"), QStringLiteral("230-310"));
     slow.insert(QStringLiteral("KOLVANA_SLOW_SHARE_STEP_MS"), QStringLiteral("20"));
     const QStringList one_week{QStringLiteral("--one-week"), QStringLiteral("--inside-ms"), QStringLiteral("300")};
-    const std::array<QString, 3> roles{QStringLiteral("anna"), QStringLiteral("bert"), QStringLiteral("carla")};
+    const std::array<QString, 3> roles{QStringLiteral("client_anna"), QStringLiteral("client_bert"), QStringLiteral("client_carla")};
     std::array<std::unique_ptr<QProcess>, 3> station;
     for (int i = 0; i < 3; ++i)
         station[i] = start_station(folder, roles[i], 200 + i, 12, one_week, slow);

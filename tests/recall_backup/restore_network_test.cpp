@@ -84,7 +84,7 @@ TEST_F(NetworkRestore, AnotherStationsSaveInProgressEndsBeforeTheRestore)
     ASSERT_EQ(main.Label1(cell(1, 9, 0)).caption, QStringLiteral("Meier"));
 
     const QString hold = path(QStringLiteral("bert.hold"));
-    auto bert = test::station_booking(path(QString()), QStringLiteral("bert"), QStringLiteral("11,2,480,Bert1"), hold);
+    auto bert = test::station_booking(path(QString()), QStringLiteral("client_bert"), QStringLiteral("11,2,480,Bert1"), hold);
     ASSERT_TRUE(test::wait_for_file(hold, *bert)) << "station B never reached its rename";
     // B goes on a moment later, while this station's restore runs
     std::thread release([&] {
@@ -109,11 +109,11 @@ TEST_F(NetworkRestore, AnotherStationsSaveInProgressEndsBeforeTheRestore)
     EXPECT_EQ(main.Label1(cell(1, 9, 0)).caption, QString());
 
     // B's next booking merges into the restored file; so do this station's and C's
-    ASSERT_TRUE(other_station_books(QStringLiteral("bert"), QStringLiteral("11,2,540,Bert2")));
+    ASSERT_TRUE(other_station_books(QStringLiteral("client_bert"), QStringLiteral("11,2,540,Bert2")));
     book(cell(5, 8, 0), QStringLiteral("Anna"));
     EXPECT_EQ(lines(), QStringLiteral("11,2,540,\"-1Bert2\"\r\n11,3,600,\"-1Schulz\"\r\n11,4,660,\"-1Lang\"\r\n"
                                       "11,5,480,\"-1Anna\"\r\n"));
-    ASSERT_TRUE(other_station_books(QStringLiteral("carla"), QStringLiteral("11,4,480,Carla")));
+    ASSERT_TRUE(other_station_books(QStringLiteral("client_carla"), QStringLiteral("11,4,480,Carla")));
     refresh();
     EXPECT_EQ(main.Label1(cell(3, 10, 0)).caption, QStringLiteral("Schulz"));
     EXPECT_EQ(main.Label1(cell(4, 11, 0)).caption, QStringLiteral("Lang"));

@@ -29,8 +29,10 @@
 //   network_station --check DIR     reads the logs and the week files, prints the counts and
 //                                   every breach; exit code 1 when there is one
 //
-// The log of a station is DIR/<role>.log; a station started again on the same log goes on
-// with the names and the count of changes where it left off.
+// The role is one the planner takes (master, sub, client...). The log of a station is
+// DIR/<role>.log, and the names it books start with its role's letter past "client"
+// (client_anna books A1, A2, ...); a station started again on the same log goes on with the
+// names and the count of changes where it left off.
 //
 // Every change that took longer than the station's earlier ones logs "longest MS".
 //
@@ -210,6 +212,16 @@ struct Station {
     void refresh() { forms::user::click(main.Command3()); }
 };
 
+// The letter that starts the names a station books: its role's, past "client" and a "_" or "-"
+// ("client_anna": A).
+QString name_letter(const QString& role)
+{
+    QString r = role.startsWith(QLatin1String("client")) ? role.mid(6) : role;
+    while (r.startsWith(u'_') || r.startsWith(u'-'))
+        r.remove(0, 1);
+    return (r.isEmpty() ? role : r).left(1).toUpper();
+}
+
 // The station started on `folder` as `role`: its log, where a station started again left off.
 void start_station(Station& s, const QString& folder, const QString& role, quint32 seed, int& done)
 {
@@ -220,7 +232,7 @@ void start_station(Station& s, const QString& folder, const QString& role, quint
     station_role_argument() = role;
     cal::set_now(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));
 
-    s = Station{folder + role + QStringLiteral(".log"), role.left(1).toUpper(), QRandomGenerator(seed)};
+    s = Station{folder + role + QStringLiteral(".log"), name_letter(role), QRandomGenerator(seed)};
     // where a station started again left off: its names and its count of changes
     done = 0;
     {
@@ -429,7 +441,7 @@ int run_check(const QString& folder)
         QFile f(folder + name);
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        const QString station = name.left(1).toUpper();
+        const QString station = name_letter(name.chopped(4)); // "client_anna.log": A
         for (const QByteArray& line : f.readAll().split('\n')) {
             const QList<QByteArray> w = line.split(' ');
             if (w[0] == "twice")
@@ -553,6 +565,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: network_station --folder DIR --role NAME (--seed N --ops N [--one-week] "
                              "[--inside-ms N] | --book W,D,MIN,NAME [--hold FILE] [--when FILE] | --move W,D,MIN,W,D,MIN) "
                              "[--killed-at-commit] [--killed-at-set-aside] | --check DIR\n");
+        return 2;
+    }
+    // started as the planner is: a role it refuses is no station's
+    if (!valid_station_role(role)) {
+        std::fprintf(stderr, "network_station: %s\n", qPrintable(station_role_refused(role, true)));
         return 2;
     }
     set_kill_points(args);

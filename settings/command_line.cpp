@@ -1,0 +1,158 @@
+// Reading the command line.
+#include "settings/command_line.h"
+
+#include "settings/station_file.h"
+
+#include <QCommandLineParser>
+
+namespace planner {
+
+namespace {
+
+const QString role_name = QStringLiteral("role");
+
+// The first argument the parser would not take, and why. The parser tells only an option's
+// name without its dashes ("-role" gives "r", "o", "l", "e"), so the arguments are walked as it
+// walks them to name the one given.
+CommandLine not_understood(const QStringList& args, const QList<QCommandLineOption>& options)
+{
+    const auto find = [&](const QString& name) -> const QCommandLineOption* {
+        for (const QCommandLineOption& o : options)
+            if (o.names().contains(name))
+                return &o;
+        return nullptr;
+    };
+    const auto refused = [](CommandLine::Fault fault, const QString& given) {
+        return CommandLine{CommandLine::Outcome::refused, fault, given, {}, {}};
+    };
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--")) {
+            if (i + 1 < args.size())
+                return refused(CommandLine::Fault::not_an_option, args[i + 1]);
+            break;
+        }
+        if (a.startsWith(QLatin1String("--"))) {
+            const qsizetype eq = a.indexOf(u'=');
+            const QCommandLineOption* o = find(eq < 0 ? a.mid(2) : a.mid(2, eq - 2));
+            if (!o || (o->valueName().isEmpty() && eq >= 0))
+                return refused(CommandLine::Fault::unknown, a);
+            if (!o->valueName().isEmpty() && eq < 0 && ++i >= args.size())
+                return refused(CommandLine::Fault::no_value, a);
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            // short options are compacted ("-hh"); none takes a value
+            for (const QChar c : a.mid(1)) {
+                const QCommandLineOption* o = find(QString(c));
+                if (!o || !o->valueName().isEmpty())
+                    return refused(CommandLine::Fault::unknown, a);
+            }
+        } else {
+            return refused(CommandLine::Fault::not_an_option, a);
+        }
+    }
+    return refused(CommandLine::Fault::unknown, args.mid(1).join(u' '));
+}
+
+} // namespace
+
+CommandLine read_command_line(const QStringList& args, const QList<QCommandLineOption>& tool_options)
+{
+    QList<QCommandLineOption> options{
+        QCommandLineOption(role_name, QString(), QStringLiteral("NAME")),
+        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+    };
+    options += tool_options;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    parser.addOptions(options);
+    if (!parser.parse(args))
+        return not_understood(args, options);
+
+    CommandLine line;
+    const auto refuse = [&line](CommandLine::Fault fault, const QString& given) {
+        line.outcome = CommandLine::Outcome::refused;
+        line.fault = fault;
+        line.given = given;
+        return line;
+    };
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(CommandLine::Fault::not_an_option, parser.positionalArguments().front());
+    if (parser.isSet(QStringLiteral("help"))) {
+        line.outcome = CommandLine::Outcome::help;
+        return line;
+    }
+    const QStringList roles = parser.values(role_name);
+    if (roles.size() > 1)
+        return refuse(CommandLine::Fault::twice, roles.join(QStringLiteral("\", \"")));
+    if (!roles.isEmpty()) {
+        line.role = roles.front();
+        if (!valid_station_role(line.role))
+            return refuse(CommandLine::Fault::role, line.role);
+    }
+    for (const QCommandLineOption& o : tool_options)
+        if (parser.isSet(o))
+            line.values.insert(o.names().front(), parser.values(o).back());
+    return line;
+}
+
+QString command_line_refused(const CommandLine& line, bool english)
+{
+    using Fault = CommandLine::Fault;
+    if (line.fault == Fault::role)
+        return station_role_refused(line.given, english);
+    if (english) {
+        const QString what = line.fault == Fault::no_value ? QStringLiteral("\"%1\" is not followed by its value.")
+                             : line.fault == Fault::twice  ? QStringLiteral("The station role is given more than once (\"%1\").")
+                                                           : QStringLiteral("The program does not know \"%1\" on its command line.");
+        return what.arg(line.given)
+            + QStringLiteral(" It takes only --role NAME (or --role=NAME), with the station role master, sub or client "
+                             "(the last also followed by letters, digits, \"_\" and \"-\", such as client1), and --help. "
+                             "The program was not started.");
+    }
+    const QString what = line.fault == Fault::no_value ? QStringLiteral("Nach \"%1\" fehlt die Angabe dazu.")
+                         : line.fault == Fault::twice  ? QStringLiteral("Die Stationsrolle ist mehr als einmal angegeben (\"%1\").")
+                                                       : QStringLiteral("Die Angabe \"%1\" auf der Befehlszeile kennt das Programm nicht.");
+    return what.arg(line.given)
+        + QStringLiteral(" Es nimmt nur --role NAME (auch --role=NAME) mit der Stationsrolle master, sub oder client "
+                         "(die letzte auch mit Buchstaben, Ziffern, \"_\" und \"-\" dahinter, etwa client1) und --help. "
+                         "Das Programm wurde nicht gestartet.");
+}
+
+QString command_line_usage(const QString& program_folder)
+{
+    const QString station_file = program_folder + QStringLiteral("kolvana_station.txt");
+    return QStringLiteral(
+               "Aufruf: kolvana [--role NAME]\n"
+               "  --role NAME, --role=NAME  die Rolle dieser Station, ohne Angabe master:\n"
+               "                            master, sub (zeigt die Namen gebuchter Termine nicht)\n"
+               "                            oder client, auch mit Buchstaben, Ziffern, \"_\" und \"-\"\n"
+               "                            dahinter (etwa client1; dessen Schlüsseldatei ist client1.key);\n"
+               "                            Groß- und Kleinschreibung werden unterschieden\n"
+               "  -h, --help                zeigt diese Hilfe, ohne das Programm zu starten\n"
+               "Dazu die Optionen von Qt (etwa -platform). Jede andere Angabe wird abgewiesen.\n"
+               "Das Programmverzeichnis ist das Verzeichnis des Programms, die Termine liegen in\n"
+               "dessen Unterverzeichnis daten/. Die Stationsdatei\n"
+               "  %1\n"
+               "(eine Zeile name=wert je Einstellung, vom Programm nie geschrieben) legt fest:\n"
+               "  edition=netzversion  die Netzversion: mehrere Stationen teilen das Programmverzeichnis\n"
+               "  language=eng         die englische Oberfläche\n"
+               "\n"
+               "Usage: kolvana [--role NAME]\n"
+               "  --role NAME, --role=NAME  this station's role, master when none is given:\n"
+               "                            master, sub (does not show the names of booked appointments)\n"
+               "                            or client, also followed by letters, digits, \"_\" and \"-\"\n"
+               "                            (such as client1, whose key file is client1.key);\n"
+               "                            letter case counts\n"
+               "  -h, --help                shows this help without starting the program\n"
+               "Qt's own options (such as -platform) are taken too. Anything else is refused.\n"
+               "The program folder is the program's own folder; the appointments are kept in its\n"
+               "subfolder daten/. The station file\n"
+               "  %1\n"
+               "(one line name=value for each setting, never written by the program) sets:\n"
+               "  edition=netzversion  the network edition: several stations share the program folder\n"
+               "  language=eng         the English user interface\n")
+        .arg(station_file);
+}
+
+} // namespace planner

@@ -1,0 +1,96 @@
+// The command line: --role NAME and --role=NAME give the role, --help the usage, and every
+// other spelling is refused with what was given named, never run as a master.
+#include "settings/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace planner {
+namespace {
+
+using Outcome = CommandLine::Outcome;
+using Fault = CommandLine::Fault;
+
+TEST(CommandLine, ARoleIsGivenOneWayOrTheOtherAndEveryOtherSpellingIsRefused)
+{
+    const struct {
+        QStringList args;
+        Outcome outcome;
+        Fault fault;
+        const char* given; // the role given, or what is refused
+    } cases[] = {
+        {{}, Outcome::run, Fault::none, ""},
+        {{"--role", "sub"}, Outcome::run, Fault::none, "sub"},
+        {{"--role=sub"}, Outcome::run, Fault::none, "sub"},
+        {{"--role=client_empfang"}, Outcome::run, Fault::none, "client_empfang"},
+        {{"--role", "master"}, Outcome::run, Fault::none, "master"},
+        {{"--help"}, Outcome::help, Fault::none, ""},
+        {{"-h"}, Outcome::help, Fault::none, ""},
+        {{"--role", "sub", "--help"}, Outcome::help, Fault::none, ""},
+        {{"--role=sub2"}, Outcome::refused, Fault::role, "sub2"},
+        {{"--role=Sub"}, Outcome::refused, Fault::role, "Sub"},
+        {{"--role="}, Outcome::refused, Fault::role, ""},
+        {{"--role"}, Outcome::refused, Fault::no_value, "--role"},
+        {{"-role", "sub"}, Outcome::refused, Fault::unknown, "-role"},
+        {{"--rolle", "sub"}, Outcome::refused, Fault::unknown, "--rolle"},
+        {{"--bogus"}, Outcome::refused, Fault::unknown, "--bogus"},
+        {{"--bogus", "--help"}, Outcome::refused, Fault::unknown, "--bogus"},
+        {{"--help=yes"}, Outcome::refused, Fault::unknown, "--help=yes"},
+        {{"-x"}, Outcome::refused, Fault::unknown, "-x"},
+        {{"-hx"}, Outcome::refused, Fault::unknown, "-hx"},
+        {{"--form", "main"}, Outcome::refused, Fault::unknown, "--form"},
+        {{"sub"}, Outcome::refused, Fault::not_an_option, "sub"},
+        {{"--role", "sub", "extra"}, Outcome::refused, Fault::not_an_option, "extra"},
+        {{"extra", "--role", "sub"}, Outcome::refused, Fault::not_an_option, "extra"},
+        {{"-"}, Outcome::refused, Fault::not_an_option, "-"},
+        {{"--", "--role=sub"}, Outcome::refused, Fault::not_an_option, "--role=sub"},
+        {{"--role", "sub", "--role", "master"}, Outcome::refused, Fault::twice, "sub\", \"master"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CommandLine line = read_command_line(QStringList{QStringLiteral("kolvana")} + c.args);
+        EXPECT_EQ(line.outcome, c.outcome);
+        EXPECT_EQ(line.fault, c.fault);
+        if (c.outcome == Outcome::refused) {
+            EXPECT_EQ(line.given, QString::fromUtf8(c.given));
+            // both languages name it as given
+            const QString quoted = u'"' + QString::fromUtf8(c.given) + u'"';
+            EXPECT_TRUE(command_line_refused(line, false).contains(quoted)) << command_line_refused(line, false).toStdString();
+            EXPECT_TRUE(command_line_refused(line, true).contains(quoted)) << command_line_refused(line, true).toStdString();
+        } else {
+            EXPECT_EQ(line.role, QString::fromUtf8(c.given));
+        }
+    }
+}
+
+TEST(CommandLine, AToolsOwnOptionsAreReadBesideTheRole)
+{
+    const QList<QCommandLineOption> tool{QCommandLineOption(QStringLiteral("form"), QString(), QStringLiteral("NAME")),
+                                         QCommandLineOption(QStringLiteral("out"), QString(), QStringLiteral("FILE"))};
+    const CommandLine line = read_command_line(
+        {QStringLiteral("screenshot"), QStringLiteral("--form"), QStringLiteral("main"), QStringLiteral("--out=a b.png"),
+         QStringLiteral("--role=sub")},
+        tool);
+    EXPECT_EQ(line.outcome, Outcome::run);
+    EXPECT_EQ(line.role, QStringLiteral("sub"));
+    EXPECT_EQ(line.values.value(QStringLiteral("form")), QStringLiteral("main"));
+    EXPECT_EQ(line.values.value(QStringLiteral("out")), QStringLiteral("a b.png"));
+
+    // an option of the tool without its value, and the role "" given explicitly
+    const CommandLine bare = read_command_line({QStringLiteral("screenshot"), QStringLiteral("--form")}, tool);
+    EXPECT_EQ(bare.fault, Fault::no_value);
+    EXPECT_EQ(bare.given, QStringLiteral("--form"));
+    const CommandLine empty = read_command_line({QStringLiteral("screenshot"), QStringLiteral("--role"), QString()}, tool);
+    EXPECT_EQ(empty.fault, Fault::role);
+}
+
+TEST(CommandLine, TheUsageNamesTheOptionsTheRolesAndTheStationFile)
+{
+    const QString usage = command_line_usage(QStringLiteral("/opt/kolvana/"));
+    for (const char* part : {"--role NAME, --role=NAME", "-h, --help", "master, sub", "client1",
+                             "/opt/kolvana/kolvana_station.txt", "edition=netzversion", "language=eng", "Usage:",
+                             "Aufruf:", "daten/"})
+        EXPECT_TRUE(usage.contains(QString::fromUtf8(part))) << part;
+}
+
+} // namespace
+} // namespace planner
