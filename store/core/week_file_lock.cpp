@@ -25,7 +25,9 @@
 //    an earlier start, and one of a station in a PID namespace of its own (a sandbox, a
 //    container: its process ids are not seen here) go by the age rule too, and so does every
 //    lock naming a namespace where this station cannot read its own. An older build's lock
-//    names no namespace: this computer's by its machine id and boot id.
+//    names no namespace: its owner may run out of this station's sight (this station in a
+//    sandbox, or the older build in one), so it goes by the age rule too, its ".rmlock" by the
+//    removal's age.
 // 5. The last check. Before it renames its new week file into place, the save asks held():
 //    the lock is renewed (its file times set to the share's now through the holder's own
 //    open file, or its owner lines written again where the share sets no times on request;
@@ -143,17 +145,16 @@ bool process_gone(qint64 pid) { return ::kill(pid_t(pid), 0) != 0 && errno == ES
 // computer's is a lock whose machine id and boot id are this computer's: a host name can be
 // another computer's too (cloned installations, default names), and a disk-image clone keeps
 // the machine id but has a boot id of its own. By the host name only where a machine id is
-// missing (an older build's lock, or none to be had here). And of this station's PID
-// namespace where the lock names one (an older build's does not): a process of another
-// namespace (a sandboxed station's) is not seen here while it runs, and where this station
-// cannot read its own, no namespace named is taken for its own.
+// missing (none to be had there or here). And of this station's PID namespace: a process of
+// another namespace (a sandboxed station's) is not seen here while it runs, and where this
+// station cannot read its own, no namespace named is taken for its own. A lock that names no
+// namespace (an older build's) is never this station's to judge so: its owner, in a sandbox
+// or outside this station's, may be alive out of sight.
 bool gone_from_here(const Owner& o)
 {
     static const QByteArray machine = QSysInfo::machineUniqueId(), boot = QSysInfo::bootUniqueId(),
                             host = QSysInfo::machineHostName().toUtf8(), pid_ns = pid_namespace();
-    if (o.pid == 0)
-        return false;
-    if (o.pid_ns && (pid_ns.isEmpty() || *o.pid_ns != pid_ns))
+    if (o.pid == 0 || !o.pid_ns || pid_ns.isEmpty() || *o.pid_ns != pid_ns)
         return false;
     if (!machine.isEmpty() && !o.machine.isEmpty()) {
         if (o.machine != machine || boot.isEmpty() || o.boot != boot)
@@ -387,7 +388,8 @@ bool remove_left_removal(const QByteArray& name, Sightings& seen)
     if (f.free || f.held)
         return f.free;
     const WeekFileLock::Timing& t = WeekFileLock::timing();
-    // an older build's removal writes its owner right after making it
+    // an older build's removal writes its owner right after making it; named, its owner may be
+    // out of sight (rule 4) and it goes by the removal's age
     const bool left =
         gone_from_here(f.owner) || seen_for(seen, name, f.look, f.owner.pid == 0 ? t.look_ms : t.removal_ms);
     return left && remove_if_same(name, f.look);
@@ -421,9 +423,8 @@ bool remove_left_lock(const QByteArray& name, Sightings& seen)
     const Found f = find(name);
     if (f.free || f.held)
         return f.free;
-    // rule 4: another computer's, a live process's here that no longer holds it (an older build
-    // between releasing and removing it), or without an owner: damaged, or an older build's in
-    // the making (this build's never is)
+    // rule 4: another computer's or namespace's, an older build's, a live process's, or without
+    // an owner: damaged, or an older build's in the making (this build's never is)
     if (!gone_from_here(f.owner) && !seen_for(seen, name, f.look, WeekFileLock::timing().stale_ms))
         return false;
     int rm = -1;

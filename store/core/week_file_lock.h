@@ -30,11 +30,11 @@ class WeekFileLock {
 public:
     // Takes the lock of the week file at `week_path`, waiting while another station holds it.
     // A lock file no process holds is taken over: at once when it names a process of this
-    // computer since its last start that is gone, of this station's PID namespace where it
-    // names one (an older build's does not); otherwise once this station has seen that very
-    // file, unchanged, for stale_ms (another computer's, a clone's of this one, one of an
-    // earlier start, one of another PID namespace, or no owner to read: a damaged file, or an
-    // older build's still being made). Error 70 when the lock cannot be had within wait_ms (a
+    // computer since its last start, of this station's PID namespace, that is gone; otherwise
+    // once this station has seen that very file, unchanged, for stale_ms (another computer's,
+    // a clone's of this one, one of an earlier start, one of another PID namespace, an older
+    // build's, which names none, or no owner to read: a damaged file, or an older build's
+    // still being made). Error 70 when the lock cannot be had within wait_ms (a
     // left lock removed as the wait ends is tried once more), or cannot be made at all;
     // UnfitShare when the data folder cannot make it.
     explicit WeekFileLock(const QString& week_path);

@@ -2,7 +2,8 @@
 // slow share (tests/station/slow_share.cpp): a station that stands still or syncs slowly inside
 // its save while another takes its lock as left, or stands still after its last check; a
 // station whose clock is a minute off the file server's; a clone of this computer; a station
-// of this computer in a PID namespace of its own; a left lock met on a slow share. Afterwards
+// of this computer in a PID namespace of its own; an older build's lock, whose process may run
+// out of sight; a left lock met on a slow share. Afterwards
 // every booking a station answered saved is in the week file; a station whose lock was taken
 // reports its save failed and writes nothing over the week.
 #include "store/core/cell_string.h"
@@ -100,6 +101,15 @@ struct Folder {
         const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), QStringLiteral("client_") + name.toLower(),
                                QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
         bookings.push_back({name, test::start_station_process(args + more, env, through)});
+        return *bookings.back().station;
+    }
+    // As book(), as the station of `role`.
+    QProcess& book_as(const QString& role, const QString& name, int day, const QProcessEnvironment& env,
+                      const QStringList& through = {})
+    {
+        const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), role,
+                               QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
+        bookings.push_back({name, test::start_station_process(args, env, through)});
         return *bookings.back().station;
     }
     bool done()
@@ -359,6 +369,72 @@ TEST(NetworkShare, ASandboxedStationsLiveLockIsWaitedFor)
         EXPECT_TRUE(c->gone_here) << "the process id in the lock is a live one here";
         EXPECT_EQ(c->folder.exit_code(QStringLiteral("Anna")), 0) << "the sandboxed station's save failed";
         EXPECT_EQ(c->folder.exit_code(QStringLiteral("Bert")), 0) << "the save of the station outside failed";
+        c->folder.check();
+    }
+}
+
+// An older build's lock of this computer (its five owner lines: no PID namespace) whose
+// process this build cannot see: alive outside the PID namespace of a sandboxed station, or a
+// process id none here (an older build's in a sandbox). The older build has read week 11 and
+// renames its new week file (Carl's booking) into place 3 s after a station of this build set
+// out to book the same week, and leaves its lock; the station waits until it has seen the lock
+// unchanged for the stale age and then saves: Bert's booking and Carl's are in the week file.
+TEST(NetworkShare, AnOlderBuildsLockOfAProcessOutOfSightIsWaitedFor)
+{
+    const QByteArray this_ns = test::pid_namespace();
+    ASSERT_FALSE(this_ns.isEmpty());
+    const QString older_week = QStringLiteral("daten/older.tmp");
+    struct Case {
+        const char* what;
+        qint64 owner; // the older build's process id
+        QStringList settings, through{}; // the command the station is started through
+        Folder folder{};
+        QElapsedTimer since_start{};
+        qint64 saved_after_ms = -1;
+    };
+    const qint64 sandboxed_pid = test::gone_pid();
+    std::vector<std::unique_ptr<Case>> cases;
+    if (QStringList through = in_pid_namespace(sandboxed_pid); !through.isEmpty())
+        cases.emplace_back(new Case{"a station in a real PID namespace, an older build's live process outside",
+                                    ::getpid(), {}, through});
+    else
+        std::printf("no PID namespace can be made here: only the slow share's is tried\n");
+    cases.emplace_back(new Case{"a station in the slow share's PID namespace, an older build's live process outside",
+                                ::getpid(),
+                                {QStringLiteral("KOLVANA_SLOW_SHARE_PID_NS=%1").arg(this_ns.toULongLong() + 1),
+                                 QStringLiteral("KOLVANA_SLOW_SHARE_PID=%1").arg(sandboxed_pid),
+                                 QStringLiteral("KOLVANA_SLOW_SHARE_ALONE=1")}});
+    cases.emplace_back(new Case{"a station outside, the older build's process id none here", test::gone_pid(), {}});
+    // the older build's new week file, Carl's booking in it, made by a station of this build
+    for (auto& c : cases)
+        c->folder.book_as(QStringLiteral("client_carl"), QStringLiteral("Carl"), 3, share());
+    for (auto& c : cases) {
+        ASSERT_TRUE(wait_until([&] { return c->folder.done(); }));
+        ASSERT_TRUE(QFile::rename(c->folder.path + week11, c->folder.path + older_week));
+        c->folder.leave_lock(test::this_computers_owner(c->owner));
+        c->folder.book_as(QStringLiteral("client_bert"), QStringLiteral("Bert"), 2, share(c->settings), c->through);
+        c->since_start.start();
+    }
+    EXPECT_TRUE(wait_until([&] {
+        bool all = true;
+        for (auto& c : cases) {
+            QProcess& bert = *c->folder.bookings.back().station;
+            if (c->saved_after_ms < 0 && !running(bert))
+                c->saved_after_ms = c->since_start.elapsed();
+            if (c->folder.has(older_week) && (c->since_start.elapsed() >= 3000 || !running(bert))) {
+                EXPECT_FALSE(c->folder.has(week11)) << c->what << ": saved while the older build held the lock";
+                EXPECT_EQ(std::rename(QFile::encodeName(c->folder.path + older_week).constData(),
+                                      QFile::encodeName(c->folder.path + week11).constData()),
+                          0);
+            }
+            all &= !c->folder.has(older_week) && c->folder.done();
+        }
+        return all;
+    }));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c->what);
+        std::printf("%s: saved %.1f s after it set out\n", c->what, double(c->saved_after_ms) / 1000);
+        EXPECT_EQ(c->folder.exit_code(QStringLiteral("Bert")), 0) << "the save of the station of this build failed";
         c->folder.check();
     }
 }

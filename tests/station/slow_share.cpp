@@ -55,11 +55,15 @@
 //                                   namespace of its own (a sandbox, a container)
 //   KOLVANA_SLOW_SHARE_PID=P        getpid() gives P: the station's process id as its own PID
 //                                   namespace numbers it, none or another process's outside
+//   KOLVANA_SLOW_SHARE_ALONE=1      kill(Q, 0) of any process Q but the station's own fails with
+//                                   ESRCH: a station alone in its PID namespace, which sees no
+//                                   process outside it
 //   KOLVANA_SLOW_SHARE_CLOCK_S=N    the wall clock (clock_gettime() of CLOCK_REALTIME and
 //                                   CLOCK_REALTIME_COARSE, gettimeofday(), time()) reads N s
 //                                   later (N < 0: earlier) than the file server's, which stamps
 //                                   the files' times; steady clocks are as they are
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -459,6 +463,17 @@ pid_t getpid()
     static const auto real = next<pid_t (*)()>("getpid");
     static const int pid = setting("KOLVANA_SLOW_SHARE_PID");
     return pid > 0 ? pid_t(pid) : real();
+}
+
+int kill(pid_t pid, int signal)
+{
+    static const auto real = next<int (*)(pid_t, int)>("kill");
+    static const bool alone = setting("KOLVANA_SLOW_SHARE_ALONE") == 1;
+    if (alone && signal == 0 && pid > 0 && pid != getpid()) {
+        errno = ESRCH;
+        return -1;
+    }
+    return real(pid, signal);
 }
 
 int fdatasync(int fd)

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -111,12 +110,11 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
             run_under_shim("KOLVANA_SLOW_SHARE_ASIDE", c);
         return;
     }
-    // left by a process of this computer that is gone: removed at once
-    const qint64 child = planner::test::gone_pid();
+    // left by a process of this computer and this PID namespace that is gone: removed at once
     {
         QFile f(lck);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::number(child) + "\nkolvana\n" + QSysInfo::machineHostName().toUtf8() + '\n');
+        f.write(planner::test::this_computers_owner(planner::test::gone_pid(), planner::test::pid_namespace()));
     }
     const QByteArray c = shim_case();
     const bool taken = locktest::takes(week);
@@ -180,9 +178,8 @@ TEST_F(WeekLockShare, ALockPutBackRightAfterItWasMadeIsItsMakers)
 
 // A station that cannot read its PID namespace cannot tell a lock of its namespace from one of
 // another (a sandboxed station of this computer, its process ids not seen here): a lock naming
-// a namespace, even its own, goes by the age rule, and one without that line (an older
-// build's) is taken at once when its process of this computer is gone, as ever. Its own lock
-// names its namespace by an empty line.
+// a namespace, even its own, goes by the age rule, and so does one without that line (an older
+// build's), as on every station. Its own lock names its namespace by an empty line.
 TEST_F(WeekLockShare, AStationThatCannotReadItsPidNamespaceTakesNoLockNamingOneAtOnce)
 {
     if (shim_case().isEmpty()) {
@@ -193,23 +190,20 @@ TEST_F(WeekLockShare, AStationThatCannotReadItsPidNamespaceTakesNoLockNamingOneA
     ASSERT_FALSE(ns.isEmpty());
     const struct {
         const char* what;
-        QByteArray ns_line;
-        bool taken;
+        std::optional<QByteArray> ns;
     } cases[] = {
-        {"a lock naming this station's PID namespace", ns + '\n', false},
-        {"a lock naming none: an empty line", "\n", false},
-        {"a lock without the line", "", true},
+        {"a lock naming this station's PID namespace", ns},
+        {"a lock naming none: an empty line", QByteArray()},
+        {"a lock without the line", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const qint64 gone = planner::test::gone_pid();
         {
             QFile f(lck);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray::number(gone) + "\nkolvana\n" + QSysInfo::machineHostName().toUtf8() + '\n'
-                    + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n' + c.ns_line);
+            f.write(planner::test::this_computers_owner(planner::test::gone_pid(), c.ns));
         }
-        EXPECT_EQ(locktest::takes(week), c.taken);
+        EXPECT_FALSE(locktest::takes(week));
         QFile::remove(lck);
     }
     const WeekFileLock lock(week);

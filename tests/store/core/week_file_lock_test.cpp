@@ -60,6 +60,9 @@ const QByteArray this_host = QSysInfo::machineHostName().toUtf8();
 const QByteArray this_machine = QSysInfo::machineUniqueId(), this_boot = QSysInfo::bootUniqueId();
 const QByteArray this_pid_ns = planner::test::pid_namespace(), other_pid_ns = QByteArray::number(this_pid_ns.toULongLong() + 1);
 
+// Owner lines as this build writes them, of a station of this computer and this PID namespace.
+QByteArray this_builds(qint64 pid) { return owner(pid, this_host, this_machine, this_boot, this_pid_ns); }
+
 void write(const QString& path, const QByteArray& bytes, const QDateTime& time = QDateTime::currentDateTime())
 {
     QFile f(path);
@@ -83,8 +86,10 @@ protected:
 
 // Files as a station killed inside the lock (or inside making it, or removing a left one)
 // leaves them, and as older builds killed leave them. A lock that names no process of this
-// computer since its last start is taken once this station has seen it unchanged for the stale
-// age, short here: its file time, hours old, counts for nothing.
+// computer since its last start and this PID namespace (an older build's names no namespace)
+// is taken once this station has seen it unchanged for the stale age, short here: its file
+// time, hours old, counts for nothing; a removal lock of an older build once seen for the
+// removal's age.
 TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
 {
     ASSERT_FALSE(this_machine.isEmpty()) << "a machine id to tell this computer by";
@@ -98,26 +103,30 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
         int stale_ms = 3600 * 1000;
         QByteArray beside = "<none>"; // a file "….lck.XXXXXX" beside the lock
     } cases[] = {
-        {"the lock of a process gone", owner(planner::test::gone_pid()), none},
-        {"the lock and the removal lock of processes gone", owner(planner::test::gone_pid()), owner(planner::test::gone_pid())},
-        {"a removal lock of another host nobody holds", owner(planner::test::gone_pid()), owner(4242, "praxis-pc2")},
+        {"the lock of a process gone", this_builds(planner::test::gone_pid()), none},
+        {"the lock and the removal lock of processes gone", this_builds(planner::test::gone_pid()),
+         this_builds(planner::test::gone_pid())},
+        {"a removal lock of another host nobody holds", this_builds(planner::test::gone_pid()), owner(4242, "praxis-pc2")},
+        {"an older build's removal lock of a process gone", this_builds(planner::test::gone_pid()),
+         owner(planner::test::gone_pid(), this_host, this_machine, this_boot)},
         {"a removal lock alone", none, ""},
-        {"an empty removal lock (an older build killed making it)", owner(planner::test::gone_pid()), ""},
+        {"an empty removal lock (an older build killed making it)", this_builds(planner::test::gone_pid()), ""},
         {"another host's lock seen for the stale age", owner(4242, "praxis-pc2"), none, two_hours_ago, 300},
         {"an empty lock seen for the stale age (an older build killed making it)", "", none, two_hours_ago, 300},
         {"an empty lock and an empty removal lock, seen for the stale age", "", "", two_hours_ago, 300},
         {"a damaged lock seen for the stale age", "\x01\x02garbage", none, two_hours_ago, 300},
-        {"the lock of a process of this computer gone, with machine and boot id (an older build's)",
-         owner(planner::test::gone_pid(), this_host, this_machine, this_boot), none},
-        {"the lock of a process of this computer gone, of this PID namespace",
-         owner(planner::test::gone_pid(), this_host, this_machine, this_boot, this_pid_ns), none},
+        {"an older build's lock of a process of this computer gone, with machine and boot id, seen for the stale age",
+         owner(planner::test::gone_pid(), this_host, this_machine, this_boot), none, two_hours_ago, 300},
+        {"an older build's lock of a process of this host gone, without machine and boot id, seen for the stale age",
+         owner(planner::test::gone_pid()), none, two_hours_ago, 300},
         {"a lock of this computer from before its last start seen for the stale age, its process id a live one now",
          owner(::getppid(), this_host, this_machine, "an-earlier-boot"), none, two_hours_ago, 300},
         {"the same under another host name (the computer renamed)",
          owner(::getppid(), "renamed-pc", this_machine, "an-earlier-boot"), none, two_hours_ago, 300},
-        {"the owner file of a station killed before it became the lock", none, none, {}, 3600 * 1000, owner(planner::test::gone_pid())},
-        {"a lock of a process gone, with its owner file beside it", owner(planner::test::gone_pid()), none, {}, 3600 * 1000,
-         owner(planner::test::gone_pid())},
+        {"the owner file of a station killed before it became the lock", none, none, {}, 3600 * 1000,
+         this_builds(planner::test::gone_pid())},
+        {"a lock of a process gone, with its owner file beside it", this_builds(planner::test::gone_pid()), none, {},
+         3600 * 1000, this_builds(planner::test::gone_pid())},
     };
     const QString beside = lck + QStringLiteral(".k1LL3d");
     for (const Case& c : cases) {
@@ -148,8 +157,9 @@ TEST_F(WeekLock, WhatAKilledStationLeavesIsTakenOverLongBeforeItWouldBeStale)
 }
 
 // A lock some process holds, or that an owner alive on this host, another computer's station,
-// a clone of this computer or a station of this computer in a PID namespace of its own made a
-// moment ago, is waited for until wait_ms ends with error 70, and stays.
+// a clone of this computer, a station of this computer in a PID namespace of its own or an
+// older build (its process may run out of sight) made a moment ago, is waited for until
+// wait_ms ends with error 70, and stays; so is a left lock while an older build removes it.
 TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
 {
     WeekFileLock::timing().wait_ms = 300;
@@ -186,6 +196,16 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
          [&] { write(lck, owner(planner::test::gone_pid(), this_host, this_machine, this_boot, other_pid_ns)); }},
         {"a fresh lock of this computer whose station could not read its PID namespace, its process id none here",
          [&] { write(lck, owner(planner::test::gone_pid(), this_host, this_machine, this_boot, QByteArray())); }},
+        {"a fresh lock of an older build of this computer (its machine id and boot id, no PID namespace), its "
+         "process id none here",
+         [&] { write(lck, owner(planner::test::gone_pid(), this_host, this_machine, this_boot)); }},
+        {"a fresh lock of an older build of this host, without machine and boot id, its process id none here",
+         [&] { write(lck, owner(planner::test::gone_pid())); }},
+        {"a left lock with the fresh removal lock of an older build of this computer, its process id none here",
+         [&] {
+             write(lck, this_builds(planner::test::gone_pid()));
+             write(rmlock, owner(planner::test::gone_pid(), this_host, this_machine, this_boot));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +217,7 @@ TEST_F(WeekLock, ALockHeldOrFreshIsRespected)
         if (fd >= 0)
             ::close(std::exchange(fd, -1));
         QFile::remove(lck);
+        QFile::remove(rmlock);
     }
 }
 
