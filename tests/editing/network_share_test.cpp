@@ -93,23 +93,14 @@ struct Folder {
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(owner) == owner.size());
     }
 
-    // A station books `name` on `day` of week 11 at 08:00, in `env`, with `more` arguments;
-    // started through the command `through` when one is given.
+    // The station client_<name> books `name` on `day` of week 11 at 08:00, in `env`, with `more`
+    // arguments; started through the command `through` when one is given.
     QProcess& book(const QString& name, int day, const QProcessEnvironment& env, const QStringList& more = {},
                    const QStringList& through = {})
     {
-        const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), QStringLiteral("client_") + name.toLower(),
-                               QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
+        const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"),
+                               QStringLiteral("client_") + name.toLower(), QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
         bookings.push_back({name, test::start_station_process(args + more, env, through)});
-        return *bookings.back().station;
-    }
-    // As book(), as the station of `role`.
-    QProcess& book_as(const QString& role, const QString& name, int day, const QProcessEnvironment& env,
-                      const QStringList& through = {})
-    {
-        const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"), role,
-                               QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
-        bookings.push_back({name, test::start_station_process(args, env, through)});
         return *bookings.back().station;
     }
     bool done()
@@ -407,12 +398,12 @@ TEST(NetworkShare, AnOlderBuildsLockOfAProcessOutOfSightIsWaitedFor)
     cases.emplace_back(new Case{"a station outside, the older build's process id none here", test::gone_pid(), {}});
     // the older build's new week file, Carl's booking in it, made by a station of this build
     for (auto& c : cases)
-        c->folder.book_as(QStringLiteral("client_carl"), QStringLiteral("Carl"), 3, share());
+        c->folder.book(QStringLiteral("Carl"), 3, share());
     for (auto& c : cases) {
         ASSERT_TRUE(wait_until([&] { return c->folder.done(); }));
         ASSERT_TRUE(QFile::rename(c->folder.path + week11, c->folder.path + older_week));
         c->folder.leave_lock(test::this_computers_owner(c->owner));
-        c->folder.book_as(QStringLiteral("client_bert"), QStringLiteral("Bert"), 2, share(c->settings), c->through);
+        c->folder.book(QStringLiteral("Bert"), 2, share(c->settings), {}, c->through);
         c->since_start.start();
     }
     EXPECT_TRUE(wait_until([&] {
