@@ -101,22 +101,25 @@ QString command_line_refused(const CommandLine& line, bool english)
     using Fault = CommandLine::Fault;
     if (line.fault == Fault::role)
         return station_role_refused(line.given, english);
-    if (english) {
-        const QString what = line.fault == Fault::no_value ? QStringLiteral("\"%1\" is not followed by its value.")
-                             : line.fault == Fault::twice  ? QStringLiteral("The station role is given more than once (\"%1\").")
-                                                           : QStringLiteral("The program does not know \"%1\" on its command line.");
-        return what.arg(line.given)
-            + QStringLiteral(" It takes only --role NAME (or --role=NAME), with the station role master, sub or client "
-                             "(the last also followed by letters, digits, \"_\" and \"-\", such as client1), and --help. "
-                             "The program was not started.");
-    }
-    const QString what = line.fault == Fault::no_value ? QStringLiteral("Nach \"%1\" fehlt die Angabe dazu.")
-                         : line.fault == Fault::twice  ? QStringLiteral("Die Stationsrolle ist mehr als einmal angegeben (\"%1\").")
-                                                       : QStringLiteral("Die Angabe \"%1\" auf der Befehlszeile kennt das Programm nicht.");
-    return what.arg(line.given)
-        + QStringLiteral(" Es nimmt nur --role NAME (auch --role=NAME) mit der Stationsrolle master, sub oder client "
-                         "(die letzte auch mit Buchstaben, Ziffern, \"_\" und \"-\" dahinter, etwa client1) und --help. "
-                         "Das Programm wurde nicht gestartet.");
+    struct Text {
+        const char* de;
+        const char* en;
+    };
+    const Text what = line.fault == Fault::no_value
+                          ? Text{"Nach \"%1\" fehlt die Angabe dazu.", "\"%1\" is not followed by its value."}
+                      : line.fault == Fault::twice
+                          ? Text{"Die Stationsrolle ist mehr als einmal angegeben (\"%1\").",
+                                 "The station role is given more than once (\"%1\")."}
+                          : Text{"Die Angabe \"%1\" auf der Befehlszeile kennt das Programm nicht.",
+                                 "The program does not know \"%1\" on its command line."};
+    const Text takes{"Es nimmt nur --role NAME (auch --role=NAME) mit der Stationsrolle master, sub oder client (die "
+                     "letzte auch mit Buchstaben, Ziffern, \"_\" und \"-\" dahinter, etwa client1) und --help. Das "
+                     "Programm wurde nicht gestartet.",
+                     "It takes only --role NAME (or --role=NAME), with the station role master, sub or client (the last "
+                     "also followed by letters, digits, \"_\" and \"-\", such as client1), and --help. The program was "
+                     "not started."};
+    return QString::fromUtf8(english ? what.en : what.de).arg(line.given) + u' ' +
+           QString::fromUtf8(english ? takes.en : takes.de);
 }
 
 QString command_line_usage(const QString& program_folder)
