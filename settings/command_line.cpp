@@ -112,12 +112,19 @@ QString command_line_refused(const CommandLine& line, bool english)
                                  "The station role is given more than once (\"%1\")."}
                           : Text{"Die Angabe \"%1\" auf der Befehlszeile kennt das Programm nicht.",
                                  "The program does not know \"%1\" on its command line."};
-    const Text takes{"Es nimmt nur --role NAME (auch --role=NAME) mit der Stationsrolle master, sub oder client (die "
-                     "letzte auch mit Buchstaben, Ziffern, \"_\" und \"-\" dahinter, etwa client1) und --help. Das "
-                     "Programm wurde nicht gestartet.",
-                     "It takes only --role NAME (or --role=NAME), with the station role master, sub or client (the last "
-                     "also followed by letters, digits, \"_\" and \"-\", such as client1), and --help. The program was "
-                     "not started."};
+    // one option a line: a box breaks a line after a "-" too
+    const Text takes{"Es nimmt nur diese Angaben:\n"
+                     "    --role NAME  oder  --role=NAME\n"
+                     "        die Stationsrolle: master, sub oder client (die letzte auch mit Buchstaben, Ziffern, "
+                     "\"_\" und \"-\" dahinter, etwa client1)\n"
+                     "    --help\n"
+                     "Das Programm wurde nicht gestartet.",
+                     "It takes only these:\n"
+                     "    --role NAME  or  --role=NAME\n"
+                     "        the station role: master, sub or client (the last also followed by letters, digits, "
+                     "\"_\" and \"-\", such as client1)\n"
+                     "    --help\n"
+                     "The program was not started."};
     return QString::fromUtf8(english ? what.en : what.de).arg(line.given) + u' ' +
            QString::fromUtf8(english ? takes.en : takes.de);
 }
