@@ -61,13 +61,14 @@ TEST(Install, TheInstalledPlannerKeepsItsAppointmentsInItsProgramFolder)
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/daten")));
 
     // an install over it, as an update does, keeps the week files and the settings
+    const QByteArray monday_meier("2026,50,1\r\n50,1,480,\"-1Meier\"\r\n");
     QFile week(prefix + QStringLiteral("daten/2026-50_01.tkx"));
     ASSERT_TRUE(week.open(QIODevice::WriteOnly));
-    week.write("0480-1Meier|Kontrolle\r\n");
+    week.write(monday_meier);
     week.close();
     const QByteArray key = bytes(prefix + QStringLiteral("pwa.key"));
     ASSERT_EQ(install_into(prefix).toStdString(), "");
-    EXPECT_EQ(bytes(week.fileName()), QByteArray("0480-1Meier|Kontrolle\r\n"));
+    EXPECT_EQ(bytes(week.fileName()), monday_meier);
     EXPECT_EQ(bytes(prefix + QStringLiteral("pwa.key")), key);
 }
 
