@@ -61,7 +61,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -113,7 +112,7 @@ struct Owner {
     qint64 pid = 0; // 0: the owner cannot be read
     QByteArray host;
     QByteArray machine, boot; // empty in an older build's lock without those lines
-    std::optional<QByteArray> pid_ns; // none in an older build's lock
+    QByteArray pid_ns; // empty in an older build's lock, or where its station could not read it
 };
 
 Owner read_owner(int fd)
@@ -125,7 +124,7 @@ Owner read_owner(int fd)
     const qint64 pid = lines.size() > 3 ? lines[0].toLongLong(&ok) : 0;
     if (ok && pid > 0)
         o = {pid, lines[2], lines.size() > 4 ? lines[3] : QByteArray(), lines.size() > 5 ? lines[4] : QByteArray(),
-             lines.size() > 6 ? std::optional(lines[5]) : std::nullopt};
+             lines.size() > 6 ? lines[5] : QByteArray()};
     return o;
 }
 
@@ -154,7 +153,7 @@ bool gone_from_here(const Owner& o)
 {
     static const QByteArray machine = QSysInfo::machineUniqueId(), boot = QSysInfo::bootUniqueId(),
                             host = QSysInfo::machineHostName().toUtf8(), pid_ns = pid_namespace();
-    if (o.pid == 0 || !o.pid_ns || pid_ns.isEmpty() || *o.pid_ns != pid_ns)
+    if (o.pid == 0 || pid_ns.isEmpty() || o.pid_ns != pid_ns)
         return false;
     if (!machine.isEmpty() && !o.machine.isEmpty()) {
         if (o.machine != machine || boot.isEmpty() || o.boot != boot)

@@ -3,9 +3,9 @@
 // its save while another takes its lock as left, or stands still after its last check; a
 // station whose clock is a minute off the file server's; a clone of this computer; a station
 // of this computer in a PID namespace of its own; an older build's lock, whose process may run
-// out of sight; a left lock met on a slow share. Afterwards
-// every booking a station answered saved is in the week file; a station whose lock was taken
-// reports its save failed and writes nothing over the week.
+// out of sight; a left lock met on a slow share. Afterwards every booking a station answered
+// saved is in the week file; a station whose lock was taken reports its save failed and writes
+// nothing over the week.
 #include "store/core/cell_string.h"
 #include "store/core/week_file_load.h"
 #include "support/process_ids.h"
@@ -99,7 +99,8 @@ struct Folder {
                    const QStringList& through = {})
     {
         const QStringList args{QStringLiteral("--folder"), path, QStringLiteral("--role"),
-                               QStringLiteral("client_") + name.toLower(), QStringLiteral("--book"), QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
+                               QStringLiteral("client_") + name.toLower(), QStringLiteral("--book"),
+                               QStringLiteral("11,%1,480,%2").arg(day).arg(name)};
         bookings.push_back({name, test::start_station_process(args + more, env, through)});
         return *bookings.back().station;
     }
