@@ -2,6 +2,7 @@
 // unload handlers, and the small panel preparations the start-up calls.
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
+#include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
 #include "settings/passwoid.h"
@@ -64,6 +65,9 @@ void MainForm::Form_Load()
             text += QStringLiteral("\n    ") + line;
         forms::msgbox(text, english ? QStringLiteral("station file") : QStringLiteral("Stationsdatei"));
     }
+    // a program folder its group may write is shared by the staff: what this user makes there,
+    // the next one must be able to change
+    sys::share_with_group_of(sys::program_folder());
     if (edition_flag() != QStringLiteral("netzversion") && !claim_data_folder())
         forms::end_program(1);
 

@@ -283,6 +283,13 @@ mode_t umask_now()
 
 } // namespace
 
+void share_with_group_of(const QString& folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWGRP))
+        ::umask(umask_now() & ~mode_t(S_IRWXG)); // one call: no other thread sees a mask in between
+}
+
 QByteArray read_file(const QString& path, QDateTime& modified)
 {
     check_name(path);

@@ -2,6 +2,7 @@
 // there, the installed planner keeps its appointments there, and an install over an earlier
 // one leaves the appointments as they were.
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,24 +11,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "installed.h"
+
 namespace {
 
-QString install_into(const QString& prefix)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(KOLVANA_BUILD_DIR),
-                                             QStringLiteral("--prefix"), prefix});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("the install failed: ") + QString::fromUtf8(p.readAll());
-    return {};
-}
-
-QByteArray bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using installed::bytes;
+using installed::install_into;
 
 TEST(Install, TheInstalledPlannerKeepsItsAppointmentsInItsProgramFolder)
 {
@@ -40,7 +29,7 @@ TEST(Install, TheInstalledPlannerKeepsItsAppointmentsInItsProgramFolder)
     for (const char* doc : {"hb_kolvana.pdf", "kurzanleitung-kolvana.pdf", "kolvana-info.pdf", "kolvana-software.pdf"})
         EXPECT_TRUE(bytes(prefix + QString::fromLatin1(doc)).startsWith("%PDF")) << doc;
 
-    // the first start makes its data folder beside itself and holds it
+    // the first start makes its data folder beside itself and holds it, and writes its key
     QProcess planner;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -49,10 +38,11 @@ TEST(Install, TheInstalledPlannerKeepsItsAppointmentsInItsProgramFolder)
     planner.setWorkingDirectory(dir.path());
     planner.start(exe, {});
     ASSERT_TRUE(planner.waitForStarted());
-    const QString lock = prefix + QStringLiteral("daten/kolvana.lock");
+    const QString lock = prefix + QStringLiteral("daten/kolvana.lock"), key_file = prefix + QStringLiteral("pwa.key");
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(lock) && planner.state() == QProcess::Running && waited.elapsed() < 30000)
+    while (!(QFile::exists(lock) && QFile::exists(key_file)) && planner.state() == QProcess::Running &&
+           waited.elapsed() < 30000)
         QThread::msleep(50);
     EXPECT_TRUE(QFile::exists(lock)) << planner.readAllStandardError().toStdString();
     EXPECT_EQ(planner.state(), QProcess::Running);
@@ -66,10 +56,35 @@ TEST(Install, TheInstalledPlannerKeepsItsAppointmentsInItsProgramFolder)
     ASSERT_TRUE(week.open(QIODevice::WriteOnly));
     week.write(monday_meier);
     week.close();
-    const QByteArray key = bytes(prefix + QStringLiteral("pwa.key"));
+    // the first start wrote the key; the settings as the end of a session writes them
+    const QByteArray key = bytes(key_file);
+    ASSERT_FALSE(key.isEmpty());
+    const QByteArray settings("1,\"3\",1,1\r\n");
+    QFile ini(prefix + QStringLiteral("tk.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(settings);
+    ini.close();
     ASSERT_EQ(install_into(prefix).toStdString(), "");
     EXPECT_EQ(bytes(week.fileName()), monday_meier);
-    EXPECT_EQ(bytes(prefix + QStringLiteral("pwa.key")), key);
+    EXPECT_EQ(bytes(key_file), key);
+    EXPECT_EQ(bytes(ini.fileName()), settings);
+}
+
+// Without a prefix the planner goes into a program folder of its own, nothing loose into a
+// shared prefix such as /usr/local.
+TEST(Install, WithoutAPrefixItGoesIntoAProgramFolderOfItsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(install_into({}, dir.path()).toStdString(), "");
+    QStringList installed;
+    QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        installed << it.next().mid(dir.path().size());
+    installed.sort();
+    EXPECT_EQ(installed.join(u' ').toStdString(),
+              "/opt/kolvana/hb_kolvana.pdf /opt/kolvana/kolvana /opt/kolvana/kolvana-info.pdf "
+              "/opt/kolvana/kolvana-software.pdf /opt/kolvana/kurzanleitung-kolvana.pdf");
 }
 
 } // namespace
