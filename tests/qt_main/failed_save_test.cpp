@@ -157,6 +157,48 @@ private:
     int waited_ = 0;
 };
 
+TEST_F(FailedSave, OnTheWayOutEveryKeyButAbbrechenItselfSavesAgain)
+{
+    start(1280, 1024);
+    ASSERT_TRUE(book());
+    block_data_folder();
+    steps = {{Gesture::enter_key}, {Gesture::keypad_enter}, {Gesture::escape}, {Gesture::close_button},
+             {Gesture::tab_then_enter}};
+
+    EXPECT_TRUE(run_menu(main.mnuende(), 20000));
+
+    for (size_t i = 0; i < asked.size(); ++i) {
+        SCOPED_TRACE(name_of(steps[i].gesture));
+        EXPECT_TRUE(asked[i].repeat_focused);
+        EXPECT_TRUE(asked[i].repeat_default);
+        EXPECT_TRUE(asked[i].running);
+        EXPECT_EQ(asked[i].answer, steps[i].gesture == Gesture::tab_then_enter ? btn_abbrechen : btn_wiederholen);
+    }
+    ASSERT_EQ(asked.size(), steps.size())
+        << "the program ended at " << (asked.empty() ? "the error window" : name_of(steps[asked.size() - 1].gesture));
+    EXPECT_EQ(error_lines.size(), steps.size()); // each save failed and said so
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_TRUE(data_changed);
+}
+
+TEST_F(FailedSave, OnTheWayOutReturnSavesOnceTheCauseIsGone)
+{
+    start(1280, 1024);
+    ASSERT_TRUE(book());
+    block_data_folder();
+    steps = {{Gesture::enter_key}, {Gesture::enter_key, true}};
+
+    EXPECT_TRUE(run_menu(main.mnuende(), 20000));
+
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].running);
+    EXPECT_EQ(asked[1].answer, btn_wiederholen);
+    EXPECT_EQ(error_lines.size(), 2u); // the first save and the one at the first Return
+    EXPECT_TRUE(read_text(week3_file).contains(QStringLiteral("\"-1MEIER\""))) << read_text(week3_file).toStdString();
+    EXPECT_FALSE(data_changed);
+    EXPECT_EQ(exit_code, 0);
+}
+
 TEST_F(FailedSave, TheErrorWindowGoesOnAtReturnEnterEscAndItsCloseButton)
 {
     start(1280, 1024);
