@@ -65,6 +65,7 @@ void BbMsgForm::design()
         c.font_size = 9;
         c.font_bold = true;
         c.on_click = [this, i] { Check1_Click(i); };
+        c.on_key_down = [this](int& key, int) { Check1_KeyDown(key); };
     }
 }
 
@@ -76,8 +77,18 @@ void BbMsgForm::message(int mode, const QString& text)
     const QString version = QString::number(app.major) + QString::number(app.minor) + QString::number(app.revision);
     if (mode == 2) {
         Label1(2).caption = QStringLiteral("  Error-Code :   ") + text + QStringLiteral("    V-") + version;
+        Check1(1).set_focus();
         show(forms::modal);
     }
+}
+
+void BbMsgForm::Check1_KeyDown(int& key_code)
+{
+    // Enter and Esc go on, whichever button has the focus: ending takes a click or the blank.
+    if (key_code != 13 && key_code != 27)
+        return;
+    key_code = 0;
+    Check1_Click(1);
 }
 
 void BbMsgForm::Check1_Click(int index)

@@ -15,10 +15,12 @@ public:
 
     // --- procedures ---
     // Places the window; with mode 2 writes the error line from text (str(number) + tag)
-    // and the version, and shows the window modally.
+    // and the version, and shows the window modally with the focus on "fortsetzen".
     void message(int mode, const QString& text);
     // 1 continues; 2 ends the program at once, without saving.
     void Check1_Click(int index);
+    // Enter and Esc continue.
+    void Check1_KeyDown(int& key_code);
 
 protected:
     void design() override;

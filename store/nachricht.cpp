@@ -254,6 +254,17 @@ void NachrichtForm::default_answer(int code)
     }
 }
 
+void NachrichtForm::keeping_answer(int code)
+{
+    default_answer(code);
+    for (int i = 1; i <= 5; ++i) {
+        forms::CommandButton& b = Command1(i);
+        b.cancel = b.is_default;
+        if (b.is_default)
+            keeping_ = code;
+    }
+}
+
 void NachrichtForm::Command1_Click(int index)
 {
     message_answer = 1 << (index - 1);
@@ -263,6 +274,8 @@ void NachrichtForm::Command1_Click(int index)
 
 int NachrichtForm::close_answer()
 {
+    if (keeping_)
+        return keeping_;
     if (Command1(4).visible)
         return btn_abbrechen;
     if (Command1(3).visible)

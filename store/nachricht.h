@@ -30,20 +30,28 @@ public:
     // After messein: the shown button of `code` answers Enter and holds the focus when the
     // box opens (otherwise the first shown button holds it).
     void default_answer(int code);
+    // After messein: default_answer(code), and Esc and the close button answer `code` too, for
+    // an answer that keeps the user's work where the others drop it.
+    void keeping_answer(int code);
     // message_answer = the button's code; unloads the window.
     void Command1_Click(int index);
 
-    // The answer of a box closed without a button: "abbrechen" when shown, else "Nein" when
-    // shown, else the lowest shown code.
+    // The answer of a box closed without a button: the keeping answer when one is set, else
+    // "abbrechen" when shown, else "Nein" when shown, else the lowest shown code.
     int close_answer();
 
 protected:
     void design() override;
-    void Form_Load() override { answered_ = false; }
+    void Form_Load() override
+    {
+        answered_ = false;
+        keeping_ = 0;
+    }
     void Form_Unload(int& cancel) override;
 
 private:
     bool answered_ = false;
+    int keeping_ = 0; // keeping_answer's code for this showing
 };
 
 NachrichtForm& nachricht_instance();

@@ -17,7 +17,8 @@ namespace {
 
 bool english() { return ui_language == QStringLiteral("eng"); }
 
-// After a failed save on the way to the end: true to save again, false to end anyway.
+// After a failed save on the way to the end: true to save again, false to end anyway. Only
+// the button "abbrechen" ends: Enter, Esc and the close button save again.
 bool ask_save_again()
 {
     const QString lf_cr = QStringLiteral("\n\r");
@@ -32,6 +33,7 @@ bool ask_save_again()
     double x = main_left() + 4000, y = main_top() + 2800;
     QString layout = QStringLiteral("210");
     nachricht.messein(text, buttons, QStringLiteral("Daten-speichern"), x, y, icon, layout);
+    nachricht.keeping_answer(btn_wiederholen);
     nachricht.show(forms::modal);
     return message_answer == btn_wiederholen;
 }

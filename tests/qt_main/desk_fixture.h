@@ -79,6 +79,22 @@ protected:
     }
     qtfe::FormWindow* window(const forms::Form& f) const { return fe_->window(f); }
     QWidget* widget(const forms::Control& c) const { return fe_->widget(c); }
+    // The widget a key goes to: the focused control's, else the window.
+    QWidget* keys_to(forms::Form& f) const
+    {
+        QWidget* w = f.focused() ? widget(*f.focused()) : nullptr;
+        return w ? w : window(f);
+    }
+    // A key pressed while f is shown, where the window system sends it: the focused widget
+    // of the form's window.
+    void press(forms::Form& f, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QWidget* w = QApplication::focusWidget();
+        if (!w || w->window() != window(f))
+            w = keys_to(f);
+        QTest::keyClick(w, key, modifiers);
+        settle();
+    }
     // What the window shows.
     QImage shown(const forms::Form& f) const { return window(f)->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

@@ -59,12 +59,6 @@ protected:
                 box->accept();
             }
     }
-    // The widget a key goes to: the focused control's, else the window.
-    QWidget* keys_to(forms::Form& f) const
-    {
-        QWidget* w = f.focused() ? widget(*f.focused()) : nullptr;
-        return w ? w : window(f);
-    }
     void set_password(const QString& pw)
     {
         passwoid.stored_password = pw;
@@ -83,16 +77,15 @@ protected:
         for (const QChar c : keys) {
             if (!f.loaded() || !f.visible())
                 return;
+            if (c == u'\r' || c == u'\x1b') {
+                press(f, c == u'\r' ? Qt::Key_Return : Qt::Key_Escape);
+                continue;
+            }
             // where the window system sends them: the focused widget of the form's window
             QWidget* w = QApplication::focusWidget();
             if (!w || w->window() != window(f))
                 w = keys_to(f);
-            if (c == u'\r')
-                QTest::keyClick(w, Qt::Key_Return);
-            else if (c == u'\x1b')
-                QTest::keyClick(w, Qt::Key_Escape);
-            else
-                QTest::keyClick(w, c.toLatin1());
+            QTest::keyClick(w, c.toLatin1());
             settle();
         }
     }

@@ -214,6 +214,36 @@ TEST_F(SaveWindowTest, AFailedSaveEndsOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(ended());
 }
 
+// "wiederholen" is the question's default and its answer to Esc and the close button; the
+// next box answers as before.
+TEST_F(SaveWindowTest, ClosingTheQuestionSavesAgain)
+{
+    block_data_folder();
+    std::vector<int> answers;
+    answer(QStringLiteral("nachricht"), [&](forms::Form&) {
+        forms::CommandButton& repeat = nachricht.Command1(5);
+        EXPECT_TRUE(repeat.is_default && repeat.cancel && repeat.has_focus());
+        EXPECT_FALSE(nachricht.Command1(4).cancel);
+        if (!answers.empty())
+            unblock_data_folder();
+        EXPECT_TRUE(forms::user::close(nachricht));
+        answers.push_back(message_answer);
+    });
+    show_save_window(66);
+    EXPECT_EQ(answers, (std::vector<int>{btn_wiederholen, btn_wiederholen}));
+    EXPECT_EQ(read_file(week3_file), week3_meier);
+
+    bool plain = false;
+    answer(QStringLiteral("nachricht"), [&](forms::Form&) {
+        plain = nachricht.Command1(4).cancel && !nachricht.Command1(1).is_default;
+        forms::user::close(nachricht);
+    });
+    int n = 41; // the update question: OK, abbrechen
+    tksubs.message(n, QString());
+    EXPECT_TRUE(plain);
+    EXPECT_EQ(n, btn_abbrechen);
+}
+
 TEST_F(SaveWindowTest, AFailedSaveAndGoOnSaysSoAndKeepsTheChanges)
 {
     block_data_folder();
