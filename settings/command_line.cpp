@@ -112,21 +112,31 @@ QString command_line_refused(const CommandLine& line, bool english)
                                  "The station role is given more than once (\"%1\")."}
                           : Text{"Die Angabe \"%1\" auf der Befehlszeile kennt das Programm nicht.",
                                  "The program does not know \"%1\" on its command line."};
-    // one option a line: a box breaks a line after a "-" too
-    const Text takes{"Es nimmt nur diese Angaben:\n"
-                     "    --role NAME  oder  --role=NAME\n"
-                     "        die Stationsrolle: master, sub oder client (die letzte auch mit Buchstaben, Ziffern, "
-                     "\"_\" und \"-\" dahinter, etwa client1)\n"
-                     "    --help\n"
-                     "Das Programm wurde nicht gestartet.",
-                     "It takes only these:\n"
-                     "    --role NAME  or  --role=NAME\n"
-                     "        the station role: master, sub or client (the last also followed by letters, digits, "
-                     "\"_\" and \"-\", such as client1)\n"
-                     "    --help\n"
-                     "The program was not started."};
-    return QString::fromUtf8(english ? what.en : what.de).arg(line.given) + u' ' +
-           QString::fromUtf8(english ? takes.en : takes.de);
+    // one option a line, and short lines: a box breaks a line after a "-" too
+    const QString takes =
+        english ? QStringLiteral("kolvana takes only these:\n"
+                                 "    --role NAME  or  --role=NAME\n"
+                                 "        the station role: master, sub or client, after client\n"
+                                 "        also letters a to z, A to Z, digits, \"_\" and \"-\"\n"
+                                 "        (such as client1), at most %1 characters in all\n"
+                                 "    -h  or  --help\n"
+                                 "The program was not started.")
+                : QStringLiteral("kolvana nimmt nur diese Angaben:\n"
+                                 "    --role NAME  oder  --role=NAME\n"
+                                 "        die Stationsrolle: master, sub oder client, hinter client\n"
+                                 "        auch Buchstaben a bis z, A bis Z, Ziffern, \"_\" und \"-\"\n"
+                                 "        (etwa client1), höchstens %1 Zeichen insgesamt\n"
+                                 "    -h  oder  --help\n"
+                                 "Das Programm wurde nicht gestartet.");
+    return QString::fromUtf8(english ? what.en : what.de).arg(line.given) + u' ' + takes.arg(longest_station_role);
+}
+
+QString command_line_needs_display(bool english)
+{
+    return english ? QStringLiteral("The program needs a display: neither DISPLAY nor WAYLAND_DISPLAY names one it can "
+                                    "reach. Start it from the desktop.")
+                   : QStringLiteral("Das Programm braucht eine Anzeige: weder DISPLAY noch WAYLAND_DISPLAY nennt eine, "
+                                    "die es erreicht. Starten Sie es vom Desktop aus.");
 }
 
 QString command_line_usage(const QString& program_folder)
@@ -135,34 +145,41 @@ QString command_line_usage(const QString& program_folder)
     return QStringLiteral(
                "Aufruf: kolvana [--role NAME]\n"
                "  --role NAME, --role=NAME  die Rolle dieser Station, ohne Angabe master:\n"
-               "                            master, sub (zeigt die Namen gebuchter Termine nicht)\n"
-               "                            oder client, auch mit Buchstaben, Ziffern, \"_\" und \"-\"\n"
-               "                            dahinter (etwa client1; dessen Schlüsseldatei ist client1.key);\n"
+               "                            master, sub (zeigt die Namen gebuchter Termine\n"
+               "                            nicht) oder client, auch mit Buchstaben\n"
+               "                            (a bis z, A bis Z), Ziffern, \"_\" und \"-\" dahinter\n"
+               "                            (etwa client1; dessen Schlüsseldatei ist\n"
+               "                            client1.key), höchstens %2 Zeichen insgesamt;\n"
                "                            Groß- und Kleinschreibung werden unterschieden\n"
                "  -h, --help                zeigt diese Hilfe, ohne das Programm zu starten\n"
-               "Dazu die Optionen von Qt (etwa -platform). Jede andere Angabe wird abgewiesen.\n"
-               "Das Programmverzeichnis ist das Verzeichnis des Programms, die Termine liegen in\n"
-               "dessen Unterverzeichnis daten/. Die Stationsdatei\n"
+               "Dazu die Optionen von Qt, etwa -platform und -display (-style ändert die\n"
+               "Fenster des Programms nicht). Jede andere Angabe wird abgewiesen.\n"
+               "Das Programmverzeichnis ist das Verzeichnis des Programms, die Termine liegen\n"
+               "in dessen Unterverzeichnis daten/. Die Stationsdatei\n"
                "  %1\n"
                "(eine Zeile name=wert je Einstellung, vom Programm nie geschrieben) legt fest:\n"
-               "  edition=netzversion  die Netzversion: mehrere Stationen teilen das Programmverzeichnis\n"
+               "  edition=netzversion  die Netzversion: mehrere Stationen teilen das\n"
+               "                       Programmverzeichnis\n"
                "  language=eng         die englische Oberfläche\n"
                "\n"
                "Usage: kolvana [--role NAME]\n"
                "  --role NAME, --role=NAME  this station's role, master when none is given:\n"
-               "                            master, sub (does not show the names of booked appointments)\n"
-               "                            or client, also followed by letters, digits, \"_\" and \"-\"\n"
-               "                            (such as client1, whose key file is client1.key);\n"
-               "                            letter case counts\n"
+               "                            master, sub (does not show the names of booked\n"
+               "                            appointments) or client, also followed by letters\n"
+               "                            (a to z, A to Z), digits, \"_\" and \"-\" (such as\n"
+               "                            client1, whose key file is client1.key),\n"
+               "                            at most %2 characters in all; letter case counts\n"
                "  -h, --help                shows this help without starting the program\n"
-               "Qt's own options (such as -platform) are taken too. Anything else is refused.\n"
-               "The program folder is the program's own folder; the appointments are kept in its\n"
-               "subfolder daten/. The station file\n"
+               "Qt's own options are taken too, such as -platform and -display (-style does\n"
+               "not change the program's windows). Anything else is refused.\n"
+               "The program folder is the program's own folder; the appointments are kept in\n"
+               "its subfolder daten/. The station file\n"
                "  %1\n"
                "(one line name=value for each setting, never written by the program) sets:\n"
-               "  edition=netzversion  the network edition: several stations share the program folder\n"
+               "  edition=netzversion  the network edition: several stations share the\n"
+               "                       program folder\n"
                "  language=eng         the English user interface\n")
-        .arg(station_file);
+        .arg(station_file, QString::number(longest_station_role));
 }
 
 } // namespace planner

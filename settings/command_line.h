@@ -34,6 +34,9 @@ CommandLine read_command_line(const QStringList& args, const QList<QCommandLineO
 // The message that refuses the command line: it names what was given and what the program takes.
 QString command_line_refused(const CommandLine& line, bool english);
 
+// The line of a start as a station where no display can be reached (a text console).
+QString command_line_needs_display(bool english);
+
 // The planner's usage for --help, German and then English; `program_folder` ends with '/'.
 QString command_line_usage(const QString& program_folder);
 

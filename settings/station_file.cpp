@@ -77,20 +77,21 @@ bool valid_station_role(const QString& role)
     // letter case counts: "Sub" or "SUB" is no sub station and must not run as a master either
     static const QRegularExpression allowed(
         QRegularExpression::anchoredPattern(QStringLiteral("master|sub|client[A-Za-z0-9_-]*")));
-    return allowed.match(role).hasMatch();
+    return role.size() <= longest_station_role && allowed.match(role).hasMatch();
 }
 
 QString station_role_refused(const QString& role, bool english)
 {
     return english ? QStringLiteral("There is no station role \"%1\". A station role is master, sub or client, the "
-                                    "last also followed by letters, digits, \"_\" and \"-\" (such as client1); "
-                                    "letter case counts. The program was not started.")
-                                 .arg(role)
+                                    "last also followed by letters (a to z, A to Z), digits, \"_\" and \"-\" (such "
+                                    "as client1), at most %2 characters in all; letter case counts. The program was "
+                                    "not started.")
+                                 .arg(role, QString::number(longest_station_role))
                    : QStringLiteral("Die Stationsrolle \"%1\" gibt es nicht. Eine Stationsrolle ist master, sub oder "
-                                    "client, die letzte auch mit Buchstaben, Ziffern, \"_\" und \"-\" dahinter (etwa "
-                                    "client1); Groß- und Kleinschreibung werden unterschieden. Das Programm wurde "
-                                    "nicht gestartet.")
-                         .arg(role);
+                                    "client, die letzte auch mit Buchstaben (a bis z, A bis Z), Ziffern, \"_\" und "
+                                    "\"-\" dahinter (etwa client1), höchstens %2 Zeichen insgesamt; Groß- und "
+                                    "Kleinschreibung werden unterschieden. Das Programm wurde nicht gestartet.")
+                         .arg(role, QString::number(longest_station_role));
 }
 
 } // namespace planner

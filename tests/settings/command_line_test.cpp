@@ -2,6 +2,8 @@
 // other spelling is refused with what was given named, never run as a master.
 #include "settings/command_line.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace planner {
@@ -25,6 +27,8 @@ TEST(CommandLine, ARoleIsGivenOneWayOrTheOtherAndEveryOtherSpellingIsRefused)
         {{"--role", "master"}, Outcome::run, Fault::none, "master"},
         {{"--help"}, Outcome::help, Fault::none, ""},
         {{"-h"}, Outcome::help, Fault::none, ""},
+        {{"-hh"}, Outcome::help, Fault::none, ""},
+        {{"--h"}, Outcome::help, Fault::none, ""},
         {{"--role", "sub", "--help"}, Outcome::help, Fault::none, ""},
         {{"--role=sub2"}, Outcome::refused, Fault::role, "sub2"},
         {{"--role=Sub"}, Outcome::refused, Fault::role, "Sub"},
@@ -34,6 +38,9 @@ TEST(CommandLine, ARoleIsGivenOneWayOrTheOtherAndEveryOtherSpellingIsRefused)
         {{"--rolle", "sub"}, Outcome::refused, Fault::unknown, "--rolle"},
         {{"--bogus"}, Outcome::refused, Fault::unknown, "--bogus"},
         {{"--bogus", "--help"}, Outcome::refused, Fault::unknown, "--bogus"},
+        {{"-h", "sub"}, Outcome::refused, Fault::not_an_option, "sub"},
+        {{"--role=sub2", "-h", "x"}, Outcome::refused, Fault::not_an_option, "x"},
+        {{"--role=client_büro"}, Outcome::refused, Fault::role, "client_büro"},
         {{"--help=yes"}, Outcome::refused, Fault::unknown, "--help=yes"},
         {{"-x"}, Outcome::refused, Fault::unknown, "-x"},
         {{"-hx"}, Outcome::refused, Fault::unknown, "-hx"},
@@ -83,13 +90,52 @@ TEST(CommandLine, AToolsOwnOptionsAreReadBesideTheRole)
     EXPECT_EQ(empty.fault, Fault::role);
 }
 
+// A client role names its key file "<role>.key", written through a temporary "<role>.key.XXXXXX"
+// beside it: a role too long for that name is refused at the start, and the refusal says how
+// long a role may be and which letters it takes (a to z, A to Z: "client_büro" is none).
+TEST(CommandLine, TheRefusalSaysWhichLettersARoleTakesHowLongItMayBeAndWhatKolvanaTakes)
+{
+    const QString longest = QStringLiteral("--role=client") + QString(238, u'x');
+    EXPECT_EQ(read_command_line({QStringLiteral("kolvana"), longest}).outcome, Outcome::run);
+    const CommandLine too_long = read_command_line({QStringLiteral("kolvana"), longest + u'x'});
+    EXPECT_EQ(too_long.fault, Fault::role);
+    const CommandLine unknown = read_command_line({QStringLiteral("kolvana"), QStringLiteral("--bogus")});
+    for (const CommandLine& line : {too_long, unknown}) {
+        SCOPED_TRACE(line.given.left(20).toStdString());
+        const QString de = command_line_refused(line, false), en = command_line_refused(line, true);
+        EXPECT_TRUE(de.contains(QStringLiteral("a bis z, A bis Z"))) << de.toStdString();
+        EXPECT_TRUE(de.contains(QStringLiteral("höchstens 244 Zeichen"))) << de.toStdString();
+        EXPECT_TRUE(en.contains(QStringLiteral("a to z, A to Z"))) << en.toStdString();
+        EXPECT_TRUE(en.contains(QStringLiteral("at most 244 characters"))) << en.toStdString();
+    }
+    // what the program takes follows a sentence about what was given: it names the program,
+    // and both spellings of the help
+    const QString de = command_line_refused(unknown, false), en = command_line_refused(unknown, true);
+    EXPECT_TRUE(de.contains(QStringLiteral(" kolvana nimmt nur diese Angaben:"))) << de.toStdString();
+    EXPECT_TRUE(en.contains(QStringLiteral(" kolvana takes only these:"))) << en.toStdString();
+    for (const QString& text : {de, en}) {
+        const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
+        EXPECT_TRUE(words.contains(QStringLiteral("-h"))) << text.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("--help"))) << text.toStdString();
+    }
+}
+
 TEST(CommandLine, TheUsageNamesTheOptionsTheRolesAndTheStationFile)
 {
     const QString usage = command_line_usage(QStringLiteral("/opt/kolvana/"));
     for (const char* part : {"--role NAME, --role=NAME", "-h, --help", "master, sub", "client1",
                              "/opt/kolvana/kolvana_station.txt", "edition=netzversion", "language=eng", "Usage:",
-                             "Aufruf:", "daten/"})
+                             "Aufruf:", "daten/", "a bis z, A bis Z", "a to z, A to Z", "höchstens 244 Zeichen",
+                             "at most 244 characters"})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(part))) << part;
+}
+
+// Every line of the usage fits an 80-column console (with a short program folder).
+TEST(CommandLine, TheUsageFitsAnEightyColumnConsole)
+{
+    const QStringList lines = command_line_usage(QStringLiteral("/opt/kolvana/")).split(u'\n');
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 80) << line.toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "settings/passwoid.h"
 #include "settings/scrambler.h"
+#include "settings/station_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -385,6 +386,26 @@ TEST_F(PasswordFileTest, ClientRoleMustBeAPlainFileName)
         EXPECT_TRUE(errors[0].contains(QStringLiteral("52 pass\\clientschreiben"))) << errors[0].toStdString();
     }
     EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files), QStringList());
+}
+
+// The key file and the temporary written beside it are named after the role: every client role
+// the command line takes has its key file written, and a role too long for a file name is
+// refused at the start, not at the first save.
+TEST_F(PasswordFileTest, EveryClientRoleTheCommandLineTakesHasItsKeyFileWritten)
+{
+    EXPECT_TRUE(valid_station_role(QStringLiteral("client") + QString(234, u'x')));
+    EXPECT_FALSE(valid_station_role(QStringLiteral("client") + QString(250, u'x'))); // "<role>.key" over 255 bytes
+    for (qsizetype length = 240; length <= 256; ++length) {
+        const QString role = QStringLiteral("client") + QString(length - 6, u'x');
+        if (!valid_station_role(role))
+            continue;
+        SCOPED_TRACE(length);
+        errors.clear();
+        station_role() = role;
+        passwoid.clientschreiben();
+        EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        EXPECT_TRUE(QFile::exists(path(role + QStringLiteral(".key"))));
+    }
 }
 
 } // namespace
