@@ -63,17 +63,6 @@ protected:
         return forms::user::click(main.Label1(2 * 20 + 15)) && forms::user::type(main.Text20(1), QStringLiteral("MEIER")) &&
                forms::user::click(main.Command4(2));
     }
-    // The data folder cannot take files: a file stands in its place.
-    void block_data_folder() const
-    {
-        QDir(path(QStringLiteral("daten"))).removeRecursively();
-        sys::write_all_atomic(path(QStringLiteral("daten")), "x");
-    }
-    void unblock_data_folder() const
-    {
-        QFile::remove(path(QStringLiteral("daten")));
-        sys::make_dir(path(QStringLiteral("daten")));
-    }
     // Runs a menu command as its menu entry does; waits up to `ms` for the program to end.
     bool run_menu(forms::Menu& item, int ms)
     {

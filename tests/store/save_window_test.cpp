@@ -37,18 +37,6 @@ protected:
         tksubs.show(mode == 88 ? forms::modal : forms::modeless);
     }
 
-    // The data folder cannot take files: a file stands in its place.
-    void block_data_folder() const
-    {
-        QDir(path(QStringLiteral("daten"))).removeRecursively();
-        sys::write_all_atomic(path(QStringLiteral("daten")), "x");
-    }
-    void unblock_data_folder() const
-    {
-        QFile::remove(path(QStringLiteral("daten")));
-        sys::make_dir(path(QStringLiteral("daten")));
-    }
-
     static bool ended() { return forms::runtime().ended(); }
 };
 

@@ -12,6 +12,8 @@
 #include "store/nachricht.h"
 #include "support/program_state.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,18 @@ protected:
     QString path(const QString& name) const { return folder_ + name; }
     QByteArray read_file(const QString& name) const { return sys::read_all(path(name)); }
     QString read_text(const QString& name) const { return sys::decode_1252(read_file(name)); }
+
+    // The data folder cannot take files: a file stands in its place.
+    void block_data_folder() const
+    {
+        QDir(path(QStringLiteral("daten"))).removeRecursively();
+        sys::write_all_atomic(path(QStringLiteral("daten")), "x");
+    }
+    void unblock_data_folder() const
+    {
+        QFile::remove(path(QStringLiteral("daten")));
+        sys::make_dir(path(QStringLiteral("daten")));
+    }
 
     std::vector<QString> errors;         // error lines shown in the error window
     std::vector<ShownMessage> messages; // message boxes answered by answer_message
