@@ -131,12 +131,31 @@ QString command_line_refused(const CommandLine& line, bool english)
     return QString::fromUtf8(english ? what.en : what.de).arg(line.given) + u' ' + takes.arg(longest_station_role);
 }
 
-QString command_line_needs_display(bool english)
+QString command_line_cannot_start(const NoPlatform& failure, bool english)
 {
-    return english ? QStringLiteral("The program needs a display: neither DISPLAY nor WAYLAND_DISPLAY names one it can "
-                                    "reach. Start it from the desktop.")
-                   : QStringLiteral("Das Programm braucht eine Anzeige: weder DISPLAY noch WAYLAND_DISPLAY nennt eine, "
-                                    "die es erreicht. Starten Sie es vom Desktop aus.");
+    if (failure.display_unreached && failure.display.isEmpty())
+        return english ? QStringLiteral("The program needs a display: neither DISPLAY nor WAYLAND_DISPLAY names one it "
+                                        "can reach. Start it from the desktop.")
+                       : QStringLiteral("Das Programm braucht eine Anzeige: weder DISPLAY noch WAYLAND_DISPLAY nennt "
+                                        "eine, die es erreicht. Starten Sie es vom Desktop aus.");
+    if (failure.display_unreached)
+        return (english ? QStringLiteral("The program cannot reach the display \"%1\" named by %2. Start it from the "
+                                         "desktop.")
+                        : QStringLiteral("Das Programm erreicht die Anzeige \"%1\" nicht, die %2 nennt. Starten Sie es "
+                                         "vom Desktop aus."))
+            .arg(failure.display, failure.named_by);
+    QString text;
+    if (failure.platforms.isEmpty())
+        text = english ? QStringLiteral("The program cannot show its windows: Qt cannot start a platform.")
+                       : QStringLiteral("Das Programm kann seine Fenster nicht zeigen: Qt startet keine Plattform.");
+    else
+        text = (english ? QStringLiteral("The program cannot show its windows: Qt cannot start the platform %1.")
+                        : QStringLiteral("Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform %1 "
+                                         "nicht."))
+                   .arg(u'"' + failure.platforms.join(QStringLiteral("\", \"")) + u'"');
+    if (!failure.qt_says.isEmpty())
+        text += QStringLiteral(" Qt: ") + failure.qt_says;
+    return text;
 }
 
 QString command_line_usage(const QString& program_folder)

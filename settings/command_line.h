@@ -34,8 +34,18 @@ CommandLine read_command_line(const QStringList& args, const QList<QCommandLineO
 // The message that refuses the command line: it names what was given and what the program takes.
 QString command_line_refused(const CommandLine& line, bool english);
 
-// The line of a start as a station where no display can be reached (a text console).
-QString command_line_needs_display(bool english);
+// What kept Qt from starting a platform, as the run that failed saw it.
+struct NoPlatform {
+    QStringList platforms;          // the platforms Qt could not start, as it names them
+    bool display_unreached = false; // Qt could not connect to a display
+    QString display;                // the display it could not reach; "" where none was named
+    QString named_by;               // what named it: "-display" or "DISPLAY"
+    QString qt_says;                // Qt's own words on what failed
+};
+
+// The line of a start as a station where Qt could not start a platform: the display that could
+// not be reached (none at all: a text console), or the platform with Qt's words.
+QString command_line_cannot_start(const NoPlatform& failure, bool english);
 
 // The planner's usage for --help, German and then English; `program_folder` ends with '/'.
 QString command_line_usage(const QString& program_folder);

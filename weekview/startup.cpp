@@ -65,8 +65,8 @@ void MainForm::Form_Load()
             text += QStringLiteral("\n    ") + line;
         forms::msgbox(text, english ? QStringLiteral("station file") : QStringLiteral("Stationsdatei"));
     }
-    // a program folder its group may write is shared by the staff: what this user makes there,
-    // the next one must be able to change
+    // a program folder its group may write and others may not is the staff's: what this user
+    // makes there the next one must be able to change, and nobody else may read
     sys::share_with_group_of(sys::program_folder());
     if (edition_flag() != QStringLiteral("netzversion") && !claim_data_folder())
         forms::end_program(1);

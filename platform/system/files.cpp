@@ -263,32 +263,7 @@ int read_whole(int fd, QByteArray& bytes, qint64& modified_ms, qint64 limit = -1
     return e;
 }
 
-// The process's umask, read without setting it: umask() sets it for every thread, and a file
-// that another thread creates meanwhile would get the mask set for the look. Where the kernel
-// does not tell it (before Linux 4.7, no /proc), the usual 022.
-mode_t umask_now()
-{
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    QByteArray status;
-    qint64 modified_ms = 0;
-    if (fd < 0 || read_whole(fd, status, modified_ms) != 0)
-        return 022;
-    const qsizetype at = status.indexOf("\nUmask:");
-    if (at < 0)
-        return 022;
-    bool ok = false;
-    const int mask = status.mid(at + 7, status.indexOf('\n', at + 1) - at - 7).trimmed().toInt(&ok, 8);
-    return ok ? mode_t(mask & 0777) : 022;
-}
-
 } // namespace
-
-void share_with_group_of(const QString& folder)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWGRP))
-        ::umask(umask_now() & ~mode_t(S_IRWXG)); // one call: no other thread sees a mask in between
-}
 
 QByteArray read_file(const QString& path, QDateTime& modified)
 {
@@ -374,8 +349,8 @@ QString write_beside(const QString& path, const QByteArray& bytes)
 {
     check_name(path);
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temp = target + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    QByteArray temp;
+    const int fd = create_unique(target, temp);
     if (fd < 0)
         raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
     auto fail = [&](int e) {
@@ -383,10 +358,15 @@ QString write_beside(const QString& path, const QByteArray& bytes)
         ::unlink(temp.constData());
         raise_errno(e);
     };
-    // the replaced file's permissions, or those of a new file
-    struct stat st;
-    const mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0666 & ~umask_now();
-    if (mode != 0600 && ::fchmod(fd, mode) != 0)
+    // the replaced file's permissions, or those the umask gives a new file; for the staff in
+    // their folder
+    struct stat st, made;
+    if (::fstat(fd, &made) != 0)
+        fail(errno);
+    mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : made.st_mode & 07777;
+    if (for_staff(path))
+        mode = staff_mode(mode);
+    if (mode != (made.st_mode & 07777) && ::fchmod(fd, mode) != 0)
         fail(errno);
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -452,6 +432,7 @@ void append_all(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         raise_errno(errno);
+    give_to_staff(path, f.handle());
     const qint64 old_size = f.size();
     if (f.write(bytes) != bytes.size()) {
         const int e = f.error() == QFileDevice::ResourceError ? ENOSPC : errno;
@@ -500,6 +481,7 @@ void make_dir(const QString& path)
     errno = 0;
     if (!QDir().mkdir(fi.absoluteFilePath()))
         raise_errno(errno);
+    give_to_staff(fi.absoluteFilePath());
 }
 
 void remove_file(const QString& path)

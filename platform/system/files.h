@@ -4,6 +4,7 @@
 // 61 disk full, 70 permission denied, 75 path/file access error, 76 path not found.
 #include "platform/system/codec.h"
 #include "platform/system/records.h"
+#include "platform/system/staff_folder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,10 +18,6 @@ QString program_folder();
 void set_program_folder(const QString& path);
 // program_folder() + "daten/".
 QString data_folder();
-// Where `folder` is writable by its group (a program folder shared by the staff of a computer),
-// the files and folders this process makes are made writable by that group too: the group's
-// bits are cleared from the umask. Where it is not, the umask stays as it is.
-void share_with_group_of(const QString& folder);
 
 bool exists(const QString& path); // a file (not a folder)
 bool dir_exists(const QString& path);

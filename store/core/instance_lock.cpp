@@ -120,23 +120,23 @@ bool lock_data_folder(QString& refusal, QString& title)
     if (lock.file && lock.path == path && lock.file->isLocked())
         return true;
     lock.file.reset();
-    if (!sys::dir_exists(folder))
-        QDir().mkdir(folder);
+    if (!sys::dir_exists(folder) && QDir().mkdir(folder))
+        sys::give_to_staff(folder);
     auto file = std::make_unique<QLockFile>(path);
     file->setStaleLockTime(0); // only a lock of a process that is gone is stale
-    if (file->tryLock(0)) {
+    const auto take = [&] {
+        sys::give_to_staff(path);
         lock.path = path;
         lock.file = std::move(file);
         return true;
-    }
+    };
+    if (file->tryLock(0))
+        return take();
     if (file->error() != QLockFile::LockFailedError)
         return true; // no lock can be made here; the start-up tells of the folder
     // a lock whose owner cannot be read is stale (one of a process gone on this host, too)
-    if (remove_unowned(*file, path) && file->tryLock(0)) {
-        lock.path = path;
-        lock.file = std::move(file);
-        return true;
-    }
+    if (remove_unowned(*file, path) && file->tryLock(0))
+        return take();
     qint64 pid = 0;
     QString host, app;
     const bool named = file->getLockInfo(&pid, &host, &app) && !host.isEmpty();
@@ -144,11 +144,8 @@ bool lock_data_folder(QString& refusal, QString& title)
     // "Empfang" finds its own lock): a lock of this computer whose process is gone is stale
     const bool here = !named || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
     if (named && here && !runs_here(pid, app) && look_at(QFile::encodeName(path), true) == Look::removed
-        && file->tryLock(0)) {
-        lock.path = path;
-        lock.file = std::move(file);
-        return true;
-    }
+        && file->tryLock(0))
+        return take();
     const bool english = ui_language == QStringLiteral("eng");
     const QString data = QDir::toNativeSeparators(folder);
     title = english ? QStringLiteral("already running") : QStringLiteral("Programm läuft bereits");

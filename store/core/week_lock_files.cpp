@@ -1,6 +1,8 @@
 #include "store/core/week_lock_files.h"
 
-#include <QRandomGenerator>
+#include "platform/system/staff_folder.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -71,27 +73,16 @@ QByteArray read_head(int fd)
 
 int unique_file(const QByteArray& base, const QByteArray& bytes, QByteArray& name)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int tries = 0; tries < 100; ++tries) {
-        name = base + '.';
-        // from the system's randomness: a process forked from another goes other ways
-        quint64 r = QRandomGenerator::system()->generate64();
-        for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
-            name += letters[r % (sizeof letters - 1)];
-        Fd f(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (f.get() < 0) {
-            if (errno == EEXIST)
-                continue;
-            return -1;
-        }
-        if (!bytes.isEmpty()
-            && (::write(f.get(), bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(f.get()) != 0)) {
-            ::unlink(name.constData());
-            return -1;
-        }
-        return f.release();
+    Fd f(sys::create_unique(base, name));
+    if (f.get() < 0)
+        return -1;
+    sys::give_to_staff(QFile::decodeName(name), f.get());
+    if (!bytes.isEmpty()
+        && (::write(f.get(), bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(f.get()) != 0)) {
+        ::unlink(name.constData());
+        return -1;
     }
-    return -1;
+    return f.release();
 }
 
 } // namespace planner::network::lockfiles

@@ -70,21 +70,82 @@ TEST(Install, TheInstalledPlannerKeepsItsAppointmentsInItsProgramFolder)
     EXPECT_EQ(bytes(ini.fileName()), settings);
 }
 
-// Without a prefix the planner goes into a program folder of its own, nothing loose into a
-// shared prefix such as /usr/local.
-TEST(Install, WithoutAPrefixItGoesIntoAProgramFolderOfItsOwn)
+// The install prefix this build folder was configured with.
+QString configured_prefix()
+{
+    for (const QByteArray& line : bytes(QStringLiteral(KOLVANA_BUILD_DIR "/CMakeCache.txt")).split('\n'))
+        if (line.startsWith("CMAKE_INSTALL_PREFIX:"))
+            return QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
+    return {};
+}
+
+// Without --prefix the planner and its help documents go into the program folder the build
+// folder was configured with, nothing else and nowhere else.
+TEST(Install, WithoutAPrefixItGoesIntoTheProgramFolderTheBuildWasConfiguredWith)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QString prefix = configured_prefix();
+    ASSERT_FALSE(prefix.isEmpty());
     ASSERT_EQ(install_into({}, dir.path()).toStdString(), "");
     QStringList installed;
     QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         installed << it.next().mid(dir.path().size());
     installed.sort();
-    EXPECT_EQ(installed.join(u' ').toStdString(),
-              "/opt/kolvana/hb_kolvana.pdf /opt/kolvana/kolvana /opt/kolvana/kolvana-info.pdf "
-              "/opt/kolvana/kolvana-software.pdf /opt/kolvana/kurzanleitung-kolvana.pdf");
+    QStringList expected;
+    for (const char* file : {"hb_kolvana.pdf", "kolvana", "kolvana-info.pdf", "kolvana-software.pdf",
+                             "kurzanleitung-kolvana.pdf"})
+        expected << QDir::cleanPath(prefix + u'/' + QLatin1String(file));
+    EXPECT_EQ(installed.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+// The program folder a configure chooses: /opt/kolvana unless a prefix is given, never loose
+// into a shared prefix by default. A build folder made before that rule holds CMake's old default
+// /usr/local, which is replaced, and said so; a /usr/local given on purpose stays.
+TEST(Install, AConfigureChoosesAProgramFolderOfItsOwnUnlessOneIsGiven)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString source = dir.path() + QStringLiteral("/src"), build = dir.path() + QStringLiteral("/build");
+    ASSERT_TRUE(QDir().mkdir(source));
+    const auto project = [&](bool rule) {
+        QFile f(source + QStringLiteral("/CMakeLists.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("cmake_minimum_required(VERSION 3.25)\nproject(p NONE)\n");
+        if (rule)
+            f.write("include(" PROGRAM_FOLDER_RULE ")\n");
+    };
+    // configures the build folder (a fresh one unless `again`); the prefix and what was said
+    const auto configure = [&](bool again, const QStringList& args, QString& said) {
+        if (!again)
+            QDir(build).removeRecursively();
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(CMAKE_COMMAND), QStringList{QStringLiteral("-S"), source, QStringLiteral("-B"), build} + args);
+        if (!p.waitForFinished(120000) || p.exitCode() != 0)
+            return QStringLiteral("the configure failed: ") + QString::fromUtf8(p.readAll());
+        said = QString::fromUtf8(p.readAll());
+        for (const QByteArray& line : bytes(build + QStringLiteral("/CMakeCache.txt")).split('\n'))
+            if (line.startsWith("CMAKE_INSTALL_PREFIX:"))
+                return QString::fromUtf8(line.mid(line.indexOf('=') + 1)).trimmed();
+        return QStringLiteral("no prefix");
+    };
+    const QString usr_local = QStringLiteral("-DCMAKE_INSTALL_PREFIX=/usr/local");
+    QString said;
+    project(true);
+    EXPECT_EQ(configure(false, {}, said).toStdString(), "/opt/kolvana");
+    EXPECT_EQ(configure(false, {usr_local}, said).toStdString(), "/usr/local");
+    EXPECT_FALSE(said.contains(QStringLiteral("/opt/kolvana"))) << said.toStdString();
+    EXPECT_EQ(configure(false, {QStringLiteral("-DCMAKE_INSTALL_PREFIX=/srv/praxis")}, said).toStdString(), "/srv/praxis");
+    EXPECT_EQ(configure(true, {usr_local}, said).toStdString(), "/usr/local");
+    EXPECT_EQ(configure(true, {}, said).toStdString(), "/usr/local");
+    // a build folder configured before the rule
+    project(false);
+    EXPECT_EQ(configure(false, {}, said).toStdString(), "/usr/local");
+    project(true);
+    EXPECT_EQ(configure(true, {}, said).toStdString(), "/opt/kolvana");
+    EXPECT_TRUE(said.contains(QStringLiteral("The install goes into /opt/kolvana"))) << said.toStdString();
 }
 
 } // namespace

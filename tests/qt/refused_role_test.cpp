@@ -1,9 +1,10 @@
 // The command line of the real planner and of the screenshot tool, told the same way with a
-// display and without one (a text console, ssh): the help prints the usage and ends with exit
-// code 0, a refusal prints its line on standard error and ends with 2 (its message box shown
-// only where a person can see it), a start as a station without a display says that it needs
-// one and ends with 1. The program folder is left as it was (no key file, no settings file, no
-// data folder).
+// display and without one (a text console, ssh) and where Qt cannot start the platform asked
+// for: the help prints the usage and ends with exit code 0, a refusal prints its line on
+// standard error and ends with 2 (its message box shown only where a person can see it), a
+// start as a station that cannot show its windows says what could not be started (no display,
+// the display named, or the platform with Qt's words) and ends with 1. The program folder is
+// left as it was (no key file, no settings file, no data folder).
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -88,8 +89,11 @@ enum class Display {
     unserved,  // DISPLAY names a display that nobody serves
     xvfb,      // the test's X server
     offscreen, // QT_QPA_PLATFORM=offscreen
-    again,     // no display, in the run that a start without one makes of itself, which fails to
-               // start a platform too
+    no_plugin, // the test's X server, and QT_QPA_PLATFORM names a platform Qt does not have
+    wayland,   // the test's X server, and QT_QPA_PLATFORM=wayland (no plugin, or no compositor)
+    marked,    // the test's X server, and a KOLVANA_NO_DISPLAY=1 left in the environment
+    again,     // the run a start makes of itself (the same process), told that the display ":9" of
+               // DISPLAY could not be reached
 };
 
 struct Started {
@@ -114,18 +118,31 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
         env.remove(QString::fromLatin1(name));
     if (display == Display::unserved)
         env.insert(QStringLiteral("DISPLAY"), unserved_display());
-    else if (display == Display::xvfb)
+    else if (display != Display::none && display != Display::offscreen && display != Display::again)
         env.insert(QStringLiteral("DISPLAY"), x_display);
-    else if (display == Display::offscreen)
+    if (display == Display::offscreen)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    else if (display == Display::again)
+    else if (display == Display::no_plugin)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("foo"));
+    else if (display == Display::wayland)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    else if (display == Display::marked)
         env.insert(QStringLiteral("KOLVANA_NO_DISPLAY"), QStringLiteral("1"));
     if (probe)
         env.insert(QStringLiteral("KOLVANA_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     for (const QString& m : more)
         env.insert(m.section(u'=', 0, 0), m.section(u'=', 1));
     p.setProcessEnvironment(env);
-    p.start(planner ? folder + QStringLiteral("kolvana") : QStringLiteral(SCREENSHOT_TOOL), all);
+    const QString program = planner ? folder + QStringLiteral("kolvana") : QStringLiteral(SCREENSHOT_TOOL);
+    if (display == Display::again) // a shell that sets the word of a run before and becomes the program
+        p.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"),
+                            QStringLiteral("export KOLVANA_NO_DISPLAY=\"$$\n1\n:9\nDISPLAY\nxcb\ncould not connect to "
+                                           "display :9\"; exec \"$0\" \"$@\""),
+                            program} +
+                    all);
+    else
+        p.start(program, all);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -142,6 +159,8 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
     using D = Display;
     const char* const usage = "Aufruf: kolvana [--role NAME]";
     const char* const needs = "kolvana: Das Programm braucht eine Anzeige";
+    const char* const no_foo = "kolvana: Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"foo\" "
+                               "nicht. Qt: Could not find the Qt platform plugin \"foo\"";
     const struct {
         const char* what;
         bool planner; // else the screenshot tool
@@ -189,13 +208,17 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
         {"a start as a master", true, {}, D::none, "", 1, needs, "", false, false},
         {"in English, a start as a sub station", true, {"--role", "sub"}, D::none, "language=eng\r\n", 1,
          "kolvana: The program needs a display", "", false, false},
-        {"the run again fails too: it does not run itself once more", true, {"--help"}, D::again, "", 1, needs, "",
-         false, false},
+        {"the run made of itself fails too: it tells what failed before and does not run itself once more", true,
+         {"-platform", "foo", "--help"}, D::again, "", 1,
+         "kolvana: Das Programm erreicht die Anzeige \":9\" nicht, die DISPLAY nennt.", "", false, false},
         // a display that nobody serves
         {"a display nobody serves, a numbered sub station", true, {"--role=sub2"}, D::unserved, "", 2,
          "Die Stationsrolle \"sub2\" gibt es nicht.", "", false, true},
         {"a display nobody serves, the help", true, {"--help"}, D::unserved, "", 0, "", usage, false, false},
-        {"a display nobody serves, a start", true, {}, D::unserved, "", 1, needs, "", false, false},
+        {"a display nobody serves, a start", true, {}, D::unserved, "", 1,
+         "\" nicht, die DISPLAY nennt. Starten Sie es vom Desktop aus.", "", false, false},
+        {"a display nobody serves, in English, a start as a sub station", true, {"--role", "sub"}, D::unserved,
+         "language=eng\r\n", 1, "\" named by DISPLAY. Start it from the desktop.", "", false, false},
         {"a display nobody serves, an option of its platform", true, {"-nograb", "--role=sub2"}, D::unserved, "", 2,
          "Die Stationsrolle \"sub2\" gibt es nicht.", "", false, true},
         {"a display nobody serves, the offscreen platform", true, {"-platform", "offscreen", "--bogus"}, D::unserved,
@@ -215,6 +238,30 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
          "Die Stationsrolle \"client_büro\"", "", true, true},
         {"a display, the help", true, {"--help"}, D::xvfb, "", 0, "", usage, false, false},
         {"a display, -hh", true, {"-hh"}, D::xvfb, "", 0, "", usage, false, false},
+        // a display, and a platform or another display that cannot be had
+        {"a display, -display naming one nobody serves", true, {"-display", unserved_display()}, D::xvfb, "", 1,
+         "\" nicht, die -display nennt. Starten Sie es vom Desktop aus.", "", false, false},
+        {"a display, -display naming one nobody serves, the help", true, {"-display", unserved_display(), "--help"},
+         D::xvfb, "", 0, "", usage, false, false},
+        {"a display, -platform of a plugin that is not there", true, {"-platform", "foo"}, D::xvfb, "", 1, no_foo, "",
+         false, false},
+        {"a display, QT_QPA_PLATFORM of a plugin that is not there", true, {}, D::no_plugin, "", 1, no_foo, "", false,
+         false},
+        {"a display, QT_QPA_PLATFORM of a plugin that is not there, in English, a sub station", true,
+         {"--role", "sub"}, D::no_plugin, "language=eng\r\n", 1,
+         "kolvana: The program cannot show its windows: Qt cannot start the platform \"foo\". Qt: Could not find the Qt "
+         "platform plugin \"foo\"", "", false, false},
+        {"a display, QT_QPA_PLATFORM of a plugin that is not there, the help", true, {"--help"}, D::no_plugin, "", 0,
+         "", usage, false, false},
+        {"a display, QT_QPA_PLATFORM of a plugin that is not there, a refusal", true, {"--role=sub2"}, D::no_plugin,
+         "", 2, "Die Stationsrolle \"sub2\" gibt es nicht.", "", false, true},
+        {"a display, QT_QPA_PLATFORM=wayland", true, {}, D::wayland, "", 1,
+         "kolvana: Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"wayland\" nicht. Qt: ", "",
+         false, false},
+        // a marker left in the environment from outside changes nothing
+        {"a display, a marker from outside, a refusal", true, {"--role=sub2"}, D::marked, "", 2,
+         "Die Stationsrolle \"sub2\" gibt es nicht.", "", true, true},
+        {"a display, a marker from outside, the help", true, {"--help"}, D::marked, "", 0, "", usage, false, false},
         // where no person can see a box, none is waited for
         {"a display, the offscreen platform", true, {"-platform", "offscreen", "--role=sub2"}, D::xvfb, "", 2,
          "Die Stationsrolle \"sub2\"", "", false, true},
@@ -261,15 +308,15 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
         EXPECT_EQ(s.out.contains(QStringLiteral("\ntext: ") + text), c.box) << s.out.toStdString();
         EXPECT_EQ(s.err.contains(QStringLiteral("master, sub")), c.roles) << s.err.toStdString();
         EXPECT_EQ(s.err.contains(QStringLiteral("kolvana: ")), c.planner && c.code != 0) << s.err.toStdString();
-        // nothing of Qt's failed start
-        for (const char* qt : {"could not connect to display", "Reinstalling", "platform plugin"})
+        // nothing of Qt's failed start but the words the program's line quotes
+        for (const char* qt : {"qt.qpa", "Reinstalling", "failed to start", "\ncould not connect", "\nCould not"})
             EXPECT_FALSE(s.err.contains(QString::fromLatin1(qt))) << s.err.toStdString();
         EXPECT_EQ(contents(folder).toStdString(), before.toStdString());
     }
 }
 
-// Qt's messages while the application is made are held back, and printed once it is made.
-TEST(StationRole, QtsMessagesWhileTheApplicationIsMadeArePrintedOnceItIsMade)
+// Qt's messages while the application is made are not lost: they are printed once it is made.
+TEST(StationRole, QtsMessagesWhileTheApplicationIsMadeAreNotLost)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -282,6 +329,38 @@ TEST(StationRole, QtsMessagesWhileTheApplicationIsMadeArePrintedOnceItIsMade)
     const qsizetype loader = s.err.indexOf(QStringLiteral("qt.core.plugin")), refused = s.err.indexOf(QStringLiteral("kolvana: "));
     EXPECT_GE(loader, 0) << s.err.toStdString();
     EXPECT_LT(loader, refused) << s.err.toStdString();
+}
+
+// A KOLVANA_NO_DISPLAY left in the environment by a script or a parent program stops no start:
+// with a display the planner starts, takes its data folder and shows its windows.
+TEST(StationRole, AMarkerFromOutsideStopsNoStart)
+{
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb (deps.sh installs it) could not be started: " << x.error().toStdString();
+    for (const char* marker : {"1", "1\n1\n:9\nDISPLAY\nxcb\ncould not connect to display :9"}) {
+        SCOPED_TRACE(marker);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder = dir.path() + u'/';
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOLVANA_EXE), folder + QStringLiteral("kolvana")));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "KOLVANA_QUIT_WHEN_SHOWN"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("DISPLAY"), x.display());
+        env.insert(QStringLiteral("KOLVANA_NO_DISPLAY"), QString::fromLatin1(marker));
+        p.setProcessEnvironment(env);
+        p.start(folder + QStringLiteral("kolvana"), QStringList());
+        ASSERT_TRUE(p.waitForStarted());
+        const QString lock = folder + QStringLiteral("daten/kolvana.lock");
+        for (int i = 0; i < 600 && !QFile::exists(lock) && p.state() == QProcess::Running; ++i)
+            QThread::msleep(50);
+        EXPECT_TRUE(QFile::exists(lock));
+        EXPECT_EQ(p.state(), QProcess::Running);
+        p.kill();
+        p.waitForFinished();
+        EXPECT_FALSE(p.readAllStandardError().contains("kolvana: "));
+    }
 }
 
 // The screenshot tool takes its own options and the role after "=" too: it shows the planner's

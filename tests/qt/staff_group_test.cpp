@@ -1,6 +1,7 @@
-// A program folder shared by the staff of a computer, set up as the README's "Installing for a
-// practice" says: two users of its group book and end their sessions, one after the other and,
-// in the network edition, at once, and each one's save keeps what the other saved.
+// A program folder shared by the staff of a computer, set up with the commands of the README's
+// "Installing for a practice": two users of its group book and end their sessions, one after
+// the other and, in the network edition, at once, and each one's save keeps what the other
+// saved; a user outside the group lists and reads nothing of it.
 #include "installed.h"
 
 #include <QDir>
@@ -22,6 +23,36 @@ using installed::install_into;
 
 constexpr gid_t staff = 61000;              // the staff group
 constexpr uid_t anna = 61001, bert = 61002; // each with a group of their own, as users have
+constexpr uid_t guest = 61003;              // an account outside the staff
+
+// The README's commands for the staff's group after it is made and its users are in it, as
+// they stand there (a line ending in "\" goes on in the next).
+QStringList readme_steps()
+{
+    QFile readme(QStringLiteral(README_FILE));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    QStringList steps;
+    bool in_block = false;
+    QString step;
+    for (const QString& line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+        if (line.trimmed() == QLatin1String("sudo groupadd praxis"))
+            in_block = true;
+        else if (in_block && !line.startsWith(QLatin1String("    ")))
+            break;
+        if (!in_block)
+            continue;
+        step += line.trimmed();
+        if (step.endsWith(u'\\')) {
+            step.chop(1);
+            continue;
+        }
+        if (!step.startsWith(QLatin1String("sudo groupadd")) && !step.startsWith(QLatin1String("sudo usermod")))
+            steps << step;
+        step.clear();
+    }
+    return steps;
+}
 
 class StaffGroup : public testing::Test {
 protected:
@@ -34,16 +65,8 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(root_).constData(), 0755), 0); // the users pass through
         prefix_ = root_ + QStringLiteral("opt/kolvana/");
         ASSERT_EQ(install_into(prefix_).toStdString(), "");
-        // the README's steps for the program folder
-        const QString group = QString::number(staff);
-        const QList<QStringList> steps{
-            {QStringLiteral("chgrp"), QStringLiteral("-R"), group, prefix_},
-            {QStringLiteral("chmod"), QStringLiteral("-R"), QStringLiteral("g+rwX"), prefix_},
-            {QStringLiteral("find"), prefix_, QStringLiteral("-type"), QStringLiteral("d"), QStringLiteral("-exec"),
-             QStringLiteral("chmod"), QStringLiteral("g+s"), QStringLiteral("{}"), QStringLiteral("+")},
-        };
-        for (const QStringList& step : steps)
-            ASSERT_EQ(QProcess::execute(step[0], step.mid(1)), 0) << step.join(u' ').toStdString();
+        ASSERT_EQ(readme_steps().size(), 4) << readme_steps().join(u'\n').toStdString();
+        readme_steps_for_the_folder();
         // the screenshot tool drives the planner's windows as its user would; the users meet in
         // a folder of their own, outside the program folder
         tool_ = root_ + QStringLiteral("screenshot");
@@ -53,8 +76,19 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(meet_).constData(), 0777), 0);
     }
 
-    // The planner as `user` (in the staff group, with the umask most users have) on the
-    // installed program folder, running `script` at `now` as station `role`.
+    // The README's steps for the program folder, run by a shell as root.
+    void readme_steps_for_the_folder()
+    {
+        for (QString step : readme_steps()) {
+            step.remove(0, 5); // "sudo "
+            step.replace(QStringLiteral("/opt/kolvana"), prefix_.chopped(1));
+            step.replace(QStringLiteral("praxis"), QString::number(staff));
+            ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), step}), 0) << step.toStdString();
+        }
+    }
+
+    // The planner as `user` (in the staff group, with the umask 022 most users have, or 077) on
+    // the installed program folder, running `script` at `now` as station `role`.
     void start(QProcess& p, uid_t user, const QString& role, const QString& now, const QByteArray& script)
     {
         const QString name = QStringLiteral("%1-%2").arg(user).arg(++sessions_);
@@ -78,7 +112,7 @@ protected:
             const gid_t groups[] = {staff};
             if (::setgroups(1, groups) != 0 || ::setgid(gid_t(user)) != 0 || ::setuid(user) != 0)
                 ::_exit(126);
-            ::umask(022);
+            ::umask(user == bert ? 077 : 022);
         });
         p.start(tool_, {QStringLiteral("--form"), QStringLiteral("main"), QStringLiteral("--out"),
                         meet_ + name + QStringLiteral(".png"), QStringLiteral("--program-folder"), prefix_,
@@ -103,22 +137,53 @@ protected:
         ended(p);
     }
 
-    // What in the program folder the staff could not change: every file and folder the planner
-    // made is its group's and writable by it (the station file is the administrator's).
+    // What in the program folder is not as it should be: every file and folder the planner made
+    // is its group's, writable by it and nothing for others; the executable, the help documents
+    // and the station file the group may read but not change.
     QString not_shared() const
     {
         QStringList odd;
         QDirIterator it(prefix_, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
-            if (it.fileName() == QLatin1String("kolvana_station.txt"))
-                continue;
+            const bool administrators = it.filePath() == prefix_ + it.fileName() &&
+                                        (it.fileName() == QLatin1String("kolvana") || it.fileName().endsWith(QLatin1String(".pdf")) ||
+                                         it.fileName() == QLatin1String("kolvana_station.txt"));
             struct stat st;
             if (::lstat(QFile::encodeName(it.filePath()).constData(), &st) != 0 || st.st_gid != staff ||
-                !(st.st_mode & S_IWGRP))
-                odd << it.filePath().mid(prefix_.size());
+                !(st.st_mode & S_IRGRP) || bool(st.st_mode & S_IWGRP) == administrators ||
+                (!administrators && (st.st_mode & S_IRWXO)))
+                odd << it.filePath().mid(prefix_.size()) + u' ' + QString::number(st.st_mode & 07777, 8);
         }
         return odd.join(u' ');
+    }
+
+    // What of the program folder `guest` lists or reads: the folder, the data folder, and every
+    // file in them.
+    QString seen_by_a_guest() const
+    {
+        QStringList paths{prefix_, prefix_ + QStringLiteral("daten/")};
+        QDirIterator it(prefix_, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << it.next();
+        QProcess p;
+        p.setChildProcessModifier([] {
+            const gid_t groups[] = {gid_t(guest)};
+            if (::setgroups(1, groups) != 0 || ::setgid(gid_t(guest)) != 0 || ::setuid(guest) != 0)
+                ::_exit(126);
+        });
+        // prints each path it could list or read
+        p.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"),
+                            QStringLiteral("for p; do if [ -d \"$p\" ]; then ls -a \"$p\"; else cat \"$p\"; fi "
+                                           ">/dev/null 2>&1 && echo \"$p\"; done; exit 0"),
+                            QStringLiteral("sh")} +
+                    paths);
+        if (!p.waitForFinished(60000) || p.exitCode() != 0)
+            return QStringLiteral("the guest's shell failed");
+        if (paths.size() < 5)
+            return QStringLiteral("too few files to look at");
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     }
 
     QByteArray week(const char* name) const { return bytes(prefix_ + QStringLiteral("daten/") + QLatin1String(name)); }
@@ -146,6 +211,23 @@ TEST_F(StaffGroup, TwoUsersOfTheGroupKeepEachOthersAppointments)
     EXPECT_TRUE(QFileInfo::exists(prefix_ + QStringLiteral("tk.ini")));
     EXPECT_TRUE(QFileInfo::exists(prefix_ + QStringLiteral("pwa.key")));
     EXPECT_EQ(not_shared().toStdString(), "");
+    EXPECT_EQ(seen_by_a_guest().toStdString(), "");
+
+    // a week copied in as root, and the README's steps run again: the staff go on with it, the
+    // guest reads nothing
+    const QString copied = prefix_ + QStringLiteral("daten/2026-13_01.tkx");
+    {
+        QFile f(copied);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("2026,13,1\r\n13,1,480,\"-1Kopie\"\r\n");
+    }
+    ASSERT_EQ(::chown(QFile::encodeName(copied).constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(copied).constData(), 0644), 0);
+    readme_steps_for_the_folder();
+    session(bert, QStringLiteral("master"), QStringLiteral("2026-03-23 10:00"), book(5, "Bert") + "menu mnuende\n");
+    EXPECT_EQ(week("2026-13_01.tkx"), QByteArray("2026,13,1\r\n13,1,480,\"-1Kopie\"\r\n13,1,540,\"-1Bert\"\r\n"));
+    EXPECT_EQ(not_shared().toStdString(), "");
+    EXPECT_EQ(seen_by_a_guest().toStdString(), "");
 
     // the network edition, both stations at once, each booking before it has seen the other's
     QFile station(prefix_ + QStringLiteral("kolvana_station.txt"));
@@ -166,6 +248,7 @@ TEST_F(StaffGroup, TwoUsersOfTheGroupKeepEachOthersAppointments)
     EXPECT_EQ(week("2026-12_01.tkx"), QByteArray("2026,12,1\r\n12,1,480,\"-1Anna\"\r\n12,1,540,\"-1Bert\"\r\n"));
     EXPECT_EQ(week("2026-11_01.tkx").count('\n'), 4);
     EXPECT_EQ(not_shared().toStdString(), "");
+    EXPECT_EQ(seen_by_a_guest().toStdString(), "");
 }
 
 } // namespace

@@ -138,5 +138,42 @@ TEST(CommandLine, TheUsageFitsAnEightyColumnConsole)
         EXPECT_LE(line.size(), 80) << line.toStdString();
 }
 
+// A start that cannot show its windows says what could not be started: no display at all, the
+// display that a variable or -display names, or the platform with Qt's own words.
+TEST(CommandLine, AStartThatCannotShowItsWindowsSaysWhatCouldNotBeStarted)
+{
+    const auto failure = [](bool unreached, const char* display, const char* named_by, QStringList platforms,
+                            const char* qt_says) {
+        NoPlatform f;
+        f.display_unreached = unreached;
+        f.display = QString::fromLatin1(display);
+        f.named_by = QString::fromLatin1(named_by);
+        f.platforms = platforms;
+        f.qt_says = QString::fromLatin1(qt_says);
+        return f;
+    };
+    const struct {
+        NoPlatform failure;
+        bool english;
+        const char* line;
+    } cases[] = {
+        {failure(true, "", "", {"xcb"}, "could not connect to display"), false,
+         "Das Programm braucht eine Anzeige: weder DISPLAY noch WAYLAND_DISPLAY nennt eine, die es erreicht. "
+         "Starten Sie es vom Desktop aus."},
+        {failure(true, ":73", "DISPLAY", {"xcb"}, ""), false,
+         "Das Programm erreicht die Anzeige \":73\" nicht, die DISPLAY nennt. Starten Sie es vom Desktop aus."},
+        {failure(true, ":77", "-display", {"xcb"}, ""), true,
+         "The program cannot reach the display \":77\" named by -display. Start it from the desktop."},
+        {failure(false, "", "", {"foo"}, "Could not find the Qt platform plugin \"foo\" in \"\""), false,
+         "Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"foo\" nicht. Qt: Could not find "
+         "the Qt platform plugin \"foo\" in \"\""},
+        {failure(false, "", "", {"wayland", "xcb"}, "x; y"), true,
+         "The program cannot show its windows: Qt cannot start the platform \"wayland\", \"xcb\". Qt: x; y"},
+        {failure(false, "", "", {}, ""), false, "Das Programm kann seine Fenster nicht zeigen: Qt startet keine Plattform."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(command_line_cannot_start(c.failure, c.english).toStdString(), c.line);
+}
+
 } // namespace
 } // namespace planner

@@ -1,0 +1,190 @@
+// The making of the application where Qt may fail to start a platform.
+#include "app/start_guard.h"
+
+#include "platform/system/files.h"
+#include "settings/station_file.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace startup {
+
+planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringList& given_args,
+                                const QString& display_variable)
+{
+    static const QRegularExpression plugin(QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
+    planner::NoPlatform failure;
+    QStringList words;
+    bool not_found = false, unreached = false;
+    for (const QtMessage& m : messages) {
+        const QString text = m.text.simplified();
+        if (m.type == QtFatalMsg) {
+            // its advice to reinstall is no reason; the platforms it has are worth naming
+            if (const qsizetype at = text.indexOf(QLatin1String("Available platform plugins are:")); at >= 0)
+                words << text.mid(at);
+            continue;
+        }
+        if (!m.category.startsWith(QLatin1String("qt.qpa")))
+            continue;
+        words << text;
+        if (const QRegularExpressionMatch match = plugin.match(text); match.hasMatch()) {
+            if (!failure.platforms.contains(match.captured(2)))
+                failure.platforms << match.captured(2);
+            not_found = not_found || match.captured(1) == QLatin1String("find");
+        }
+        unreached = unreached || text.contains(QLatin1String("could not connect to display"));
+    }
+    failure.qt_says = words.join(QStringLiteral("; "));
+    // a platform that is not there is the fault, whatever another one reached
+    if (!unreached || not_found)
+        return failure;
+    failure.display_unreached = true;
+    // -display NAME, as the X platform takes it (the last one given)
+    for (qsizetype i = 1; i + 1 < given_args.size(); ++i)
+        if (given_args[i] == QLatin1String("-display") || given_args[i] == QLatin1String("--display")) {
+            failure.display = given_args[i + 1];
+            failure.named_by = QStringLiteral("-display");
+        }
+    if (failure.display.isEmpty() && !display_variable.isEmpty()) {
+        failure.display = display_variable;
+        failure.named_by = QStringLiteral("DISPLAY");
+    }
+    if (failure.display.isEmpty())
+        failure.named_by.clear();
+    return failure;
+}
+
+namespace {
+
+QByteArray one_line(const QString& s) { return s.simplified().toUtf8(); }
+
+} // namespace
+
+QByteArray again_value(const planner::NoPlatform& failure, pid_t pid)
+{
+    return QByteArray::number(qint64(pid)) + '\n' + (failure.display_unreached ? "1" : "0") + '\n' +
+           one_line(failure.display) + '\n' + one_line(failure.named_by) + '\n' +
+           one_line(failure.platforms.join(u' ')) + '\n' + one_line(failure.qt_says);
+}
+
+std::optional<planner::NoPlatform> read_again_value(const QByteArray& value, pid_t pid)
+{
+    const QList<QByteArray> lines = value.split('\n');
+    if (lines.size() != 6 || lines[0] != QByteArray::number(qint64(pid)))
+        return std::nullopt; // not of this process: from outside
+    planner::NoPlatform failure;
+    failure.display_unreached = lines[1] == "1";
+    failure.display = QString::fromUtf8(lines[2]);
+    failure.named_by = QString::fromUtf8(lines[3]);
+    failure.platforms = QString::fromUtf8(lines[4]).split(u' ', Qt::SkipEmptyParts);
+    failure.qt_says = QString::fromUtf8(lines[5]);
+    return failure;
+}
+
+bool station_file_english()
+{
+    return planner::station_setting(QStringLiteral("language")).compare(QStringLiteral("eng"), Qt::CaseInsensitive) == 0;
+}
+
+void say_cannot_start(const planner::NoPlatform& failure)
+{
+    // the application may be half made: the folder is the executable's
+    sys::set_program_folder(QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
+    std::fprintf(stderr, "kolvana: %s\n",
+                 qPrintable(planner::command_line_cannot_start(failure, station_file_english())));
+    std::fflush(stderr);
+}
+
+std::atomic<ApplicationMaking*> ApplicationMaking::making_{nullptr};
+
+namespace {
+std::atomic<QtMessageHandler> passed_on{nullptr}; // where a message goes once the application is made
+} // namespace
+
+ApplicationMaking::ApplicationMaking(int& argc, char** argv) : argc_(argc), argv_(argv)
+{
+    for (int i = 0; i < argc; ++i)
+        given_ << QString::fromLocal8Bit(argv[i]);
+    const QByteArray again = qgetenv(again_variable);
+    qunsetenv(again_variable); // nothing the program starts gets it
+    failed_before_ = read_again_value(again, ::getpid());
+    making_.store(this, std::memory_order_release);
+    earlier_ = qInstallMessageHandler(&ApplicationMaking::hold_back);
+    passed_on.store(earlier_, std::memory_order_release);
+}
+
+ApplicationMaking::~ApplicationMaking() { made(); }
+
+void ApplicationMaking::made()
+{
+    if (making_.load(std::memory_order_acquire) != this)
+        return;
+    std::vector<Held> held;
+    {
+        std::lock_guard lock(mutex_);
+        held.swap(held_);
+        making_.store(nullptr, std::memory_order_release);
+    }
+    qInstallMessageHandler(earlier_);
+    for (const Held& h : held) {
+        const auto text = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
+        const QMessageLogContext context(text(h.file), h.line, text(h.function), text(h.category));
+        if (earlier_)
+            earlier_(h.type, context, h.message);
+    }
+}
+
+void ApplicationMaking::hold_back(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (ApplicationMaking* m = making_.load(std::memory_order_acquire)) {
+        if (type == QtFatalMsg)
+            m->run_again(message);
+        const auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
+        std::lock_guard lock(m->mutex_);
+        if (making_.load(std::memory_order_relaxed) == m) {
+            m->held_.push_back(
+                {type, copy(context.file), copy(context.function), copy(context.category), context.line, message});
+            return;
+        }
+    }
+    // made meanwhile
+    if (const QtMessageHandler earlier = passed_on.load(std::memory_order_acquire))
+        earlier(type, context, message);
+}
+
+void ApplicationMaking::run_again(const QString& fatal)
+{
+    QList<QtMessage> seen;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Held& h : held_)
+            seen.append({h.type, h.category ? QString::fromUtf8(h.category->c_str()) : QString(), h.message});
+    }
+    seen.append({QtFatalMsg, QString(), fatal});
+    const planner::NoPlatform failure = what_failed(seen, given_, qEnvironmentVariable("DISPLAY"));
+    if (failed_before_) {
+        // the offscreen platform failed too: what failed first is what keeps the windows away
+        say_cannot_start(*failed_before_);
+        std::_Exit(1);
+    }
+    // The arguments as Qt has left them: it took out its own options and those of the
+    // platform that failed (such as -display NAME), as it does where that platform starts, so
+    // the next run reads the same rest. A -platform that failed is taken out too; the one added
+    // here is the only one left.
+    std::vector<char*> argv(argv_, argv_ + argc_);
+    std::string platform = "-platform", offscreen = "offscreen";
+    argv.push_back(platform.data());
+    argv.push_back(offscreen.data());
+    argv.push_back(nullptr);
+    ::setenv(again_variable, again_value(failure, ::getpid()).constData(), 1);
+    ::execv("/proc/self/exe", argv.data());
+    say_cannot_start(failure);
+    std::_Exit(1);
+}
+
+} // namespace startup

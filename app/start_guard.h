@@ -1,0 +1,89 @@
+#pragma once
+// The making of the application, where Qt may fail to start a platform (no display, one that
+// cannot be reached, a platform that cannot be loaded). Qt ends the program with a fatal message
+// there; instead the program runs itself again on the offscreen platform, telling that run what
+// failed, and that run reads the command line as any run does: the help and a refusal are told,
+// a start as a station says what could not be started.
+#include "settings/command_line.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace startup {
+
+// A message Qt gave while the application was being made.
+struct QtMessage {
+    QtMsgType type = QtDebugMsg;
+    QString category;
+    QString text;
+};
+
+// What failed, from Qt's messages while it tried to start a platform, the command line as it
+// was given (before Qt took its options out) and the variable DISPLAY.
+planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringList& given_args,
+                                const QString& display_variable);
+
+// The variable that tells the run the program makes of itself what failed in the run before;
+// it counts only in a process of the same process id (a run that execv() made).
+inline constexpr const char* again_variable = "KOLVANA_NO_DISPLAY";
+QByteArray again_value(const planner::NoPlatform& failure, pid_t pid);
+std::optional<planner::NoPlatform> read_again_value(const QByteArray& value, pid_t pid);
+
+// The station file's language, the only thing read of the program folder before the command
+// line is taken.
+bool station_file_english();
+
+// Prints the line of a start that cannot show its windows, in the station file's language.
+void say_cannot_start(const planner::NoPlatform& failure);
+
+// Lives while QApplication is being made. Qt's messages meanwhile are held back and passed on
+// once it is made (`made`); a fatal one runs the program again on the offscreen platform.
+class ApplicationMaking {
+public:
+    // `argc` and `argv` are those QApplication is made with.
+    ApplicationMaking(int& argc, char** argv);
+    ~ApplicationMaking();
+    ApplicationMaking(const ApplicationMaking&) = delete;
+    ApplicationMaking& operator=(const ApplicationMaking&) = delete;
+
+    // The application is made: Qt's messages go where they went before, those held back first.
+    void made();
+
+    // In the run the program made of itself: what the run before could not start.
+    const std::optional<planner::NoPlatform>& failed_before() const { return failed_before_; }
+
+private:
+    static void hold_back(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    [[noreturn]] void run_again(const QString& fatal);
+
+    struct Held {
+        QtMsgType type;
+        std::optional<std::string> file, function, category;
+        int line;
+        QString message;
+    };
+
+    // The one being made; Qt's threads read it in the message handler.
+    static std::atomic<ApplicationMaking*> making_;
+
+    int& argc_;
+    char** argv_;
+    QStringList given_;
+    std::optional<planner::NoPlatform> failed_before_;
+    QtMessageHandler earlier_ = nullptr;
+    std::mutex mutex_;
+    std::vector<Held> held_;
+};
+
+} // namespace startup

@@ -1,0 +1,130 @@
+// The making of the planner's application: Qt's messages meanwhile are held back and passed on
+// once it is made; where Qt cannot start a platform, what failed is told from Qt's own messages,
+// and only the run the program made of itself takes the word of the run before.
+#include "app/start_guard.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QStringList passed_on;
+
+void record(QtMsgType, const QMessageLogContext&, const QString& message) { passed_on << message; }
+
+TEST(ApplicationMaking, QtsMessagesAreHeldBackWhileItIsMadeAndPassedOnOnceWhenMade)
+{
+    const QtMessageHandler before = qInstallMessageHandler(&record);
+    passed_on.clear();
+    {
+        static char name[] = "kolvana";
+        char* argv[] = {name, nullptr};
+        int argc = 1;
+        startup::ApplicationMaking making(argc, argv);
+        qWarning("while it is made");
+        qInfo("and again");
+        EXPECT_TRUE(passed_on.isEmpty()) << passed_on.join(u'|').toStdString();
+        making.made();
+        EXPECT_EQ(passed_on, QStringList({QStringLiteral("while it is made"), QStringLiteral("and again")}));
+        qWarning("once it is made");
+        making.made(); // a second time passes nothing on again
+    }
+    EXPECT_EQ(passed_on, QStringList({QStringLiteral("while it is made"), QStringLiteral("and again"),
+                                      QStringLiteral("once it is made")}));
+    qInstallMessageHandler(before);
+}
+
+// Qt's messages as Qt 6 gives them where a platform cannot be started.
+const QString available = QStringLiteral(
+    "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
+    "application may fix this problem.\n\nAvailable platform plugins are: minimal, offscreen, xcb.\n");
+const QString available_words = QStringLiteral("Available platform plugins are: minimal, offscreen, xcb.");
+
+startup::QtMessage qpa(const char* category, const QString& text) { return {QtWarningMsg, QString::fromLatin1(category), text}; }
+
+TEST(ApplicationMaking, WhatFailedIsToldFromQtsMessages)
+{
+    const auto fatal = startup::QtMessage{QtFatalMsg, QStringLiteral("default"), available};
+    const auto connect = [](const char* display) {
+        return qpa("qt.qpa.xcb", QStringLiteral("could not connect to display ") + QLatin1String(display));
+    };
+    const auto plugin = [](const char* how, const char* name) {
+        return qpa("qt.qpa.plugin", QStringLiteral("Could not %1 the Qt platform plugin \"%2\" in \"\"%3")
+                                        .arg(QLatin1String(how), QLatin1String(name),
+                                             QLatin1String(QByteArray(how) == "load" ? " even though it was found." : "")));
+    };
+    const struct {
+        const char* what;
+        QList<startup::QtMessage> messages;
+        QStringList args;
+        const char* display_variable;
+        bool unreached;
+        const char* display;
+        const char* named_by;
+        QStringList platforms;
+        QString qt_says;
+    } cases[] = {
+        {"no display at all", {connect(""), plugin("load", "xcb"), fatal}, {"kolvana"}, "", true, "", "", {"xcb"},
+         QString()},
+        {"the display of the variable", {connect(":73"), plugin("load", "xcb"), fatal}, {"kolvana"}, ":73", true, ":73",
+         "DISPLAY", {"xcb"}, QString()},
+        {"the display of the option, the last one given", {connect(":77"), plugin("load", "xcb"), fatal},
+         {"kolvana", "-display", ":76", "--display", ":77", "--role", "sub"}, ":5", true, ":77", "-display", {"xcb"},
+         QString()},
+        {"a platform that is not there", {plugin("find", "foo"), fatal}, {"kolvana"}, ":5", false, "", "", {"foo"},
+         QStringLiteral("Could not find the Qt platform plugin \"foo\" in \"\"; ") + available_words},
+        {"one not there before one that reaches no display", {plugin("find", "wayland"), connect(""), plugin("load", "xcb"), fatal},
+         {"kolvana", "-platform", "wayland;xcb"}, "", false, "", "", {"wayland", "xcb"},
+         QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\"; could not connect to display; Could not "
+                        "load the Qt platform plugin \"xcb\" in \"\" even though it was found.; ") +
+             available_words},
+        {"messages of no platform are not Qt's reason", {{QtWarningMsg, QStringLiteral("default"), QStringLiteral("QStandardPaths: x")},
+                                                          {QtFatalMsg, QStringLiteral("default"), QStringLiteral("failed")}},
+         {"kolvana"}, ":5", false, "", "", {}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const planner::NoPlatform f = startup::what_failed(c.messages, c.args, QString::fromLatin1(c.display_variable));
+        EXPECT_EQ(f.display_unreached, c.unreached);
+        EXPECT_EQ(f.display.toStdString(), c.display);
+        EXPECT_EQ(f.named_by.toStdString(), c.named_by);
+        EXPECT_EQ(f.platforms, c.platforms);
+        if (!c.unreached) {
+            EXPECT_EQ(f.qt_says.toStdString(), c.qt_says.toStdString());
+        }
+    }
+}
+
+// The word of the run before counts only in the same process, which execv() keeps: a variable
+// left in the environment by a script or a parent program is no such word.
+TEST(ApplicationMaking, OnlyTheRunTheProgramMadeOfItselfTakesTheWordOfTheRunBefore)
+{
+    planner::NoPlatform failure;
+    failure.platforms = QStringList{QStringLiteral("wayland"), QStringLiteral("xcb")};
+    failure.qt_says = QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\";\nline two");
+    const pid_t me = ::getpid();
+    const QByteArray value = startup::again_value(failure, me);
+    const std::optional<planner::NoPlatform> read = startup::read_again_value(value, me);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->platforms, failure.platforms);
+    EXPECT_EQ(read->qt_says, QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\"; line two"));
+    EXPECT_FALSE(read->display_unreached);
+
+    planner::NoPlatform display;
+    display.display_unreached = true;
+    display.display = QStringLiteral(":77");
+    display.named_by = QStringLiteral("-display");
+    const std::optional<planner::NoPlatform> back = startup::read_again_value(startup::again_value(display, me), me);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->display_unreached);
+    EXPECT_EQ(back->display, QStringLiteral(":77"));
+    EXPECT_EQ(back->named_by, QStringLiteral("-display"));
+
+    for (const QByteArray& outside : {QByteArray("1"), QByteArray(), startup::again_value(failure, me + 1),
+                                      QByteArray::number(me), QByteArray::number(me) + "\n1"})
+        EXPECT_FALSE(startup::read_again_value(outside, me).has_value()) << outside.toStdString();
+}
+
+} // namespace
