@@ -101,10 +101,7 @@ void say_cannot_start(const planner::NoPlatform& failure)
 }
 
 std::atomic<ApplicationMaking*> ApplicationMaking::making_{nullptr};
-
-namespace {
-std::atomic<QtMessageHandler> passed_on{nullptr}; // where a message goes once the application is made
-} // namespace
+std::atomic<QtMessageHandler> ApplicationMaking::earlier_{nullptr};
 
 ApplicationMaking::ApplicationMaking(int& argc, char** argv) : argc_(argc), argv_(argv)
 {
@@ -114,8 +111,7 @@ ApplicationMaking::ApplicationMaking(int& argc, char** argv) : argc_(argc), argv
     qunsetenv(again_variable); // nothing the program starts gets it
     failed_before_ = read_again_value(again, ::getpid());
     making_.store(this, std::memory_order_release);
-    earlier_ = qInstallMessageHandler(&ApplicationMaking::hold_back);
-    passed_on.store(earlier_, std::memory_order_release);
+    earlier_.store(qInstallMessageHandler(&ApplicationMaking::hold_back), std::memory_order_release);
 }
 
 ApplicationMaking::~ApplicationMaking() { made(); }
@@ -130,12 +126,13 @@ void ApplicationMaking::made()
         held.swap(held_);
         making_.store(nullptr, std::memory_order_release);
     }
-    qInstallMessageHandler(earlier_);
+    const QtMessageHandler earlier = earlier_.load(std::memory_order_acquire);
+    qInstallMessageHandler(earlier);
     for (const Held& h : held) {
         const auto text = [](const std::optional<std::string>& s) { return s ? s->c_str() : nullptr; };
         const QMessageLogContext context(text(h.file), h.line, text(h.function), text(h.category));
-        if (earlier_)
-            earlier_(h.type, context, h.message);
+        if (earlier)
+            earlier(h.type, context, h.message);
     }
 }
 
@@ -153,7 +150,7 @@ void ApplicationMaking::hold_back(QtMsgType type, const QMessageLogContext& cont
         }
     }
     // made meanwhile
-    if (const QtMessageHandler earlier = passed_on.load(std::memory_order_acquire))
+    if (const QtMessageHandler earlier = earlier_.load(std::memory_order_acquire))
         earlier(type, context, message);
 }
 

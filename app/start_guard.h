@@ -74,14 +74,15 @@ private:
         QString message;
     };
 
-    // The one being made; Qt's threads read it in the message handler.
+    // The one being made, and where Qt's messages went before it; Qt's threads read both in the
+    // message handler.
     static std::atomic<ApplicationMaking*> making_;
+    static std::atomic<QtMessageHandler> earlier_;
 
     int& argc_;
     char** argv_;
     QStringList given_;
     std::optional<planner::NoPlatform> failed_before_;
-    QtMessageHandler earlier_ = nullptr;
     std::mutex mutex_;
     std::vector<Held> held_;
 };

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     reset_model();
     cal::set_now(QDateTime(QDate(2024, 3, 6), QTime(10, 0)));
     sys::set_program_folder(where);
+    sys::share_with_group_of(where); // as the planner's start-up: a staff's folder is shared
     program_folder = sys::program_folder();
     data_folder = sys::data_folder();
     QDir(data_folder).removeRecursively();

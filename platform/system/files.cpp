@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -25,14 +26,6 @@ namespace sys {
 namespace {
 
 QString program_folder_override;
-
-QString with_slash(const QString& folder)
-{
-    QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!f.endsWith(u'/'))
-        f += u'/';
-    return f;
-}
 
 // The platform's number for a failed system call.
 [[noreturn]] void raise_errno(int e, int fallback = 75)
@@ -84,10 +77,18 @@ void check_target(const QString& path)
 
 } // namespace
 
+QString absolute_folder(const QString& folder)
+{
+    QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return f;
+}
+
 QString program_folder()
 {
     if (program_folder_override.isEmpty()) {
-        program_folder_override = with_slash(
+        program_folder_override = absolute_folder(
             QCoreApplication::instance()
                 ? QCoreApplication::applicationDirPath()
                 : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
@@ -95,7 +96,7 @@ QString program_folder()
     return program_folder_override;
 }
 
-void set_program_folder(const QString& path) { program_folder_override = with_slash(path); }
+void set_program_folder(const QString& path) { program_folder_override = absolute_folder(path); }
 
 QString data_folder() { return program_folder() + QStringLiteral("daten/"); }
 
@@ -345,12 +346,31 @@ std::atomic<long long> data_syncs{0}, folder_syncs{0};
 
 SyncCount sync_count() { return {data_syncs.load(), folder_syncs.load()}; }
 
+int create_unique(const QByteArray& base, QByteArray& name, mode_t mode)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0; tries < 100; ++tries) {
+        name = base + '.';
+        // from the system's randomness: a process forked from another goes other ways
+        quint64 r = QRandomGenerator::system()->generate64();
+        for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
+            name += letters[r % (sizeof letters - 1)];
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 QString write_beside(const QString& path, const QByteArray& bytes)
 {
     check_name(path);
     const QByteArray target = QFile::encodeName(path);
+    // in the staff's folder made for its owner alone until it has the staff's mode
+    const bool staff = for_staff(path);
     QByteArray temp;
-    const int fd = create_unique(target, temp);
+    const int fd = create_unique(target, temp, staff ? 0600 : 0666);
     if (fd < 0)
         raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
     auto fail = [&](int e) {
@@ -364,7 +384,7 @@ QString write_beside(const QString& path, const QByteArray& bytes)
     if (::fstat(fd, &made) != 0)
         fail(errno);
     mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : made.st_mode & 07777;
-    if (for_staff(path))
+    if (staff)
         mode = staff_mode(mode);
     if (mode != (made.st_mode & 07777) && ::fchmod(fd, mode) != 0)
         fail(errno);
@@ -430,7 +450,10 @@ void append_all(const QString& path, const QByteArray& bytes)
     check_target(path);
     QFile f(path);
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    // a new file in the staff's folder is its owner's alone until it has the staff's mode
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    if (!(for_staff(path) ? f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, owner)
+                          : f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)))
         raise_errno(errno);
     give_to_staff(path, f.handle());
     const qint64 old_size = f.size();
@@ -479,7 +502,11 @@ void make_dir(const QString& path)
     if (!folder_of_exists(path))
         vb::raise(76);
     errno = 0;
-    if (!QDir().mkdir(fi.absoluteFilePath()))
+    // in the staff's folder its owner's alone until it has the staff's mode
+    if (!(for_staff(path) ? QDir().mkdir(fi.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                                   QFileDevice::WriteUser | QFileDevice::ExeUser)
+                          : QDir().mkdir(fi.absoluteFilePath())))
         raise_errno(errno);
     give_to_staff(fi.absoluteFilePath());
 }

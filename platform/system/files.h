@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+
 namespace sys {
 
 // The executable's own folder, absolute, ending in "/"; tests point it elsewhere.
@@ -18,6 +20,8 @@ QString program_folder();
 void set_program_folder(const QString& path);
 // program_folder() + "daten/".
 QString data_folder();
+// `folder` absolute and clean, ending in "/".
+QString absolute_folder(const QString& folder);
 
 bool exists(const QString& path); // a file (not a folder)
 bool dir_exists(const QString& path);
@@ -88,6 +92,9 @@ struct SyncCount {
     long long data = 0, folders = 0;
 };
 SyncCount sync_count();
+// Creates a new file "<base>.XXXXXX" (six letters and digits) exclusively, with `mode` less the
+// umask; its name goes into `name`. The open file, or -1 with errno set.
+int create_unique(const QByteArray& base, QByteArray& name, mode_t mode = 0666);
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
 void append_all(const QString& path, const QByteArray& bytes);
 

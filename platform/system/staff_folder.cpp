@@ -1,14 +1,11 @@
 #include "platform/system/staff_folder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
+#include "platform/system/files.h"
 
-#include <cerrno>
+#include <QFile>
+
 #include <mutex>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,12 +23,7 @@ void share_with_group_of(const QString& folder)
     struct stat st;
     const bool staff = ::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
                        (st.st_mode & S_IWGRP) && !(st.st_mode & S_IWOTH);
-    QString f;
-    if (staff) {
-        f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-        if (!f.endsWith(u'/'))
-            f += u'/';
-    }
+    const QString f = staff ? absolute_folder(folder) : QString();
     std::lock_guard lock(staff_mutex);
     staff_folder = f;
 }
@@ -60,23 +52,6 @@ void give_to_staff(const QString& path, int fd)
         ::fchmod(fd, mode);
     else
         ::chmod(name.constData(), mode);
-}
-
-int create_unique(const QByteArray& base, QByteArray& name)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int tries = 0; tries < 100; ++tries) {
-        name = base + '.';
-        // from the system's randomness: a process forked from another goes other ways
-        quint64 r = QRandomGenerator::system()->generate64();
-        for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
-            name += letters[r % (sizeof letters - 1)];
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 } // namespace sys

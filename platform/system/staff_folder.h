@@ -2,7 +2,6 @@
 // A program folder shared by the staff of a computer: a folder its group may write and others
 // may not. What this process makes inside it is made for that group (the group gets what the
 // owner gets, others nothing), whatever the umask; elsewhere the umask stands.
-#include <QByteArray>
 #include <QString>
 
 #include <sys/types.h>
@@ -23,9 +22,5 @@ mode_t staff_mode(mode_t mode);
 // Makes the file or folder that this process has just made at `path` (open as `fd`, or -1)
 // the staff's, where `path` lies in their folder; a file of another owner is left as it is.
 void give_to_staff(const QString& path, int fd = -1);
-
-// Creates a new file "<base>.XXXXXX" (six letters and digits) exclusively, with the mode the
-// umask gives; its name goes into `name`. The open file, or -1 with errno set.
-int create_unique(const QByteArray& base, QByteArray& name);
 
 } // namespace sys

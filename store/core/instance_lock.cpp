@@ -1,6 +1,7 @@
 #include "store/core/instance_lock.h"
 
 #include "platform/system/files.h"
+#include "platform/vb/error.h"
 #include "store/core/model.h"
 
 #include <QDir>
@@ -120,8 +121,13 @@ bool lock_data_folder(QString& refusal, QString& title)
     if (lock.file && lock.path == path && lock.file->isLocked())
         return true;
     lock.file.reset();
-    if (!sys::dir_exists(folder) && QDir().mkdir(folder))
-        sys::give_to_staff(folder);
+    if (!sys::dir_exists(folder)) {
+        try {
+            sys::make_dir(folder.chopped(1));
+        } catch (const vb::Error&) {
+            // no folder can be made here; the start-up tells of the folder
+        }
+    }
     auto file = std::make_unique<QLockFile>(path);
     file->setStaleLockTime(0); // only a lock of a process that is gone is stale
     const auto take = [&] {

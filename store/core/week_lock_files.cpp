@@ -1,6 +1,6 @@
 #include "store/core/week_lock_files.h"
 
-#include "platform/system/staff_folder.h"
+#include "platform/system/files.h"
 
 #include <QFile>
 
@@ -73,7 +73,9 @@ QByteArray read_head(int fd)
 
 int unique_file(const QByteArray& base, const QByteArray& bytes, QByteArray& name)
 {
-    Fd f(sys::create_unique(base, name));
+    // in the staff's folder its owner's alone until it has the staff's mode
+    const QString path = QFile::decodeName(base);
+    Fd f(sys::create_unique(base, name, sys::for_staff(path) ? 0600 : 0666));
     if (f.get() < 0)
         return -1;
     sys::give_to_staff(QFile::decodeName(name), f.get());

@@ -226,6 +226,7 @@ QString name_letter(const QString& role)
 void start_station(Station& s, const QString& folder, const QString& role, quint32 seed, int& done)
 {
     sys::set_program_folder(folder);
+    sys::share_with_group_of(folder); // as the planner's start-up: a staff's folder is shared
     program_folder = sys::program_folder();
     data_folder = program_folder + QStringLiteral("daten/");
     forms::runtime().app.path = program_folder;
