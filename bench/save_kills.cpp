@@ -5,6 +5,7 @@
 // Usage: bench_save_kills [kills] [folder]   (default: 1000 kills, a temporary folder)
 #include "platform/calendar/calendar.h"
 #include "platform/system/files.h"
+#include "platform/system/staff_folder.h"
 #include "store/tksubs.h"
 #include "../tests/support/save_kills.h"
 

@@ -1,5 +1,6 @@
 #include "platform/system/files.h"
 
+#include "platform/system/staff_folder.h"
 #include "platform/vb/error.h"
 
 #include <QCoreApplication>
@@ -346,15 +347,36 @@ std::atomic<long long> data_syncs{0}, folder_syncs{0};
 
 SyncCount sync_count() { return {data_syncs.load(), folder_syncs.load()}; }
 
-int create_unique(const QByteArray& base, QByteArray& name, mode_t mode)
+namespace {
+
+// "<base>.XXXXXX", six letters and digits from the system's randomness: a process forked from
+// another goes other ways.
+QByteArray unique_name(const QByteArray& base)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = base + '.';
+    quint64 r = QRandomGenerator::system()->generate64();
+    for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
+        name += letters[r % (sizeof letters - 1)];
+    return name;
+}
+
+// `name` is "<base>.XXXXXX" of unique_name.
+bool unique_name_of(const QByteArray& name, const QByteArray& base)
+{
+    if (name.size() != base.size() + 7 || !name.startsWith(base) || name[base.size()] != '.')
+        return false;
+    return std::all_of(name.begin() + base.size() + 1, name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+} // namespace
+
+int create_unique(const QByteArray& base, QByteArray& name, mode_t mode)
+{
     for (int tries = 0; tries < 100; ++tries) {
-        name = base + '.';
-        // from the system's randomness: a process forked from another goes other ways
-        quint64 r = QRandomGenerator::system()->generate64();
-        for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
-            name += letters[r % (sizeof letters - 1)];
+        name = unique_name(base);
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -383,10 +405,8 @@ QString write_beside(const QString& path, const QByteArray& bytes)
     struct stat st, made;
     if (::fstat(fd, &made) != 0)
         fail(errno);
-    mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : made.st_mode & 07777;
-    if (staff)
-        mode = staff_mode(mode);
-    if (mode != (made.st_mode & 07777) && ::fchmod(fd, mode) != 0)
+    const mode_t mode = ::stat(target.constData(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : made.st_mode & 07777;
+    if (staff ? !give_to_staff(path, fd, mode) : mode != (made.st_mode & 07777) && ::fchmod(fd, mode) != 0)
         fail(errno);
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
@@ -493,6 +513,65 @@ void rename_no_replace(const QString& from, const QString& to)
     }
 }
 
+namespace {
+
+// Removes the folders beside `target` that a kill left under a name of make_dir's own: empty, and
+// made more than a minute before `now` (the share's time).
+void remove_left_folders(const QByteArray& target, const timespec& now)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray parent = target.left(slash + 1);
+    DIR* dir = ::opendir(parent.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        const qsizetype dot = name.lastIndexOf('.');
+        struct stat st;
+        if (dot <= 0 || !unique_name_of(name, name.left(dot)) || ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_mtim.tv_sec > now.tv_sec - 60)
+            continue;
+        ::unlinkat(fd, e->d_name, AT_REMOVEDIR); // fails where it is not empty
+    }
+    ::closedir(dir);
+}
+
+// Makes the folder `target` in the staff's folder: under a name of its own, given the staff's
+// mode, then renamed into place.
+void make_staff_dir(const QString& path, const QByteArray& target)
+{
+    QByteArray temp;
+    for (int tries = 0;; ++tries) {
+        temp = unique_name(target);
+        if (::mkdir(temp.constData(), 0700) == 0)
+            break;
+        if (errno != EEXIST || tries == 100)
+            raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
+    }
+    const auto fail = [&](int e) {
+        ::rmdir(temp.constData());
+        raise_errno(e, e == ENOENT || e == ENOTDIR ? 76 : 75);
+    };
+    const int fd = ::open(temp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno);
+    struct stat made;
+    const bool given = ::fstat(fd, &made) == 0 && give_to_staff(path, fd, made.st_mode);
+    const int e = errno;
+    ::close(fd);
+    if (!given)
+        fail(e);
+    // never over a folder made meanwhile; where the file system cannot rename so, an empty one
+    // in the way is replaced and a full one is not
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0 &&
+        (errno != EINVAL || ::rename(temp.constData(), target.constData()) != 0))
+        fail(errno == ENOTEMPTY ? EEXIST : errno);
+    remove_left_folders(target, made.st_mtim);
+}
+
+} // namespace
+
 void make_dir(const QString& path)
 {
     check_name(path);
@@ -501,14 +580,14 @@ void make_dir(const QString& path)
         vb::raise(75);
     if (!folder_of_exists(path))
         vb::raise(76);
+    const QString folder = fi.absoluteFilePath();
+    if (for_staff(folder)) {
+        make_staff_dir(folder, QFile::encodeName(folder));
+        return;
+    }
     errno = 0;
-    // in the staff's folder its owner's alone until it has the staff's mode
-    if (!(for_staff(path) ? QDir().mkdir(fi.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                   QFileDevice::ExeOwner | QFileDevice::ReadUser |
-                                                                   QFileDevice::WriteUser | QFileDevice::ExeUser)
-                          : QDir().mkdir(fi.absoluteFilePath())))
+    if (!QDir().mkdir(folder))
         raise_errno(errno);
-    give_to_staff(fi.absoluteFilePath());
 }
 
 void remove_file(const QString& path)

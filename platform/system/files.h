@@ -4,7 +4,6 @@
 // 61 disk full, 70 permission denied, 75 path/file access error, 76 path not found.
 #include "platform/system/codec.h"
 #include "platform/system/records.h"
-#include "platform/system/staff_folder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -103,7 +102,10 @@ void append_all(const QString& path, const QByteArray& bytes);
 void copy_file(const QString& from, const QString& to);
 // Renames or moves a file; error 58 when `to` exists, whatever it is.
 void rename_no_replace(const QString& from, const QString& to);
-// Creates one folder level: error 76 when the parent is missing, 75 when the path exists.
+// Creates one folder level: error 76 when the parent is missing, 75 when the path exists. In the
+// staff's folder it is made under a name of its own ("<path>.XXXXXX"), given the staff's mode and
+// renamed into place, so that a kill leaves no folder at `path` or one the staff may use; such
+// names a kill left, empty for more than a minute, go then.
 void make_dir(const QString& path);
 // Deletes a file: error 53 when there is none.
 void remove_file(const QString& path);

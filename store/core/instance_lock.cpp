@@ -1,6 +1,7 @@
 #include "store/core/instance_lock.h"
 
 #include "platform/system/files.h"
+#include "platform/system/staff_folder.h"
 #include "platform/vb/error.h"
 #include "store/core/model.h"
 
@@ -14,31 +15,78 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace planner {
 
 namespace {
 
+// The lock file of this process, held with flock() for as long as it exists (as older builds
+// hold theirs).
 struct HeldLock {
     QString path;
-    std::unique_ptr<QLockFile> file;
+    int fd = -1;
 
-    ~HeldLock()
+    // Removes the file while it is still this lock's (a folder removed meanwhile, a test's
+    // temporary folder, leaves nothing to remove), then lets it go.
+    void release()
     {
-        // a folder removed meanwhile (a test's temporary folder) leaves nothing to unlock
-        if (file && !QFileInfo::exists(path))
-            (void)file.release();
+        if (fd < 0)
+            return;
+        const QByteArray name = QFile::encodeName(path);
+        struct stat mine {}, there {};
+        if (::fstat(fd, &mine) == 0 && ::lstat(name.constData(), &there) == 0 && mine.st_dev == there.st_dev &&
+            mine.st_ino == there.st_ino)
+            ::unlink(name.constData());
+        ::close(fd);
+        fd = -1;
+        path.clear();
     }
+    ~HeldLock() { release(); }
 };
 
 HeldLock& held()
 {
     static HeldLock lock;
     return lock;
+}
+
+// The owner lines older builds write and read: process id, program, host, machine id, boot id.
+QByteArray owner_lines()
+{
+    QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    return QByteArray::number(qint64(::getpid())) + '\n' + QFileInfo(exe).fileName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+           '\n';
+}
+
+enum class Made { taken, exists, failed };
+
+// Makes the lock file `path` for this process, exclusively: in the staff's folder its owner's
+// alone until it has the staff's mode.
+Made make_lock(HeldLock& lock, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, sys::for_staff(path) ? 0600 : 0666);
+    if (fd < 0)
+        return errno == EEXIST ? Made::exists : Made::failed;
+    sys::give_to_staff(path, fd);
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const QByteArray lines = owner_lines();
+    if (::write(fd, lines.constData(), size_t(lines.size())) != lines.size()) {
+        ::unlink(name.constData());
+        ::close(fd);
+        return Made::failed;
+    }
+    ::fdatasync(fd);
+    lock.path = path;
+    lock.fd = fd;
+    return Made::taken;
 }
 
 // What a look at a lock file finds while it takes the file's lock for an instant.
@@ -118,9 +166,9 @@ bool lock_data_folder(QString& refusal, QString& title)
     const QString folder = sys::data_folder();
     const QString path = folder + QStringLiteral("kolvana.lock");
     HeldLock& lock = held();
-    if (lock.file && lock.path == path && lock.file->isLocked())
+    if (lock.fd >= 0 && lock.path == path)
         return true;
-    lock.file.reset();
+    lock.release();
     if (!sys::dir_exists(folder)) {
         try {
             sys::make_dir(folder.chopped(1));
@@ -128,29 +176,29 @@ bool lock_data_folder(QString& refusal, QString& title)
             // no folder can be made here; the start-up tells of the folder
         }
     }
-    auto file = std::make_unique<QLockFile>(path);
-    file->setStaleLockTime(0); // only a lock of a process that is gone is stale
     const auto take = [&] {
-        sys::give_to_staff(path);
-        lock.path = path;
-        lock.file = std::move(file);
+        // what an older build's removal of a left lock left when it was cut off: nobody needs it
+        // while this lock is held
+        QFile::remove(path + QStringLiteral(".rmlock"));
         return true;
     };
-    if (file->tryLock(0))
+    const Made made = make_lock(lock, path);
+    if (made == Made::taken)
         return take();
-    if (file->error() != QLockFile::LockFailedError)
+    if (made == Made::failed)
         return true; // no lock can be made here; the start-up tells of the folder
     // a lock whose owner cannot be read is stale (one of a process gone on this host, too)
-    if (remove_unowned(*file, path) && file->tryLock(0))
+    QLockFile file(path); // reads the owner lines
+    if (remove_unowned(file, path) && make_lock(lock, path) == Made::taken)
         return take();
     qint64 pid = 0;
     QString host, app;
-    const bool named = file->getLockInfo(&pid, &host, &app) && !host.isEmpty();
+    const bool named = file.getLockInfo(&pid, &host, &app) && !host.isEmpty();
     // host names are one name whatever their letter case (a computer renamed "EMPFANG" to
     // "Empfang" finds its own lock): a lock of this computer whose process is gone is stale
     const bool here = !named || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
-    if (named && here && !runs_here(pid, app) && look_at(QFile::encodeName(path), true) == Look::removed
-        && file->tryLock(0))
+    if (named && here && !runs_here(pid, app) && look_at(QFile::encodeName(path), true) == Look::removed &&
+        make_lock(lock, path) == Made::taken)
         return take();
     const bool english = ui_language == QStringLiteral("eng");
     const QString data = QDir::toNativeSeparators(folder);

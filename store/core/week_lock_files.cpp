@@ -1,6 +1,7 @@
 #include "store/core/week_lock_files.h"
 
 #include "platform/system/files.h"
+#include "platform/system/staff_folder.h"
 
 #include <QFile>
 

@@ -1,6 +1,7 @@
 // cmake --install into a program folder of its own: the executable and the help documents go
 // there, the installed planner keeps its appointments there, and an install over an earlier
 // one leaves the appointments as they were.
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -10,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "installed.h"
 
@@ -68,6 +73,67 @@ TEST(Install, TheInstalledPlannerKeepsItsAppointmentsInItsProgramFolder)
     EXPECT_EQ(bytes(week.fileName()), monday_meier);
     EXPECT_EQ(bytes(key_file), key);
     EXPECT_EQ(bytes(ini.fileName()), settings);
+}
+
+// An update puts the build's files back whatever stands at their names: a program put in the
+// executable's place with the build's file time (which an install would take as up to date),
+// another owner's and group-writable; a link to a file elsewhere in a help document's place,
+// whose target stays as it is; a help document newer than the build's. Each is the build's again,
+// the installer's, and not writable by the group.
+TEST(Install, AnUpdatePutsTheBuildsFilesBackWhateverStandsAtTheirNames)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString prefix = dir.path() + QStringLiteral("/kolvana/");
+    ASSERT_EQ(install_into(prefix).toStdString(), "");
+    const QString exe = prefix + QStringLiteral("kolvana"), manual = prefix + QStringLiteral("hb_kolvana.pdf"),
+                  short_guide = prefix + QStringLiteral("kurzanleitung-kolvana.pdf");
+    const QByteArray built = bytes(exe), manual_bytes = bytes(manual), guide_bytes = bytes(short_guide);
+    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere.pdf");
+    const QByteArray script("#!/bin/sh\necho replaced\n");
+    {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(exe).constData(), &st), 0);
+        ASSERT_TRUE(QFile::remove(exe));
+        QFile f(exe);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        const timespec same[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(exe).constData(), same, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(exe).constData(), 0775), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(exe).constData(), 61001, 61000), 0);
+        }
+    }
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a manual");
+    }
+    ASSERT_TRUE(QFile::remove(manual));
+    ASSERT_TRUE(QFile::link(elsewhere, manual));
+    {
+        QFile f(short_guide);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("newer");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+
+    ASSERT_EQ(install_into(prefix).toStdString(), "");
+    EXPECT_TRUE(bytes(exe) == built) << "the executable is not the build's";
+    EXPECT_EQ(bytes(manual), manual_bytes);
+    EXPECT_EQ(bytes(short_guide), guide_bytes);
+    EXPECT_EQ(bytes(elsewhere), QByteArray("not a manual"));
+    for (const QString& file : {exe, manual, short_guide}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << file.toStdString();
+        EXPECT_EQ(st.st_uid, ::geteuid()) << file.toStdString();
+        EXPECT_FALSE(st.st_mode & (S_IWGRP | S_IWOTH)) << file.toStdString();
+    }
 }
 
 // The install prefix this build folder was configured with.

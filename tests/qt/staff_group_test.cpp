@@ -24,6 +24,7 @@ using installed::install_into;
 constexpr gid_t staff = 61000;              // the staff group
 constexpr uid_t anna = 61001, bert = 61002; // each with a group of their own, as users have
 constexpr uid_t guest = 61003;              // an account outside the staff
+constexpr gid_t users = 61100;              // a primary group that every account shares, as on some systems
 
 // The README's commands for the staff's group after it is made and its users are in it, as
 // they stand there (a line ending in "\" goes on in the next).
@@ -108,9 +109,10 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
         env.remove(QStringLiteral("KOLVANA_QUIT_WHEN_SHOWN"));
         p.setProcessEnvironment(env);
-        p.setChildProcessModifier([user] {
+        const gid_t primary = shared_primary_group_ ? users : gid_t(user);
+        p.setChildProcessModifier([user, primary] {
             const gid_t groups[] = {staff};
-            if (::setgroups(1, groups) != 0 || ::setgid(gid_t(user)) != 0 || ::setuid(user) != 0)
+            if (::setgroups(1, groups) != 0 || ::setgid(primary) != 0 || ::setuid(user) != 0)
                 ::_exit(126);
             ::umask(user == bert ? 077 : 022);
         });
@@ -159,7 +161,7 @@ protected:
     }
 
     // What of the program folder `guest` lists or reads: the folder, the data folder, and every
-    // file in them.
+    // file in them; the program folder itself where others may pass through it.
     QString seen_by_a_guest() const
     {
         QStringList paths{prefix_, prefix_ + QStringLiteral("daten/")};
@@ -167,9 +169,10 @@ protected:
         while (it.hasNext())
             paths << it.next();
         QProcess p;
-        p.setChildProcessModifier([] {
-            const gid_t groups[] = {gid_t(guest)};
-            if (::setgroups(1, groups) != 0 || ::setgid(gid_t(guest)) != 0 || ::setuid(guest) != 0)
+        const gid_t primary = shared_primary_group_ ? users : gid_t(guest);
+        p.setChildProcessModifier([primary] {
+            const gid_t groups[] = {primary};
+            if (::setgroups(1, groups) != 0 || ::setgid(primary) != 0 || ::setuid(guest) != 0)
                 ::_exit(126);
         });
         // prints each path it could list or read
@@ -191,6 +194,7 @@ protected:
     QTemporaryDir dir_;
     QString root_, prefix_, tool_, meet_;
     int sessions_ = 0;
+    bool shared_primary_group_ = false; // the users' and the guest's primary group is `users`
 };
 
 // A booking: the first slot row `row` of Monday, the name, "eintragen".
@@ -249,6 +253,23 @@ TEST_F(StaffGroup, TwoUsersOfTheGroupKeepEachOthersAppointments)
     EXPECT_EQ(week("2026-11_01.tkx").count('\n'), 4);
     EXPECT_EQ(not_shared().toStdString(), "");
     EXPECT_EQ(seen_by_a_guest().toStdString(), "");
+}
+
+// An administrator who left out the g+s line, in a program folder others may pass through: a
+// user whose primary group every account shares (and whose umask is 077) books and ends; what the
+// planner made is the staff's group's, and an account of that primary group reads nothing of it.
+TEST_F(StaffGroup, WithoutGsAnAccountOfAUsersPrimaryGroupReadsNothingThePlannerMade)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"), QStringLiteral("find \"$0\" -type d -exec chmod g-s {} + && chmod 0775 \"$0\""),
+                                 prefix_}),
+              0);
+    shared_primary_group_ = true;
+    session(bert, QStringLiteral("master"), QStringLiteral("2026-03-09 10:00"),
+            "click nachricht.Command1 1\n" + book(1, "Bert") + "menu mnuende\n");
+    EXPECT_EQ(week("2026-11_01.tkx"), QByteArray("2026,11,1\r\n11,1,480,\"-1Bert\"\r\n"));
+    EXPECT_EQ(not_shared().toStdString(), "");
+    EXPECT_EQ(seen_by_a_guest().toStdString(), prefix_.toStdString());
 }
 
 } // namespace

@@ -47,6 +47,7 @@
 #include "platform/forms/runtime.h"
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
+#include "platform/system/staff_folder.h"
 #include "settings/station_file.h"
 #include "store/bb_msg.h"
 #include "store/core/cell_string.h"

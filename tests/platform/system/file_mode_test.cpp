@@ -4,15 +4,26 @@
 // the umask. The umask is never set: it is one for the whole process, and the loader's threads
 // create files meanwhile.
 #include "platform/system/files.h"
+#include "platform/system/staff_folder.h"
+#include "support/killed_at_mode_change.h"
 #include "system_test_util.h"
 
-#include <atomic>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+#include <dirent.h>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -104,6 +115,24 @@ QString made_in(const QString& folder)
            QString::number(mode_of(QFile::decodeName(unique)), 8);
 }
 
+// Gives `folder` an access ACL: its owner, the user 4711, its group and the mask everything,
+// others nothing.
+bool set_access_acl(const QString& folder)
+{
+    const auto entry = [](quint16 tag, quint16 perm, quint32 id) {
+        QByteArray e(8, 0);
+        std::memcpy(e.data(), &tag, 2);
+        std::memcpy(e.data() + 2, &perm, 2);
+        std::memcpy(e.data() + 4, &id, 4);
+        return e;
+    };
+    const quint32 version = 2, none = 0xffffffff;
+    QByteArray acl(reinterpret_cast<const char*>(&version), 4);
+    acl += entry(0x01, 7, none) + entry(0x02, 7, 4711) + entry(0x04, 7, none) + entry(0x10, 7, none) + entry(0x20, 0, none);
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", acl.constData(),
+                      size_t(acl.size()), 0) == 0;
+}
+
 class StaffFolder : public systest::FolderTest {
 protected:
     void TearDown() override
@@ -130,25 +159,31 @@ TEST_F(StaffFolder, WhatTheProgramMakesInTheStaffsFolderIsTheGroupsAndNobodyElse
     const struct {
         const char* what;
         mode_t folder_mode;
+        bool acl;     // the folder has an access ACL that names another user
         mode_t umask;
         bool outside; // made in a folder beside the staff's
         const char* modes; // tk.ini, a file written again, an appended file, a folder, an exclusive file
     } cases[] = {
-        {"a staff's folder, umask 022", 02770, 022, false, "660 660 660 2770 660"},
-        {"a staff's folder, umask 077", 02770, 077, false, "660 660 660 2770 660"},
-        {"a staff's folder, umask 002", 02775, 002, false, "660 660 660 2770 660"},
-        {"a staff's folder without g+s, umask 027", 0770, 027, false, "660 660 660 770 660"},
-        {"a folder of its owner, umask 022", 0755, 022, false, "644 664 644 755 644"},
-        {"a folder anyone may write, umask 022", 01777, 022, false, "644 664 644 755 644"},
-        {"a folder anyone may write, umask 077", 0777, 077, false, "600 664 600 700 600"},
-        {"beside a staff's folder, umask 022", 02770, 022, true, "644 664 644 755 644"},
-        {"beside a staff's folder, umask 077", 02770, 077, true, "600 664 600 700 600"},
+        {"a staff's folder, umask 022", 02770, false, 022, false, "660 660 660 2770 660"},
+        {"a staff's folder, umask 077", 02770, false, 077, false, "660 660 660 2770 660"},
+        {"a staff's folder, umask 002", 02775, false, 002, false, "660 660 660 2770 660"},
+        {"a staff's folder without g+s, umask 027", 0770, false, 027, false, "660 660 660 770 660"},
+        {"a folder of its owner, umask 022", 0755, false, 022, false, "644 664 644 755 644"},
+        {"a folder anyone may write, umask 022", 01777, false, 022, false, "644 664 644 755 644"},
+        {"a folder anyone may write, umask 077", 0777, false, 077, false, "600 664 600 700 600"},
+        {"beside a staff's folder, umask 022", 02770, false, 022, true, "644 664 644 755 644"},
+        {"beside a staff's folder, umask 077", 02770, false, 077, true, "600 664 600 700 600"},
+        // its group bits are the ACL's mask, not what the group may do
+        {"a folder with an access ACL, umask 022", 02770, true, 022, false, "644 664 644 2755 644"},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString program = folder(QByteArray("p" + QByteArray::number(++n)).constData(), c.folder_mode);
         const QString other = folder(QByteArray("o" + QByteArray::number(n)).constData(), 0755);
+        if (c.acl) {
+            ASSERT_TRUE(set_access_acl(program)) << std::strerror(errno);
+        }
         set_umask(c.umask);
         umask_calls = 0;
         sys::share_with_group_of(program);
@@ -190,6 +225,143 @@ TEST_F(StaffFolder, WhereTheUmaskCannotBeReadItIsLeftAsItIs)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(mode_of(program + QStringLiteral("tk.ini")), mode_t(0660));
     EXPECT_EQ(mode_of(other + QStringLiteral("print.pdf")), mode_t(0600));
+}
+
+// Modes and groups of everything under `folder`, one "name mode group" each, sorted; the random
+// part of a name made unique is "XXXXXX".
+QString modes_under(const QString& folder)
+{
+    QStringList all;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(it.filePath()).constData(), &st);
+        QString name = it.filePath().mid(folder.size());
+        name.replace(QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")), QStringLiteral(".XXXXXX"));
+        all << name + u' ' + QString::number(st.st_mode & 07777, 8) + u' ' + QString::number(st.st_gid);
+    }
+    all.sort();
+    return all.join(u'|');
+}
+
+// In a staff's folder without g+s that others may pass through, what a user makes takes the
+// folder's group, never the user's primary group, which an outsider may share (as "users" on
+// several systems): with umask 077 that outsider reads and lists nothing of it. A user who may
+// write the folder but is no member of its group keeps what they make to themselves.
+TEST_F(StaffFolder, WhatAUserMakesIsOpenedToTheFoldersGroupNotToTheirPrimaryGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "makes files as other users: needs root";
+    constexpr gid_t staff = 61010, users = 61100;
+    constexpr uid_t member = 61011, outsider = 61012, owner = 61013;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const struct {
+        const char* what;
+        uid_t user;
+        bool in_staff;
+        uid_t folder_owner;
+        const char* modes;
+    } cases[] = {
+        {"a member of the folder's group", member, true, 0,
+         "daten 770 61010|daten/x.lck.XXXXXX 660 61010|qzinfo.txt 660 61010|reco.tkz 660 61010|tk.ini 660 61010"},
+        {"the folder's owner, no member of its group", owner, false, owner,
+         "daten 700 61100|daten/x.lck.XXXXXX 600 61100|qzinfo.txt 600 61100|reco.tkz 600 61100|tk.ini 600 61100"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString program = folder(QByteArray("p" + QByteArray::number(++n)).constData(), 0775);
+        ASSERT_EQ(::chown(QFile::encodeName(program).constData(), c.folder_owner, staff), 0);
+        const auto as = [](uid_t user, bool in_staff) {
+            const gid_t groups[] = {staff};
+            return ::setgroups(in_staff ? 1 : 0, groups) == 0 && ::setgid(users) == 0 && ::setuid(user) == 0;
+        };
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!as(c.user, c.in_staff))
+                ::_exit(3);
+            set_umask(077);
+            sys::share_with_group_of(program);
+            try {
+                made_in(program);
+            } catch (...) {
+                ::_exit(4);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(modes_under(program).toStdString(), c.modes);
+
+        // the outsider, of the user's primary group: the number of files read and folders listed
+        QStringList paths{program + QStringLiteral("daten")};
+        for (const char* file : {"tk.ini", "reco.tkz", "qzinfo.txt"})
+            paths << program + QLatin1String(file);
+        const pid_t look = ::fork();
+        ASSERT_GE(look, 0);
+        if (look == 0) {
+            if (!as(outsider, false))
+                ::_exit(99);
+            int seen = 0;
+            for (const QString& p : paths) {
+                const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY);
+                char byte;
+                if (fd >= 0 && (QFileInfo(p).isDir() ? ::opendir(QFile::encodeName(p).constData()) != nullptr
+                                                     : ::read(fd, &byte, 1) >= 0))
+                    ++seen;
+            }
+            ::_exit(seen);
+        }
+        ASSERT_EQ(::waitpid(look, &status, 0), look);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "read or listed by the outsider";
+    }
+}
+
+// A kill right before what the program makes in the staff's folder is given its mode or group
+// leaves nothing wider than its owner's alone (even with umask 000), and no folder at the
+// folder's name that the rest of the staff could not use; what a kill left of a folder goes when
+// the folder is made again a minute later.
+TEST_F(StaffFolder, AKillBeforeTheStaffsModeLeavesNothingWiderAndNoFolderShut)
+{
+    const QString program = folder("program", 02770);
+    sys::share_with_group_of(program);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* left;
+    } cases[] = {
+        {"a file written whole", [&] { sys::write_all_atomic(program + QStringLiteral("tk.ini"), "new"); },
+         "tk.ini.XXXXXX 600"},
+        {"a file appended to", [&] { sys::append_all(program + QStringLiteral("qzinfo.txt"), "line\r\n"); },
+         "qzinfo.txt 600"},
+        {"a folder", [&] { sys::make_dir(program + QStringLiteral("daten")); }, "daten.XXXXXX 2700"},
+    };
+    QDir(program).removeRecursively();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkdir(program));
+        set_mode(program, 02770);
+        EXPECT_TRUE(modekill::killed_at_mode_change(c.make, 0)) << "not killed at a mode change";
+        EXPECT_EQ(modes_under(program).remove(QRegularExpression(QStringLiteral(" \\d+(?=\\||$)"))).toStdString(), c.left);
+        if (QByteArray(c.what) != "a folder") {
+            ASSERT_TRUE(QDir(program).removeRecursively());
+        }
+    }
+    // made again: the folder, and what the kill left is gone once it is a minute old
+    const QString left = QDir(program).entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+    sys::make_dir(program + QStringLiteral("daten"));
+    EXPECT_EQ(mode_of(program + QStringLiteral("daten")), mode_t(02770));
+    ASSERT_TRUE(QDir().rmdir(program + QStringLiteral("daten")));
+    const timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(program + left).constData(), old, 0), 0);
+    sys::make_dir(program + QStringLiteral("daten"));
+    EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"daten"});
+    EXPECT_EQ(mode_of(program + QStringLiteral("daten")), mode_t(02770));
 }
 
 } // namespace
