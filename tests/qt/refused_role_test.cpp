@@ -91,7 +91,7 @@ enum class Display {
     offscreen, // QT_QPA_PLATFORM=offscreen
     no_plugin, // the test's X server, and QT_QPA_PLATFORM names a platform Qt does not have
     wayland,   // the test's X server, and QT_QPA_PLATFORM=wayland (no plugin, or no compositor)
-    marked,    // the test's X server, and a KOLVANA_NO_DISPLAY=1 left in the environment
+    marked,    // the test's X server, and a KOLVANA_PLATFORM_FAILED=1 left in the environment
     again,     // the run a start makes of itself (the same process), told that the display ":9" of
                // DISPLAY could not be reached
 };
@@ -114,7 +114,7 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
     all += args;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "KOLVANA_NO_DISPLAY"})
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "KOLVANA_PLATFORM_FAILED"})
         env.remove(QString::fromLatin1(name));
     if (display == Display::unserved)
         env.insert(QStringLiteral("DISPLAY"), unserved_display());
@@ -127,7 +127,7 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
     else if (display == Display::wayland)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     else if (display == Display::marked)
-        env.insert(QStringLiteral("KOLVANA_NO_DISPLAY"), QStringLiteral("1"));
+        env.insert(QStringLiteral("KOLVANA_PLATFORM_FAILED"), QStringLiteral("1"));
     if (probe)
         env.insert(QStringLiteral("KOLVANA_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     for (const QString& m : more)
@@ -137,8 +137,8 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
     if (display == Display::again) // a shell that sets the word of a run before and becomes the program
         p.start(QStringLiteral("/bin/sh"),
                 QStringList{QStringLiteral("-c"),
-                            QStringLiteral("export KOLVANA_NO_DISPLAY=\"$$\n1\n:9\nDISPLAY\nxcb\ncould not connect to "
-                                           "display :9\"; exec \"$0\" \"$@\""),
+                            QStringLiteral("export KOLVANA_PLATFORM_FAILED=\"$$\n1\n:9\nDISPLAY\nxcb\ncould not "
+                                           "connect to display :9\"; exec \"$0\" \"$@\""),
                             program} +
                     all);
     else
@@ -331,7 +331,7 @@ TEST(StationRole, QtsMessagesWhileTheApplicationIsMadeAreNotLost)
     EXPECT_LT(loader, refused) << s.err.toStdString();
 }
 
-// A KOLVANA_NO_DISPLAY left in the environment by a script or a parent program stops no start:
+// A KOLVANA_PLATFORM_FAILED left in the environment by a script or a parent program stops no start:
 // with a display the planner starts, takes its data folder and shows its windows.
 TEST(StationRole, AMarkerFromOutsideStopsNoStart)
 {
@@ -348,7 +348,7 @@ TEST(StationRole, AMarkerFromOutsideStopsNoStart)
         for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "KOLVANA_QUIT_WHEN_SHOWN"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("DISPLAY"), x.display());
-        env.insert(QStringLiteral("KOLVANA_NO_DISPLAY"), QString::fromLatin1(marker));
+        env.insert(QStringLiteral("KOLVANA_PLATFORM_FAILED"), QString::fromLatin1(marker));
         p.setProcessEnvironment(env);
         p.start(folder + QStringLiteral("kolvana"), QStringList());
         ASSERT_TRUE(p.waitForStarted());

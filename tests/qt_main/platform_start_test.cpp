@@ -1,7 +1,7 @@
 // The making of the planner's application: Qt's messages meanwhile are held back and passed on
 // once it is made; where Qt cannot start a platform, what failed is told from Qt's own messages,
 // and only the run the program made of itself takes the word of the run before.
-#include "app/start_guard.h"
+#include "app/platform_start.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ QStringList passed_on;
 
 void record(QtMsgType, const QMessageLogContext&, const QString& message) { passed_on << message; }
 
-TEST(ApplicationMaking, QtsMessagesAreHeldBackWhileItIsMadeAndPassedOnOnceWhenMade)
+TEST(PlatformStart, QtsMessagesAreHeldBackWhileItIsMadeAndPassedOnOnceWhenMade)
 {
     const QtMessageHandler before = qInstallMessageHandler(&record);
     passed_on.clear();
@@ -22,14 +22,14 @@ TEST(ApplicationMaking, QtsMessagesAreHeldBackWhileItIsMadeAndPassedOnOnceWhenMa
         static char name[] = "kolvana";
         char* argv[] = {name, nullptr};
         int argc = 1;
-        startup::ApplicationMaking making(argc, argv);
+        platform_start::PlatformStart start(argc, argv);
         qWarning("while it is made");
         qInfo("and again");
         EXPECT_TRUE(passed_on.isEmpty()) << passed_on.join(u'|').toStdString();
-        making.made();
+        start.made();
         EXPECT_EQ(passed_on, QStringList({QStringLiteral("while it is made"), QStringLiteral("and again")}));
         qWarning("once it is made");
-        making.made(); // a second time passes nothing on again
+        start.made(); // a second time passes nothing on again
     }
     EXPECT_EQ(passed_on, QStringList({QStringLiteral("while it is made"), QStringLiteral("and again"),
                                       QStringLiteral("once it is made")}));
@@ -42,11 +42,11 @@ const QString available = QStringLiteral(
     "application may fix this problem.\n\nAvailable platform plugins are: minimal, offscreen, xcb.\n");
 const QString available_words = QStringLiteral("Available platform plugins are: minimal, offscreen, xcb.");
 
-startup::QtMessage qpa(const char* category, const QString& text) { return {QtWarningMsg, QString::fromLatin1(category), text}; }
+platform_start::QtMessage qpa(const char* category, const QString& text) { return {QtWarningMsg, QString::fromLatin1(category), text}; }
 
-TEST(ApplicationMaking, WhatFailedIsToldFromQtsMessages)
+TEST(PlatformStart, WhatFailedIsToldFromQtsMessages)
 {
-    const auto fatal = startup::QtMessage{QtFatalMsg, QStringLiteral("default"), available};
+    const auto fatal = platform_start::QtMessage{QtFatalMsg, QStringLiteral("default"), available};
     const auto connect = [](const char* display) {
         return qpa("qt.qpa.xcb", QStringLiteral("could not connect to display ") + QLatin1String(display));
     };
@@ -57,7 +57,7 @@ TEST(ApplicationMaking, WhatFailedIsToldFromQtsMessages)
     };
     const struct {
         const char* what;
-        QList<startup::QtMessage> messages;
+        QList<platform_start::QtMessage> messages;
         QStringList args;
         const char* display_variable;
         bool unreached;
@@ -86,7 +86,7 @@ TEST(ApplicationMaking, WhatFailedIsToldFromQtsMessages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const planner::NoPlatform f = startup::what_failed(c.messages, c.args, QString::fromLatin1(c.display_variable));
+        const planner::NoPlatform f = platform_start::what_failed(c.messages, c.args, QString::fromLatin1(c.display_variable));
         EXPECT_EQ(f.display_unreached, c.unreached);
         EXPECT_EQ(f.display.toStdString(), c.display);
         EXPECT_EQ(f.named_by.toStdString(), c.named_by);
@@ -99,14 +99,14 @@ TEST(ApplicationMaking, WhatFailedIsToldFromQtsMessages)
 
 // The word of the run before counts only in the same process, which execv() keeps: a variable
 // left in the environment by a script or a parent program is no such word.
-TEST(ApplicationMaking, OnlyTheRunTheProgramMadeOfItselfTakesTheWordOfTheRunBefore)
+TEST(PlatformStart, OnlyTheRunTheProgramMadeOfItselfTakesTheWordOfTheRunBefore)
 {
     planner::NoPlatform failure;
     failure.platforms = QStringList{QStringLiteral("wayland"), QStringLiteral("xcb")};
     failure.qt_says = QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\";\nline two");
     const pid_t me = ::getpid();
-    const QByteArray value = startup::again_value(failure, me);
-    const std::optional<planner::NoPlatform> read = startup::read_again_value(value, me);
+    const QByteArray value = platform_start::again_value(failure, me);
+    const std::optional<planner::NoPlatform> read = platform_start::read_again_value(value, me);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->platforms, failure.platforms);
     EXPECT_EQ(read->qt_says, QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\"; line two"));
@@ -116,15 +116,15 @@ TEST(ApplicationMaking, OnlyTheRunTheProgramMadeOfItselfTakesTheWordOfTheRunBefo
     display.display_unreached = true;
     display.display = QStringLiteral(":77");
     display.named_by = QStringLiteral("-display");
-    const std::optional<planner::NoPlatform> back = startup::read_again_value(startup::again_value(display, me), me);
+    const std::optional<planner::NoPlatform> back = platform_start::read_again_value(platform_start::again_value(display, me), me);
     ASSERT_TRUE(back.has_value());
     EXPECT_TRUE(back->display_unreached);
     EXPECT_EQ(back->display, QStringLiteral(":77"));
     EXPECT_EQ(back->named_by, QStringLiteral("-display"));
 
-    for (const QByteArray& outside : {QByteArray("1"), QByteArray(), startup::again_value(failure, me + 1),
+    for (const QByteArray& outside : {QByteArray("1"), QByteArray(), platform_start::again_value(failure, me + 1),
                                       QByteArray::number(me), QByteArray::number(me) + "\n1"})
-        EXPECT_FALSE(startup::read_again_value(outside, me).has_value()) << outside.toStdString();
+        EXPECT_FALSE(platform_start::read_again_value(outside, me).has_value()) << outside.toStdString();
 }
 
 } // namespace

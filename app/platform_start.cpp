@@ -1,5 +1,5 @@
 // The making of the application where Qt may fail to start a platform.
-#include "app/start_guard.h"
+#include "app/platform_start.h"
 
 #include "platform/system/files.h"
 #include "settings/station_file.h"
@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-namespace startup {
+namespace platform_start {
 
 planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringList& given_args,
                                 const QString& display_variable)
@@ -100,10 +100,10 @@ void say_cannot_start(const planner::NoPlatform& failure)
     std::fflush(stderr);
 }
 
-std::atomic<ApplicationMaking*> ApplicationMaking::making_{nullptr};
-std::atomic<QtMessageHandler> ApplicationMaking::earlier_{nullptr};
+std::atomic<PlatformStart*> PlatformStart::making_{nullptr};
+std::atomic<QtMessageHandler> PlatformStart::earlier_{nullptr};
 
-ApplicationMaking::ApplicationMaking(int& argc, char** argv) : argc_(argc), argv_(argv)
+PlatformStart::PlatformStart(int& argc, char** argv) : argc_(argc), argv_(argv)
 {
     for (int i = 0; i < argc; ++i)
         given_ << QString::fromLocal8Bit(argv[i]);
@@ -111,12 +111,12 @@ ApplicationMaking::ApplicationMaking(int& argc, char** argv) : argc_(argc), argv
     qunsetenv(again_variable); // nothing the program starts gets it
     failed_before_ = read_again_value(again, ::getpid());
     making_.store(this, std::memory_order_release);
-    earlier_.store(qInstallMessageHandler(&ApplicationMaking::hold_back), std::memory_order_release);
+    earlier_.store(qInstallMessageHandler(&PlatformStart::hold_back), std::memory_order_release);
 }
 
-ApplicationMaking::~ApplicationMaking() { made(); }
+PlatformStart::~PlatformStart() { made(); }
 
-void ApplicationMaking::made()
+void PlatformStart::made()
 {
     if (making_.load(std::memory_order_acquire) != this)
         return;
@@ -136,9 +136,9 @@ void ApplicationMaking::made()
     }
 }
 
-void ApplicationMaking::hold_back(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void PlatformStart::hold_back(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (ApplicationMaking* m = making_.load(std::memory_order_acquire)) {
+    if (PlatformStart* m = making_.load(std::memory_order_acquire)) {
         if (type == QtFatalMsg)
             m->run_again(message);
         const auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
@@ -154,7 +154,7 @@ void ApplicationMaking::hold_back(QtMsgType type, const QMessageLogContext& cont
         earlier(type, context, message);
 }
 
-void ApplicationMaking::run_again(const QString& fatal)
+void PlatformStart::run_again(const QString& fatal)
 {
     QList<QtMessage> seen;
     {
@@ -184,4 +184,4 @@ void ApplicationMaking::run_again(const QString& fatal)
     std::_Exit(1);
 }
 
-} // namespace startup
+} // namespace platform_start

@@ -20,7 +20,7 @@
 
 #include <sys/types.h>
 
-namespace startup {
+namespace platform_start {
 
 // A message Qt gave while the application was being made.
 struct QtMessage {
@@ -36,7 +36,7 @@ planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringL
 
 // The variable that tells the run the program makes of itself what failed in the run before;
 // it counts only in a process of the same process id (a run that execv() made).
-inline constexpr const char* again_variable = "KOLVANA_NO_DISPLAY";
+inline constexpr const char* again_variable = "KOLVANA_PLATFORM_FAILED";
 QByteArray again_value(const planner::NoPlatform& failure, pid_t pid);
 std::optional<planner::NoPlatform> read_again_value(const QByteArray& value, pid_t pid);
 
@@ -49,13 +49,13 @@ void say_cannot_start(const planner::NoPlatform& failure);
 
 // Lives while QApplication is being made. Qt's messages meanwhile are held back and passed on
 // once it is made (`made`); a fatal one runs the program again on the offscreen platform.
-class ApplicationMaking {
+class PlatformStart {
 public:
     // `argc` and `argv` are those QApplication is made with.
-    ApplicationMaking(int& argc, char** argv);
-    ~ApplicationMaking();
-    ApplicationMaking(const ApplicationMaking&) = delete;
-    ApplicationMaking& operator=(const ApplicationMaking&) = delete;
+    PlatformStart(int& argc, char** argv);
+    ~PlatformStart();
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
 
     // The application is made: Qt's messages go where they went before, those held back first.
     void made();
@@ -76,7 +76,7 @@ private:
 
     // The one being made, and where Qt's messages went before it; Qt's threads read both in the
     // message handler.
-    static std::atomic<ApplicationMaking*> making_;
+    static std::atomic<PlatformStart*> making_;
     static std::atomic<QtMessageHandler> earlier_;
 
     int& argc_;
@@ -87,4 +87,4 @@ private:
     std::vector<Held> held_;
 };
 
-} // namespace startup
+} // namespace platform_start
