@@ -5,7 +5,9 @@
 #include "settings/station_file.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +16,26 @@
 
 namespace platform_start {
 
-planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringList& given_args,
-                                const QString& display_variable)
+namespace {
+
+// The platforms asked for, first to last: -platform (the last one given), else QT_QPA_PLATFORM;
+// each without its arguments after ':', as Qt names them.
+QStringList platforms_asked(const Asked& asked)
+{
+    QString names = asked.platform_variable;
+    for (qsizetype i = 1; i + 1 < asked.args.size(); ++i)
+        if (asked.args[i] == QLatin1String("-platform") || asked.args[i] == QLatin1String("--platform"))
+            names = asked.args[i + 1];
+    QStringList platforms;
+    for (const QString& name : names.split(u';'))
+        if (const QString plugin = name.section(u':', 0, 0).trimmed().toLower(); !plugin.isEmpty())
+            platforms << plugin;
+    return platforms;
+}
+
+} // namespace
+
+planner::NoPlatform what_failed(const QList<QtMessage>& messages, const Asked& asked)
 {
     static const QRegularExpression plugin(QStringLiteral("Could not (find|load) the Qt platform plugin \"([^\"]*)\""));
     planner::NoPlatform failure;
@@ -24,13 +44,22 @@ planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringL
     for (const QtMessage& m : messages) {
         const QString text = m.text.simplified();
         if (m.type == QtFatalMsg) {
-            // its advice to reinstall is no reason; the platforms it has are worth naming
-            if (const qsizetype at = text.indexOf(QLatin1String("Available platform plugins are:")); at >= 0)
+            // the generic one's advice to reinstall is no reason; the platforms it has are worth
+            // naming. Any other is the platform's own.
+            if (!text.contains(QLatin1String("no Qt platform plugin could be initialized")))
+                words << text;
+            else if (const qsizetype at = text.indexOf(QLatin1String("Available platform plugins are:")); at >= 0)
                 words << text.mid(at);
             continue;
         }
-        if (!m.category.startsWith(QLatin1String("qt.qpa")))
+        if (!m.category.startsWith(QLatin1String("qt.qpa"))) {
+            // a plugin's own warnings; QStandardPaths' notices are about the runtime folder
+            const bool uncategorized = m.category.isEmpty() || m.category == QLatin1String("default");
+            if (uncategorized && (m.type == QtWarningMsg || m.type == QtCriticalMsg) &&
+                !text.startsWith(QLatin1String("QStandardPaths:")))
+                words << text;
             continue;
+        }
         words << text;
         if (const QRegularExpressionMatch match = plugin.match(text); match.hasMatch()) {
             if (!failure.platforms.contains(match.captured(2)))
@@ -40,18 +69,25 @@ planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringL
         unreached = unreached || text.contains(QLatin1String("could not connect to display"));
     }
     failure.qt_says = words.join(QStringLiteral("; "));
+    // the one Qt was starting, else the first one asked for that Qt does not name itself
+    QString started = asked.platform_name;
+    for (const QString& p : platforms_asked(asked))
+        if (started.isEmpty() && !failure.platforms.contains(p))
+            started = p;
+    if (!started.isEmpty() && !failure.platforms.contains(started))
+        failure.platforms << started;
     // a platform that is not there is the fault, whatever another one reached
     if (!unreached || not_found)
         return failure;
     failure.display_unreached = true;
     // -display NAME, as the X platform takes it (the last one given)
-    for (qsizetype i = 1; i + 1 < given_args.size(); ++i)
-        if (given_args[i] == QLatin1String("-display") || given_args[i] == QLatin1String("--display")) {
-            failure.display = given_args[i + 1];
+    for (qsizetype i = 1; i + 1 < asked.args.size(); ++i)
+        if (asked.args[i] == QLatin1String("-display") || asked.args[i] == QLatin1String("--display")) {
+            failure.display = asked.args[i + 1];
             failure.named_by = QStringLiteral("-display");
         }
-    if (failure.display.isEmpty() && !display_variable.isEmpty()) {
-        failure.display = display_variable;
+    if (failure.display.isEmpty() && !asked.display_variable.isEmpty()) {
+        failure.display = asked.display_variable;
         failure.named_by = QStringLiteral("DISPLAY");
     }
     if (failure.display.isEmpty())
@@ -63,22 +99,35 @@ namespace {
 
 QByteArray one_line(const QString& s) { return s.simplified().toUtf8(); }
 
+// What failed, in the value's second line.
+constexpr char not_started = '0', unreached = '1', no_screen = '2', no_windows = '3';
+
 } // namespace
 
 QByteArray again_value(const planner::NoPlatform& failure, pid_t pid)
 {
-    return QByteArray::number(qint64(pid)) + '\n' + (failure.display_unreached ? "1" : "0") + '\n' +
-           one_line(failure.display) + '\n' + one_line(failure.named_by) + '\n' +
-           one_line(failure.platforms.join(u' ')) + '\n' + one_line(failure.qt_says);
+    using Lacks = planner::NoPlatform::Lacks;
+    const char what = failure.display_unreached         ? unreached
+                      : failure.lacks == Lacks::screen  ? no_screen
+                      : failure.lacks == Lacks::windows ? no_windows
+                                                        : not_started;
+    return QByteArray::number(qint64(pid)) + '\n' + what + '\n' + one_line(failure.display) + '\n' +
+           one_line(failure.named_by) + '\n' + one_line(failure.platforms.join(u' ')) + '\n' +
+           one_line(failure.qt_says);
 }
 
 std::optional<planner::NoPlatform> read_again_value(const QByteArray& value, pid_t pid)
 {
     const QList<QByteArray> lines = value.split('\n');
-    if (lines.size() != 6 || lines[0] != QByteArray::number(qint64(pid)))
+    if (lines.size() != 6 || lines[0] != QByteArray::number(qint64(pid)) || lines[1].size() != 1 ||
+        lines[1][0] < not_started || lines[1][0] > no_windows)
         return std::nullopt; // not of this process: from outside
     planner::NoPlatform failure;
-    failure.display_unreached = lines[1] == "1";
+    failure.display_unreached = lines[1][0] == unreached;
+    if (lines[1][0] == no_screen)
+        failure.lacks = planner::NoPlatform::Lacks::screen;
+    else if (lines[1][0] == no_windows)
+        failure.lacks = planner::NoPlatform::Lacks::windows;
     failure.display = QString::fromUtf8(lines[2]);
     failure.named_by = QString::fromUtf8(lines[3]);
     failure.platforms = QString::fromUtf8(lines[4]).split(u' ', Qt::SkipEmptyParts);
@@ -120,6 +169,12 @@ void PlatformStart::made()
 {
     if (making_.load(std::memory_order_acquire) != this)
         return;
+    if (const planner::NoPlatform::Lacks lacking = lacks(); lacking != planner::NoPlatform::Lacks::nothing) {
+        planner::NoPlatform failure = what_failed(held_messages(), asked());
+        failure.lacks = lacking;
+        failure.platforms = QStringList{QGuiApplication::platformName()}; // not those not found before it
+        run_again(failure);
+    }
     std::vector<Held> held;
     {
         std::lock_guard lock(mutex_);
@@ -139,8 +194,11 @@ void PlatformStart::made()
 void PlatformStart::hold_back(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (PlatformStart* m = making_.load(std::memory_order_acquire)) {
-        if (type == QtFatalMsg)
-            m->run_again(message);
+        if (type == QtFatalMsg) {
+            QList<QtMessage> seen = m->held_messages();
+            seen.append({type, QString::fromUtf8(context.category), message});
+            m->run_again(what_failed(seen, m->asked()));
+        }
         const auto copy = [](const char* s) { return s ? std::optional<std::string>(s) : std::nullopt; };
         std::lock_guard lock(m->mutex_);
         if (making_.load(std::memory_order_relaxed) == m) {
@@ -154,16 +212,53 @@ void PlatformStart::hold_back(QtMsgType type, const QMessageLogContext& context,
         earlier(type, context, message);
 }
 
-void PlatformStart::run_again(const QString& fatal)
+planner::NoPlatform::Lacks PlatformStart::lacks()
 {
-    QList<QtMessage> seen;
+    using Lacks = planner::NoPlatform::Lacks;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return Lacks::nothing; // no application that shows windows
+    if (QGuiApplication::screens().isEmpty())
+        return Lacks::screen; // the first window would abort the program
+    // these draw raster windows wherever they start; on X the window below costs a few round
+    // trips to the server
+    static const QStringList raster{QStringLiteral("xcb"), QStringLiteral("wayland"), QStringLiteral("offscreen"),
+                                    QStringLiteral("minimal"), QStringLiteral("vnc")};
+    if (raster.contains(QGuiApplication::platformName()))
+        return Lacks::nothing;
+    // A window of the program's kind, never shown: a platform that cannot draw it says so (about
+    // its surface type) or makes none.
+    std::size_t before = 0;
     {
         std::lock_guard lock(mutex_);
-        for (const Held& h : held_)
-            seen.append({h.type, h.category ? QString::fromUtf8(h.category->c_str()) : QString(), h.message});
+        before = held_.size();
     }
-    seen.append({QtFatalMsg, QString(), fatal});
-    const planner::NoPlatform failure = what_failed(seen, given_, qEnvironmentVariable("DISPLAY"));
+    QWindow probe;
+    probe.setSurfaceType(QSurface::RasterSurface);
+    probe.create();
+    bool shows = probe.handle() != nullptr;
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = before; i < held_.size(); ++i)
+        shows = shows && !held_[i].message.contains(QLatin1String("surfaceType"));
+    return shows ? Lacks::nothing : Lacks::windows;
+}
+
+QList<QtMessage> PlatformStart::held_messages()
+{
+    QList<QtMessage> seen;
+    std::lock_guard lock(mutex_);
+    for (const Held& h : held_)
+        seen.append({h.type, h.category ? QString::fromUtf8(h.category->c_str()) : QString(), h.message});
+    return seen;
+}
+
+Asked PlatformStart::asked() const
+{
+    return {given_, qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("QT_QPA_PLATFORM"),
+            QGuiApplication::platformName()};
+}
+
+void PlatformStart::run_again(const planner::NoPlatform& failure)
+{
     if (failed_before_) {
         // the offscreen platform failed too: what failed first is what keeps the windows away
         say_cannot_start(*failed_before_);

@@ -55,6 +55,10 @@ TEST(PlatformStart, WhatFailedIsToldFromQtsMessages)
                                         .arg(QLatin1String(how), QLatin1String(name),
                                              QLatin1String(QByteArray(how) == "load" ? " even though it was found." : "")));
     };
+    const auto said = [](QtMsgType type, const char* text) {
+        return platform_start::QtMessage{type, QStringLiteral("default"), QString::fromLatin1(text)};
+    };
+    const auto xdg = said(QtWarningMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-root'");
     const struct {
         const char* what;
         QList<platform_start::QtMessage> messages;
@@ -65,6 +69,8 @@ TEST(PlatformStart, WhatFailedIsToldFromQtsMessages)
         const char* named_by;
         QStringList platforms;
         QString qt_says;
+        const char* platform_variable = "";
+        const char* platform_name = ""; // Qt's, when it failed
     } cases[] = {
         {"no display at all", {connect(""), plugin("load", "xcb"), fatal}, {"kolvana"}, "", true, "", "", {"xcb"},
          QString()},
@@ -80,17 +86,43 @@ TEST(PlatformStart, WhatFailedIsToldFromQtsMessages)
          QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\"; could not connect to display; Could not "
                         "load the Qt platform plugin \"xcb\" in \"\" even though it was found.; ") +
              available_words},
-        {"messages of no platform are not Qt's reason", {{QtWarningMsg, QStringLiteral("default"), QStringLiteral("QStandardPaths: x")},
-                                                          {QtFatalMsg, QStringLiteral("default"), QStringLiteral("failed")}},
-         {"kolvana"}, ":5", false, "", "", {}, QString()},
+        {"QStandardPaths' notices and debug messages are not Qt's reason, a fatal one of a platform is",
+         {said(QtWarningMsg, "QStandardPaths: x"), said(QtDebugMsg, "a debug line"), said(QtFatalMsg, "failed")},
+         {"kolvana"}, ":5", false, "", "", {}, QStringLiteral("failed")},
+        // a platform Qt loads and that fails on its own: the one Qt was starting, with its words
+        {"eglfs without a device", {xdg, said(QtFatalMsg, "Could not find DRM device!")}, {"kolvana"}, ":5", false, "",
+         "", {"eglfs"}, QStringLiteral("Could not find DRM device!"), "eglfs", "eglfs"},
+        {"minimalegl fails before Qt names it: the one asked for",
+         {said(QtWarningMsg, "Opened display 0x5582e27df920\n"), said(QtWarningMsg, "Could not initialize egl display\n"),
+          said(QtFatalMsg, "EGL error")},
+         {"kolvana"}, "", false, "", "", {"minimalegl"},
+         QStringLiteral("Opened display 0x5582e27df920; Could not initialize egl display; EGL error"), "minimalegl", ""},
+        {"the last -platform over the variable, without its arguments, after one Qt names not there",
+         {plugin("find", "foo"), said(QtWarningMsg, "Could not initialize egl display\n"), said(QtFatalMsg, "EGL error")},
+         {"kolvana", "-platform", "xcb", "--platform", "Foo;minimalegl:size=800x600"}, ":5", false, "", "",
+         {"foo", "minimalegl"},
+         QStringLiteral("Could not find the Qt platform plugin \"foo\" in \"\"; Could not initialize egl display; EGL "
+                        "error"),
+         "eglfs", ""},
+        // one Qt starts without a screen: its warnings, of no category too
+        {"linuxfb without a framebuffer",
+         {xdg, {QtCriticalMsg, QString(), QStringLiteral("Failed to open framebuffer /dev/fb9 (No such file or directory)")},
+          said(QtWarningMsg, "linuxfb: Failed to initialize screen"),
+          said(QtWarningMsg, "no screens available, assuming 24-bit color")},
+         {"kolvana", "-platform", "linuxfb:fb=/dev/fb9"}, ":5", false, "", "", {"linuxfb"},
+         QStringLiteral("Failed to open framebuffer /dev/fb9 (No such file or directory); linuxfb: Failed to initialize "
+                        "screen; no screens available, assuming 24-bit color"),
+         "", "linuxfb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const planner::NoPlatform f = platform_start::what_failed(c.messages, c.args, QString::fromLatin1(c.display_variable));
+        const planner::NoPlatform f = platform_start::what_failed(
+            c.messages, {c.args, QString::fromLatin1(c.display_variable), QString::fromLatin1(c.platform_variable),
+                         QString::fromLatin1(c.platform_name)});
         EXPECT_EQ(f.display_unreached, c.unreached);
         EXPECT_EQ(f.display.toStdString(), c.display);
         EXPECT_EQ(f.named_by.toStdString(), c.named_by);
-        EXPECT_EQ(f.platforms, c.platforms);
+        EXPECT_EQ(f.platforms.join(u' ').toStdString(), c.platforms.join(u' ').toStdString());
         if (!c.unreached) {
             EXPECT_EQ(f.qt_says.toStdString(), c.qt_says.toStdString());
         }
@@ -121,9 +153,24 @@ TEST(PlatformStart, OnlyTheRunTheProgramMadeOfItselfTakesTheWordOfTheRunBefore)
     EXPECT_TRUE(back->display_unreached);
     EXPECT_EQ(back->display, QStringLiteral(":77"));
     EXPECT_EQ(back->named_by, QStringLiteral("-display"));
+    EXPECT_EQ(int(back->lacks), int(planner::NoPlatform::Lacks::nothing));
+
+    // a platform Qt started that has no screen, or cannot show the program's windows
+    for (const auto lacks : {planner::NoPlatform::Lacks::screen, planner::NoPlatform::Lacks::windows}) {
+        planner::NoPlatform started;
+        started.platforms = QStringList{QStringLiteral("linuxfb")};
+        started.lacks = lacks;
+        const std::optional<planner::NoPlatform> again =
+            platform_start::read_again_value(platform_start::again_value(started, me), me);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(int(again->lacks), int(lacks));
+        EXPECT_FALSE(again->display_unreached);
+        EXPECT_EQ(again->platforms, started.platforms);
+    }
 
     for (const QByteArray& outside : {QByteArray("1"), QByteArray(), platform_start::again_value(failure, me + 1),
-                                      QByteArray::number(me), QByteArray::number(me) + "\n1"})
+                                      QByteArray::number(me), QByteArray::number(me) + "\n1",
+                                      QByteArray::number(me) + "\n4\n\n\n\n", QByteArray::number(me) + "\nyes\n\n\n\n"})
         EXPECT_FALSE(platform_start::read_again_value(outside, me).has_value()) << outside.toStdString();
 }
 
