@@ -1,6 +1,6 @@
 // The planner's executable: the Qt front end over the forms runtime; the main window's load
 // is the planner's start-up.
-#include "app/start_guard.h"
+#include "app/platform_start.h"
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "qt/frontend.h"
@@ -20,9 +20,9 @@
 
 int main(int argc, char** argv)
 {
-    startup::ApplicationMaking making(argc, argv);
+    platform_start::PlatformStart start(argc, argv);
     QApplication app(argc, argv);
-    making.made();
+    start.made();
     app.setApplicationName(QStringLiteral("kolvana"));
     // Qt's own options (-platform, ...) are taken out by now; the rest is the planner's, read
     // before anything of the program folder is read or written
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     }
     if (line.outcome == planner::CommandLine::Outcome::refused) {
         // only the station file's language is read, for the message
-        const QString text = planner::command_line_refused(line, startup::station_file_english());
+        const QString text = planner::command_line_refused(line, platform_start::station_file_english());
         std::fprintf(stderr, "kolvana: %s\n", qPrintable(text));
         std::fflush(stderr);
         // a box only where a person can see it
@@ -45,8 +45,8 @@ int main(int argc, char** argv)
         QMessageBox::critical(nullptr, QStringLiteral("kolvana"), text);
         return 2;
     }
-    if (making.failed_before()) {
-        startup::say_cannot_start(*making.failed_before());
+    if (start.failed_before()) {
+        platform_start::say_cannot_start(*start.failed_before());
         return 1;
     }
     planner::station_role_argument() = line.role;

@@ -36,15 +36,20 @@ QString command_line_refused(const CommandLine& line, bool english);
 
 // What kept Qt from starting a platform, as the run that failed saw it.
 struct NoPlatform {
-    QStringList platforms;          // the platforms Qt could not start, as it names them
+    // what the platform Qt started lacks: a screen, or windows of the program's kind
+    enum class Lacks { nothing, screen, windows };
+    QStringList platforms;          // the platforms Qt could not start, as it names them; with
+                                    // `lacks`, the one it started
     bool display_unreached = false; // Qt could not connect to a display
+    Lacks lacks = Lacks::nothing;
     QString display;                // the display it could not reach; "" where none was named
     QString named_by;               // what named it: "-display" or "DISPLAY"
     QString qt_says;                // Qt's own words on what failed
 };
 
 // The line of a start as a station where Qt could not start a platform: the display that could
-// not be reached (none at all: a text console), or the platform with Qt's words.
+// not be reached (none at all: a text console), or the platform with Qt's words (also one that
+// Qt starts, but without a screen or unable to show the program's windows).
 QString command_line_cannot_start(const NoPlatform& failure, bool english);
 
 // The planner's usage for --help, German and then English; `program_folder` ends with '/'.

@@ -15,6 +15,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <unistd.h>
 
 namespace {
@@ -91,7 +94,7 @@ enum class Display {
     offscreen, // QT_QPA_PLATFORM=offscreen
     no_plugin, // the test's X server, and QT_QPA_PLATFORM names a platform Qt does not have
     wayland,   // the test's X server, and QT_QPA_PLATFORM=wayland (no plugin, or no compositor)
-    marked,    // the test's X server, and a KOLVANA_NO_DISPLAY=1 left in the environment
+    marked,    // the test's X server, and a KOLVANA_PLATFORM_FAILED=1 left in the environment
     again,     // the run a start makes of itself (the same process), told that the display ":9" of
                // DISPLAY could not be reached
 };
@@ -114,7 +117,7 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
     all += args;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "KOLVANA_NO_DISPLAY"})
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "KOLVANA_PLATFORM_FAILED"})
         env.remove(QString::fromLatin1(name));
     if (display == Display::unserved)
         env.insert(QStringLiteral("DISPLAY"), unserved_display());
@@ -127,7 +130,7 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
     else if (display == Display::wayland)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     else if (display == Display::marked)
-        env.insert(QStringLiteral("KOLVANA_NO_DISPLAY"), QStringLiteral("1"));
+        env.insert(QStringLiteral("KOLVANA_PLATFORM_FAILED"), QStringLiteral("1"));
     if (probe)
         env.insert(QStringLiteral("KOLVANA_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
     for (const QString& m : more)
@@ -137,8 +140,8 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
     if (display == Display::again) // a shell that sets the word of a run before and becomes the program
         p.start(QStringLiteral("/bin/sh"),
                 QStringList{QStringLiteral("-c"),
-                            QStringLiteral("export KOLVANA_NO_DISPLAY=\"$$\n1\n:9\nDISPLAY\nxcb\ncould not connect to "
-                                           "display :9\"; exec \"$0\" \"$@\""),
+                            QStringLiteral("export KOLVANA_PLATFORM_FAILED=\"$$\n1\n:9\nDISPLAY\nxcb\ncould not "
+                                           "connect to display :9\"; exec \"$0\" \"$@\""),
                             program} +
                     all);
     else
@@ -153,7 +156,8 @@ Started start(const QString& folder, bool planner, const QStringList& args, Disp
 }
 
 // A command line the program does not take, a role of no known form among them, the help, and
-// a start as a station, each with a display, with one nobody serves and without any.
+// a start as a station, each with a display, with one nobody serves and without any, and on
+// platforms Qt loads that cannot show the program's windows.
 TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
 {
     using D = Display;
@@ -161,8 +165,8 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
     const char* const needs = "kolvana: Das Programm braucht eine Anzeige";
     const char* const no_foo = "kolvana: Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"foo\" "
                                "nicht. Qt: Could not find the Qt platform plugin \"foo\"";
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         bool planner; // else the screenshot tool
         QStringList args;
         Display display;
@@ -173,7 +177,9 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
         bool box;        // the refusal's message box is shown (and ended once painted); no other
                          // row may wait for one
         bool roles;      // standard error names the role forms
-    } cases[] = {
+        const char* platform_variable = ""; // QT_QPA_PLATFORM of the row
+    };
+    std::vector<Case> cases = {
         // no display at all
         {"an option it does not know", true, {"--bogus"}, D::none, "", 2,
          "kolvana: Die Angabe \"--bogus\" auf der Befehlszeile kennt das Programm nicht.", "", false, true},
@@ -274,7 +280,39 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
          false, true},
         {"the screenshot tool, an option it does not know", false, {"--bogus"}, D::none, "", 2,
          "\"--bogus\" is not understood", "", false, false},
+        // a platform Qt loads that cannot show the program's windows: the one it starts, and Qt's words
+        {"a display, a platform that cannot show raster windows", true, {"-platform", "vkkhrdisplay"}, D::xvfb, "", 1,
+         "kolvana: Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"vkkhrdisplay\", aber sie "
+         "kann die Fenster des Programms nicht zeigen. Qt: vkkhrdisplay platform plugin only supports QWindow with "
+         "surfaceType == VulkanSurface",
+         "", false, false},
     };
+    // platforms Qt loads with no device here: one starts without a screen, one fails while it
+    // is made; each asked for both ways, with a display and without one
+    const struct {
+        const char* name;
+        const char* start;
+    } unshown[] = {
+        {"linuxfb", "kolvana: Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"linuxfb\", aber "
+                    "sie hat keinen Bildschirm. Qt: Unable to figure out framebuffer device. Specify it manually.; "
+                    "linuxfb: Failed to initialize screen"},
+        {"eglfs", "kolvana: Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"eglfs\" nicht. "
+                  "Qt: Could not find DRM device!"},
+    };
+    for (const auto& p : unshown)
+        for (const bool option : {true, false})
+            for (const Display d : {D::xvfb, D::none}) {
+                const std::string where = std::string(p.name) + (option ? " by -platform" : " by QT_QPA_PLATFORM") +
+                                          (d == D::xvfb ? ", a display" : ", no display");
+                const QStringList platform = option ? QStringList{QStringLiteral("-platform"), QString::fromLatin1(p.name)}
+                                                    : QStringList();
+                const char* variable = option ? "" : p.name;
+                cases.push_back({where + ", a start", true, platform, d, "", 1, p.start, "", false, false, variable});
+                cases.push_back({where + ", an option it does not know", true, platform + QStringList{"--bogus"}, d, "",
+                                 2, "kolvana: Die Angabe \"--bogus\"", "", false, true, variable});
+                cases.push_back({where + ", the help", true, platform + QStringList{"--help"}, d, "", 0, "", usage, false,
+                                 false, variable});
+            }
     XServer x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb (deps.sh installs it) could not be started: " << x.error().toStdString();
     // one copy of the planner, linked into each row's program folder
@@ -299,7 +337,10 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
         }
         const QString before = contents(folder);
 
-        const Started s = start(folder, c.planner, c.args, c.display, x.display(), c.box);
+        const Started s = start(folder, c.planner, c.args, c.display, x.display(), c.box,
+                                *c.platform_variable ? QStringList{QStringLiteral("QT_QPA_PLATFORM=") +
+                                                                   QString::fromLatin1(c.platform_variable)}
+                                                     : QStringList());
         EXPECT_EQ(s.code, c.code) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(QString::fromUtf8(c.err))) << s.err.toStdString();
         EXPECT_TRUE(s.out.contains(QString::fromUtf8(c.out))) << s.out.toStdString();
@@ -309,8 +350,9 @@ TEST(StationRole, ACommandLineIsToldTheSameWayWithADisplayAndWithoutOne)
         EXPECT_EQ(s.err.contains(QStringLiteral("master, sub")), c.roles) << s.err.toStdString();
         EXPECT_EQ(s.err.contains(QStringLiteral("kolvana: ")), c.planner && c.code != 0) << s.err.toStdString();
         // nothing of Qt's failed start but the words the program's line quotes
-        for (const char* qt : {"qt.qpa", "Reinstalling", "failed to start", "\ncould not connect", "\nCould not"})
-            EXPECT_FALSE(s.err.contains(QString::fromLatin1(qt))) << s.err.toStdString();
+        for (const char* qt : {"qt.qpa", "Reinstalling", "failed to start", "\ncould not connect", "\nCould not",
+                               "Cannot create window", "\nUnable to figure", "\nlinuxfb:", "\nvkkhrdisplay"})
+            EXPECT_FALSE((u'\n' + s.err).contains(QString::fromLatin1(qt))) << s.err.toStdString();
         EXPECT_EQ(contents(folder).toStdString(), before.toStdString());
     }
 }
@@ -331,7 +373,7 @@ TEST(StationRole, QtsMessagesWhileTheApplicationIsMadeAreNotLost)
     EXPECT_LT(loader, refused) << s.err.toStdString();
 }
 
-// A KOLVANA_NO_DISPLAY left in the environment by a script or a parent program stops no start:
+// A KOLVANA_PLATFORM_FAILED left in the environment by a script or a parent program stops no start:
 // with a display the planner starts, takes its data folder and shows its windows.
 TEST(StationRole, AMarkerFromOutsideStopsNoStart)
 {
@@ -348,7 +390,7 @@ TEST(StationRole, AMarkerFromOutsideStopsNoStart)
         for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "KOLVANA_QUIT_WHEN_SHOWN"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("DISPLAY"), x.display());
-        env.insert(QStringLiteral("KOLVANA_NO_DISPLAY"), QString::fromLatin1(marker));
+        env.insert(QStringLiteral("KOLVANA_PLATFORM_FAILED"), QString::fromLatin1(marker));
         p.setProcessEnvironment(env);
         p.start(folder + QStringLiteral("kolvana"), QStringList());
         ASSERT_TRUE(p.waitForStarted());

@@ -139,12 +139,14 @@ TEST(CommandLine, TheUsageFitsAnEightyColumnConsole)
 }
 
 // A start that cannot show its windows says what could not be started: no display at all, the
-// display that a variable or -display names, or the platform with Qt's own words.
+// display that a variable or -display names, or the platform with Qt's own words, also one that
+// Qt starts but that has no screen or cannot show the program's windows.
 TEST(CommandLine, AStartThatCannotShowItsWindowsSaysWhatCouldNotBeStarted)
 {
     const auto failure = [](bool unreached, const char* display, const char* named_by, QStringList platforms,
-                            const char* qt_says) {
+                            const char* qt_says, NoPlatform::Lacks lacks = NoPlatform::Lacks::nothing) {
         NoPlatform f;
+        f.lacks = lacks;
         f.display_unreached = unreached;
         f.display = QString::fromLatin1(display);
         f.named_by = QString::fromLatin1(named_by);
@@ -170,6 +172,18 @@ TEST(CommandLine, AStartThatCannotShowItsWindowsSaysWhatCouldNotBeStarted)
         {failure(false, "", "", {"wayland", "xcb"}, "x; y"), true,
          "The program cannot show its windows: Qt cannot start the platform \"wayland\", \"xcb\". Qt: x; y"},
         {failure(false, "", "", {}, ""), false, "Das Programm kann seine Fenster nicht zeigen: Qt startet keine Plattform."},
+        {failure(false, "", "", {"linuxfb"}, "linuxfb: Failed to initialize screen", NoPlatform::Lacks::screen), false,
+         "Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"linuxfb\", aber sie hat keinen "
+         "Bildschirm. Qt: linuxfb: Failed to initialize screen"},
+        {failure(false, "", "", {"linuxfb"}, "linuxfb: Failed to initialize screen", NoPlatform::Lacks::screen), true,
+         "The program cannot show its windows: Qt starts the platform \"linuxfb\", but it has no screen. Qt: linuxfb: "
+         "Failed to initialize screen"},
+        {failure(false, "", "", {"vkkhrdisplay"}, "only VulkanSurface", NoPlatform::Lacks::windows), false,
+         "Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"vkkhrdisplay\", aber sie kann die "
+         "Fenster des Programms nicht zeigen. Qt: only VulkanSurface"},
+        {failure(false, "", "", {"vkkhrdisplay"}, "only VulkanSurface", NoPlatform::Lacks::windows), true,
+         "The program cannot show its windows: Qt starts the platform \"vkkhrdisplay\", but it cannot show the "
+         "program's windows. Qt: only VulkanSurface"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(command_line_cannot_start(c.failure, c.english).toStdString(), c.line);

@@ -1,9 +1,10 @@
 #pragma once
 // The making of the application, where Qt may fail to start a platform (no display, one that
-// cannot be reached, a platform that cannot be loaded). Qt ends the program with a fatal message
-// there; instead the program runs itself again on the offscreen platform, telling that run what
-// failed, and that run reads the command line as any run does: the help and a refusal are told,
-// a start as a station says what could not be started.
+// cannot be reached, a platform that cannot be loaded or started). Qt ends the program with a
+// fatal message there, or starts a platform that has no screen or cannot show the program's
+// windows; instead the program runs itself again on the offscreen platform, telling that run
+// what failed, and that run reads the command line as any run does: the help and a refusal are
+// told, a start as a station says what could not be started.
 #include "settings/command_line.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@
 
 #include <sys/types.h>
 
-namespace startup {
+namespace platform_start {
 
 // A message Qt gave while the application was being made.
 struct QtMessage {
@@ -29,14 +30,20 @@ struct QtMessage {
     QString text;
 };
 
-// What failed, from Qt's messages while it tried to start a platform, the command line as it
-// was given (before Qt took its options out) and the variable DISPLAY.
-planner::NoPlatform what_failed(const QList<QtMessage>& messages, const QStringList& given_args,
-                                const QString& display_variable);
+// Where Qt was asked to start a platform, and the one it had started when it failed.
+struct Asked {
+    QStringList args;          // the command line as given (before Qt took its options out)
+    QString display_variable;  // DISPLAY
+    QString platform_variable; // QT_QPA_PLATFORM
+    QString platform_name;     // QGuiApplication::platformName() then: "" before one is loaded
+};
+
+// What failed, from Qt's messages while it tried to start a platform.
+planner::NoPlatform what_failed(const QList<QtMessage>& messages, const Asked& asked);
 
 // The variable that tells the run the program makes of itself what failed in the run before;
 // it counts only in a process of the same process id (a run that execv() made).
-inline constexpr const char* again_variable = "KOLVANA_NO_DISPLAY";
+inline constexpr const char* again_variable = "KOLVANA_PLATFORM_FAILED";
 QByteArray again_value(const planner::NoPlatform& failure, pid_t pid);
 std::optional<planner::NoPlatform> read_again_value(const QByteArray& value, pid_t pid);
 
@@ -48,16 +55,18 @@ bool station_file_english();
 void say_cannot_start(const planner::NoPlatform& failure);
 
 // Lives while QApplication is being made. Qt's messages meanwhile are held back and passed on
-// once it is made (`made`); a fatal one runs the program again on the offscreen platform.
-class ApplicationMaking {
+// once it is made (`made`); a fatal one runs the program again on the offscreen platform, and
+// so does a platform made without a screen or that cannot show the program's windows.
+class PlatformStart {
 public:
     // `argc` and `argv` are those QApplication is made with.
-    ApplicationMaking(int& argc, char** argv);
-    ~ApplicationMaking();
-    ApplicationMaking(const ApplicationMaking&) = delete;
-    ApplicationMaking& operator=(const ApplicationMaking&) = delete;
+    PlatformStart(int& argc, char** argv);
+    ~PlatformStart();
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
 
-    // The application is made: Qt's messages go where they went before, those held back first.
+    // The application is made: unless its platform cannot show the program's windows, Qt's
+    // messages go where they went before, those held back first.
     void made();
 
     // In the run the program made of itself: what the run before could not start.
@@ -65,7 +74,10 @@ public:
 
 private:
     static void hold_back(QtMsgType type, const QMessageLogContext& context, const QString& message);
-    [[noreturn]] void run_again(const QString& fatal);
+    planner::NoPlatform::Lacks lacks();
+    QList<QtMessage> held_messages();
+    Asked asked() const;
+    [[noreturn]] void run_again(const planner::NoPlatform& failure);
 
     struct Held {
         QtMsgType type;
@@ -76,7 +88,7 @@ private:
 
     // The one being made, and where Qt's messages went before it; Qt's threads read both in the
     // message handler.
-    static std::atomic<ApplicationMaking*> making_;
+    static std::atomic<PlatformStart*> making_;
     static std::atomic<QtMessageHandler> earlier_;
 
     int& argc_;
@@ -87,4 +99,4 @@ private:
     std::vector<Held> held_;
 };
 
-} // namespace startup
+} // namespace platform_start
