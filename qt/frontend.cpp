@@ -106,6 +106,9 @@ QtFrontEnd& QtFrontEnd::install()
             qApp->installNativeEventFilter(&watch);
         }
     }
+    // installed again (a test's next program) it starts afresh: the last one's end is over
+    the_front_end->ending_ = false;
+    the_front_end->exit_code_ = 0;
     auto& rt = forms::runtime();
     rt.set_front_end(the_front_end);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
