@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <mutex>
 
 #include <sys/stat.h>
