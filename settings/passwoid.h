@@ -39,7 +39,9 @@ public:
 
     // Reads the password file (on a client station its key file) into stored_password, pw,
     // practice_name and Text1. A first start writes the file; a damaged file, or a missing
-    // one while the recall list exists, ends the program with a password message.
+    // one while the recall list exists, ends the program with a password message (exit code
+    // 0); one this user may not open or read, with a message naming the file and its owner
+    // (exit code 1).
     void pwalesen(QString& pw);
     // Writes the password file (on a client station its key file).
     void pwaschreiben();
@@ -61,8 +63,8 @@ public:
     static QString client_key_path();
     static bool is_client();
 
-    // While set, a damaged or missing key file is reported and sets access_refused instead
-    // of ending the program (the week files are loaded and can still be saved).
+    // While set, a damaged, unreadable or missing key file is reported and sets access_refused
+    // instead of ending the program (the week files are loaded and can still be saved).
     bool keep_running_on_refusal = false;
     bool access_refused = false;
 

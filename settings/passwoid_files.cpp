@@ -9,10 +9,14 @@
 #include "store/core/model.h"
 #include "store/tksubs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
+
+#include <pwd.h>
+#include <sys/stat.h>
 
 namespace planner {
 
@@ -73,17 +77,49 @@ const PasswordMessage& password_message(int number)
     return none;
 }
 
+// The message of a key file this user may not open or read: the file, its owner and what to
+// do; at the start-up it tells that the program ends.
+QString unreadable_message(const QString& path, const QString& owner, bool ending, bool english)
+{
+    QString text = english
+        ? QStringLiteral("The password file\n    %1\ncannot be read: it belongs to the user %2, and this user may not "
+                         "read it.\n\nPlease have an administrator give the practice staff's group the right to read "
+                         "and write this file, or start the planner as a user of the practice staff.")
+        : QStringLiteral("Die Passwort-Datei\n    %1\nkann nicht gelesen werden: sie gehört dem Benutzer %2, und "
+                         "dieser Benutzer darf sie nicht lesen.\n\nBitte lassen Sie einen Administrator der Gruppe "
+                         "der Praxismitarbeiter das Recht geben, diese Datei zu lesen und zu schreiben, oder starten "
+                         "Sie den Terminplaner als ein Benutzer der Praxismitarbeiter.");
+    if (ending)
+        text += english ? QStringLiteral("\n\nThe program ends now.") : QStringLiteral("\n\nDas Programm wird beendet.");
+    return text.arg(QDir::toNativeSeparators(path), owner);
+}
+
 // A refusal after the start-up: the caller goes on without the key file's content.
 struct AccessRefused {};
 
-// Shows password message 9 or 4 and ends the program (after the start-up: see
-// keep_running_on_refusal).
+// Ends the program with `code` (after the start-up: see keep_running_on_refusal).
+[[noreturn]] void refuse(int code)
+{
+    if (passwoid.keep_running_on_refusal)
+        throw AccessRefused{};
+    forms::end_program(code);
+}
+
+// Shows password message 9 or 4 and ends the program.
 [[noreturn]] void refuse_access(int number)
 {
     passwoid.message(number);
-    if (passwoid.keep_running_on_refusal)
-        throw AccessRefused{};
-    forms::end_program();
+    refuse(0);
+}
+
+// Tells that the key file `path` of `owner` cannot be read by this user and ends the program
+// with 1.
+[[noreturn]] void refuse_unreadable(const QString& path, const QString& owner)
+{
+    const bool english = ui_language == QStringLiteral("eng");
+    forms::msgbox(unreadable_message(path, owner, !passwoid.keep_running_on_refusal, english),
+                  english ? QStringLiteral("password file not readable") : QStringLiteral("Passwort-Datei nicht lesbar"));
+    refuse(1);
 }
 
 // Runs a reader; a refusal after the start-up sets access_refused.
@@ -118,16 +154,38 @@ std::optional<QStringList> quoted_fields(const QString& text)
     }
 }
 
-// The file's bytes as text; nullopt when it cannot be read or is empty.
-std::optional<QString> key_file_text(const QString& path)
+// The user name of the owner of what `path` leads to, or the owner's number; empty when there
+// is nothing to look at or it is a folder.
+QString file_owner(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return QString();
+    struct passwd entry, *found = nullptr;
+    char room[4096];
+    if (::getpwuid_r(st.st_uid, &entry, room, sizeof room, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(st.st_uid);
+}
+
+// A key file as read.
+struct KeyFile {
+    std::optional<QString> text; // nullopt when it is empty or cannot be read
+    QString forbidden_by;        // the owner of a file this user may not open or read
+};
+
+// Reads a key file. One that the open or the read refuses to this user (no permission) is told
+// apart from a damaged one by its owner; a folder at its name is damaged whatever its rights.
+KeyFile read_key_file(const QString& path)
 {
     try {
-        const QByteArray bytes = sys::read_all(path);
+        QDateTime modified;
+        const QByteArray bytes = sys::read_file(path, modified);
         if (bytes.isEmpty())
-            return std::nullopt;
-        return sys::decode_1252(bytes);
-    } catch (const vb::Error&) {
-        return std::nullopt;
+            return {};
+        return {sys::decode_1252(bytes), {}};
+    } catch (const vb::Error& e) {
+        return {std::nullopt, e.number() == 70 ? file_owner(path) : QString()};
     }
 }
 
@@ -218,7 +276,7 @@ void PasswoidForm::pwalesen(QString& pw)
     }
     refusable([&] { trap(QStringLiteral(" pass\\pwalesen"), [&] {
         const QString path = password_path();
-        // a folder, a broken link or an unreadable file is a damaged one, never a first start
+        // a folder, a broken link or a file that cannot be read is never a first start
         if (!present(path)) {
             if (sys::exists(sys::program_folder() + QStringLiteral("reco.tkz")))
                 refuse_access(4);
@@ -228,10 +286,12 @@ void PasswoidForm::pwalesen(QString& pw)
             pwaschreiben();
             return;
         }
-        // Damaged (unreadable, empty, cut off, shorter than the prefix, not our scrambler's
+        // Damaged (a read error, empty, cut off, shorter than the prefix, not our scrambler's
         // text): no access. A missing second line leaves the practice name empty.
-        const std::optional<QString> text = key_file_text(path);
-        const std::optional<QStringList> fields = text ? quoted_fields(*text) : std::nullopt;
+        const KeyFile file = read_key_file(path);
+        if (!file.forbidden_by.isEmpty())
+            refuse_unreadable(path, file.forbidden_by);
+        const std::optional<QStringList> fields = file.text ? quoted_fields(*file.text) : std::nullopt;
         if (!fields || fields->isEmpty())
             refuse_access(9);
         const std::optional<QString> line1 = scrambler::unscramble(fields->at(0));
@@ -270,7 +330,7 @@ void PasswoidForm::pwaschreiben()
 
 void PasswoidForm::take_shared_password()
 {
-    const std::optional<QString> text = key_file_text(password_path());
+    const std::optional<QString> text = read_key_file(password_path()).text;
     const std::optional<QStringList> fields = text ? quoted_fields(*text) : std::nullopt;
     if (!fields || fields->size() < 2)
         return;
@@ -289,11 +349,13 @@ void PasswoidForm::clientlesen(QString& pw)
         const QString path = client_key_path();
         if (!present(path))
             return;
-        // Damaged (unreadable, empty, items missing, password not our scrambler's): no access.
-        const std::optional<QString> text = key_file_text(path);
-        if (!text)
+        // Damaged (a read error, empty, items missing, password not our scrambler's): no access.
+        const KeyFile file = read_key_file(path);
+        if (!file.forbidden_by.isEmpty())
+            refuse_unreadable(path, file.forbidden_by);
+        if (!file.text)
             refuse_access(9);
-        const std::optional<QStringList> fields = client_fields(*text);
+        const std::optional<QStringList> fields = client_fields(*file.text);
         if (!fields)
             refuse_access(9);
         const std::optional<QString> password = scrambler::unscramble(fields->at(0));
