@@ -380,15 +380,8 @@ void PasswoidForm::clientschreiben()
         w.write_record({1, scrambler::scramble(stored_password)});
         w.write_record({2, font_size_code()});
         w.write_record({3, screen_format_to_store()});
-        try {
-            w.commit(path);
-        } catch (const vb::Error& e) {
-            // a read-only key file: make it writable and try once more
-            if ((e.number() != 70 && e.number() != 75) || !sys::exists(path))
-                throw;
-            QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner | QFile::WriteUser);
-            w.commit(path);
-        }
+        // a read-only key file is replaced as any other file, keeping its mode
+        w.commit(path);
     });
     if (!written)
         return;

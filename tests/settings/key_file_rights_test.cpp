@@ -1,6 +1,6 @@
 // The key files as a user meets them whose rights differ from the file's owner's: one this user
-// may not read is told with its place and owner, never taken for a damaged one. Each case runs
-// in a child process as another user.
+// may not read is told with its place and owner, never taken for a damaged one; a read-only one
+// is saved over. Each case runs in a child process as another user.
 #include "support/as_user.h"
 #include "support/started_program.h"
 
@@ -163,6 +163,62 @@ TEST_F(KeyFileRights, AKeyFileThatCanNoLongerBeReadAfterTheStartUpIsToldAndThePr
     EXPECT_TRUE(seen->contains(QDir::toNativeSeparators(path(QStringLiteral("pwa.key"))))) << seen->toStdString();
     EXPECT_FALSE(seen->contains(QStringLiteral("Das Programm wird beendet"))) << seen->toStdString();
     EXPECT_TRUE(read_text(QStringLiteral("daten/2025-03_01.tkx")).contains(QStringLiteral("Meier")));
+}
+
+// A read-only client key file is saved over where its folder may be written, and keeps its
+// mode, as every file the program replaces; where the folder may not be written the save is
+// reported as failed and the file stays as it was, its mode too.
+TEST_F(KeyFileRights, AReadOnlyClientKeyFileIsSavedWhereItsFolderMayBeWrittenAndKeepsItsMode)
+{
+    const QString shut = path(QStringLiteral("shut/"));
+    ASSERT_TRUE(QDir().mkdir(shut));
+    const struct {
+        const char* what;
+        QString folder;
+        mode_t folder_mode;
+        bool saved;
+    } cases[] = {
+        {"a folder the user may write", path(QString()), 0777, true},
+        {"a folder the user may not write", shut, 0555, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray folder = QFile::encodeName(c.folder), file = QFile::encodeName(c.folder + "client1.key");
+        ASSERT_EQ(::chmod(folder.constData(), 0755), 0);
+        sys::write_all_atomic(c.folder + "client1.key", good_client_file);
+        ASSERT_EQ(::chown(file.constData(), starter, starter), 0);
+        ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+        ASSERT_EQ(::chown(folder.constData(), starter, starter), 0);
+        ASSERT_EQ(::chmod(folder.constData(), c.folder_mode), 0);
+
+        const std::optional<QString> seen = test::as_user(starter, [&] {
+            sys::set_program_folder(c.folder);
+            station_role() = QStringLiteral("client1");
+            passwoid.stored_password = QStringLiteral("neu");
+            font_size_code() = QStringLiteral("2");
+            screen_format() = QStringLiteral("170");
+            passwoid.pw_status.clear();
+            errors.clear();
+            passwoid.clientschreiben();
+            return passwoid.pw_status + u'\n' + (errors.empty() ? QString() : errors[0]);
+        });
+        ASSERT_TRUE(seen.has_value());
+        struct stat st {};
+        ASSERT_EQ(::stat(file.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(st.st_uid, starter);
+        const QByteArray now = sys::read_all(c.folder + "client1.key");
+        if (c.saved) {
+            EXPECT_EQ(*seen, QStringLiteral("neu\n"));
+            EXPECT_TRUE(now.contains("1,\"" + sys::encode_1252(scrambler::scramble(QStringLiteral("neu"))) + "\""));
+            EXPECT_TRUE(now.contains("3,\"170\""));
+        } else {
+            EXPECT_TRUE(seen->startsWith(u'\n')) << seen->toStdString(); // not counted as written
+            EXPECT_TRUE(seen->contains(QStringLiteral("70 pass\\clientschreiben"))) << seen->toStdString();
+            EXPECT_EQ(now, good_client_file);
+        }
+        ::chmod(folder.constData(), 0755);
+    }
 }
 
 } // namespace
