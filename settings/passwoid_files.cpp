@@ -82,11 +82,11 @@ const PasswordMessage& password_message(int number)
 QString unreadable_message(const QString& path, const QString& owner, bool ending, bool english)
 {
     QString text = english
-        ? QStringLiteral("The password file\n    %1\ncannot be read: it belongs to the user %2, and this user may not "
-                         "read it.\n\nPlease have an administrator give the practice staff's group the right to read "
+        ? QStringLiteral("The password file\n    %1\ncannot be read: it belongs to the user \"%2\", and your account may "
+                         "not read it.\n\nPlease have an administrator give the practice staff's group the right to read "
                          "and write this file, or start the planner as a user of the practice staff.")
-        : QStringLiteral("Die Passwort-Datei\n    %1\nkann nicht gelesen werden: sie gehört dem Benutzer %2, und "
-                         "dieser Benutzer darf sie nicht lesen.\n\nBitte lassen Sie einen Administrator der Gruppe "
+        : QStringLiteral("Die Passwort-Datei\n    %1\nkann nicht gelesen werden: sie gehört dem Benutzer \"%2\", und "
+                         "Ihr Benutzerkonto darf sie nicht lesen.\n\nBitte lassen Sie einen Administrator der Gruppe "
                          "der Praxismitarbeiter das Recht geben, diese Datei zu lesen und zu schreiben, oder starten "
                          "Sie den Terminplaner als ein Benutzer der Praxismitarbeiter.");
     if (ending)

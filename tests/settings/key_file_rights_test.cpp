@@ -128,7 +128,7 @@ TEST_F(KeyFileRights, AKeyFileTheStarterMayNotReadIsToldWithItsPlaceAndOwnerAndE
             EXPECT_TRUE(boxes.contains(QStringLiteral("\n    ") + QDir::toNativeSeparators(path(QString::fromLatin1(c.file))) + u'\n'))
                 << boxes.toStdString();
             EXPECT_TRUE(boxes.contains(QStringLiteral("kann nicht gelesen werden"))) << boxes.toStdString();
-            EXPECT_TRUE(boxes.contains(QStringLiteral("Benutzer %1,").arg(QString::fromLatin1(c.named_owner))))
+            EXPECT_TRUE(boxes.contains(QStringLiteral("Benutzer \"%1\",").arg(QString::fromLatin1(c.named_owner))))
                 << boxes.toStdString();
         } else {
             // a damaged file keeps its message
