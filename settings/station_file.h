@@ -17,7 +17,7 @@ QStringList station_lines_not_understood();
 QString& station_role_argument();
 // A role is "master", "sub", or "client" followed by letters a to z and A to Z, digits, "_" and
 // "-", at most `longest_station_role` characters: a client role names the station's key file
-// "<role>.key", written through a temporary "<role>.key.XXXXXX", and a file name has at most
+// "<role>.key", written through a temporary "<role>.key.~XXXXX", and a file name has at most
 // 255 bytes.
 constexpr qsizetype longest_station_role = 255 - 11;
 bool valid_station_role(const QString& role);

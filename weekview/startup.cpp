@@ -3,6 +3,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
+#include "platform/system/left_files.h"
 #include "platform/system/staff_folder.h"
 #include "platform/vb/vb.h"
 #include "settings/einstell.h"
@@ -71,6 +72,9 @@ void MainForm::Form_Load()
     sys::share_with_group_of(sys::program_folder());
     if (edition_flag() != QStringLiteral("netzversion") && !claim_data_folder())
         forms::end_program(1);
+    // what a kill left of the planner's own temporaries in the program folder goes once it is a
+    // minute old (a station of the network edition writing there now made its own a moment ago)
+    sys::remove_left_temporaries(sys::program_folder());
 
     // The week files are the only copy of the appointments: when the start-up fails before
     // they are in the store, a later save would write an empty store over them.

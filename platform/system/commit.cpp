@@ -82,7 +82,8 @@ Plan read_plan(const QString& path)
         if (parts.size() < 2 || !plain_name(parts[1]))
             return plan;
         const QString a = QString::fromUtf8(parts[1]);
-        // a temporary file is named as write_beside names it: "<name>.XXXXXX"
+        // a temporary file is named as write_beside names it, seven characters after the name:
+        // "<name>.~XXXXX", or an older build's "<name>.XXXXXX"
         if (parts.size() == 3 && parts[0] == "R" && plain_name(parts[2]) && parts[1].size() == parts[2].size() + 7
             && parts[1].startsWith(parts[2] + '.'))
             plan.renames.push_back({a, QString::fromUtf8(parts[2]), before});

@@ -163,7 +163,7 @@ void sort_names(QStringList& names)
     });
 }
 
-QStringList folder_names(const QString& folder)
+QStringList folder_names(const QString& folder, QStringList* folders)
 {
     const QByteArray path = QFile::encodeName(folder);
     DIR* dir = ::opendir(path.constData());
@@ -181,6 +181,8 @@ QStringList folder_names(const QString& folder)
         }
         if (!folder_entry)
             names << QFile::decodeName(e->d_name);
+        else if (folders)
+            *folders << QFile::decodeName(e->d_name);
     }
     ::closedir(dir);
     return names;
@@ -349,29 +351,40 @@ SyncCount sync_count() { return {data_syncs.load(), folder_syncs.load()}; }
 
 namespace {
 
-// "<base>.XXXXXX", six letters and digits from the system's randomness: a process forked from
+// "<base>.~XXXXX", five letters and digits from the system's randomness: a process forked from
 // another goes other ways.
 QByteArray unique_name(const QByteArray& base)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = base + '.';
+    QByteArray name = base + ".~";
     quint64 r = QRandomGenerator::system()->generate64();
-    for (int i = 0; i < 6; ++i, r /= sizeof letters - 1)
+    for (int i = 0; i < 5; ++i, r /= sizeof letters - 1)
         name += letters[r % (sizeof letters - 1)];
     return name;
 }
 
-// `name` is "<base>.XXXXXX" of unique_name.
-bool unique_name_of(const QByteArray& name, const QByteArray& base)
+char16_t code_of(char c) { return char16_t(uchar(c)); }
+char16_t code_of(QChar c) { return c.unicode(); }
+
+// `name` is a name of unique_name's.
+template <typename Name>
+bool unique_form(const Name& name)
 {
-    if (name.size() != base.size() + 7 || !name.startsWith(base) || name[base.size()] != '.')
+    const qsizetype n = name.size() - 7;
+    if (n <= 0 || code_of(name[n]) != u'.' || code_of(name[n + 1]) != u'~')
         return false;
-    return std::all_of(name.begin() + base.size() + 1, name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
+    for (qsizetype i = n + 2; i < name.size(); ++i) {
+        const char16_t c = code_of(name[i]);
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
+
+bool planners_temporary(const QByteArray& name) { return unique_form(name); }
+bool planners_temporary(const QString& name) { return unique_form(name); }
 
 int create_unique(const QByteArray& base, QByteArray& name, mode_t mode)
 {
@@ -383,6 +396,19 @@ int create_unique(const QByteArray& base, QByteArray& name, mode_t mode)
     }
     errno = EEXIST;
     return -1;
+}
+
+bool make_unique_dir(const QByteArray& base, QByteArray& name, mode_t mode)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        name = unique_name(base);
+        if (::mkdir(name.constData(), mode) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 QString write_beside(const QString& path, const QByteArray& bytes)
@@ -475,7 +501,10 @@ void append_all(const QString& path, const QByteArray& bytes)
     if (!(for_staff(path) ? f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, owner)
                           : f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)))
         raise_errno(errno);
-    give_to_staff(path, f.handle());
+    // a file the staff could not go on with is not written to
+    struct stat st;
+    if (::fstat(f.handle(), &st) != 0 || !give_to_staff(path, f.handle(), st.st_mode))
+        raise_errno(errno);
     const qint64 old_size = f.size();
     if (f.write(bytes) != bytes.size()) {
         const int e = f.error() == QFileDevice::ResourceError ? ENOSPC : errno;
@@ -513,65 +542,6 @@ void rename_no_replace(const QString& from, const QString& to)
     }
 }
 
-namespace {
-
-// Removes the folders beside `target` that a kill left under a name of make_dir's own: empty, and
-// made more than a minute before `now` (the share's time).
-void remove_left_folders(const QByteArray& target, const timespec& now)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray parent = target.left(slash + 1);
-    DIR* dir = ::opendir(parent.constData());
-    if (!dir)
-        return;
-    const int fd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        const qsizetype dot = name.lastIndexOf('.');
-        struct stat st;
-        if (dot <= 0 || !unique_name_of(name, name.left(dot)) || ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISDIR(st.st_mode) || st.st_mtim.tv_sec > now.tv_sec - 60)
-            continue;
-        ::unlinkat(fd, e->d_name, AT_REMOVEDIR); // fails where it is not empty
-    }
-    ::closedir(dir);
-}
-
-// Makes the folder `target` in the staff's folder: under a name of its own, given the staff's
-// mode, then renamed into place.
-void make_staff_dir(const QString& path, const QByteArray& target)
-{
-    QByteArray temp;
-    for (int tries = 0;; ++tries) {
-        temp = unique_name(target);
-        if (::mkdir(temp.constData(), 0700) == 0)
-            break;
-        if (errno != EEXIST || tries == 100)
-            raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
-    }
-    const auto fail = [&](int e) {
-        ::rmdir(temp.constData());
-        raise_errno(e, e == ENOENT || e == ENOTDIR ? 76 : 75);
-    };
-    const int fd = ::open(temp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        fail(errno);
-    struct stat made;
-    const bool given = ::fstat(fd, &made) == 0 && give_to_staff(path, fd, made.st_mode);
-    const int e = errno;
-    ::close(fd);
-    if (!given)
-        fail(e);
-    // never over a folder made meanwhile; where the file system cannot rename so, an empty one
-    // in the way is replaced and a full one is not
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0 &&
-        (errno != EINVAL || ::rename(temp.constData(), target.constData()) != 0))
-        fail(errno == ENOTEMPTY ? EEXIST : errno);
-    remove_left_folders(target, made.st_mtim);
-}
-
-} // namespace
-
 void make_dir(const QString& path)
 {
     check_name(path);
@@ -582,7 +552,8 @@ void make_dir(const QString& path)
         vb::raise(76);
     const QString folder = fi.absoluteFilePath();
     if (for_staff(folder)) {
-        make_staff_dir(folder, QFile::encodeName(folder));
+        if (!make_staff_dir(folder))
+            raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
         return;
     }
     errno = 0;

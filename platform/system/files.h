@@ -34,9 +34,9 @@ QString mtime_text(const QString& path);
 QStringList list_files(const QString& folder, const QString& pattern);
 
 // Names (without folder) of every entry of `folder` that is not a folder (files and links),
-// in the order the file system gives them, from one pass over the folder. Error 76 when the
-// folder is missing.
-QStringList folder_names(const QString& folder);
+// in the order the file system gives them, from one pass over the folder; with `folders`, the
+// names of its folders go there in the same pass. Error 76 when the folder is missing.
+QStringList folder_names(const QString& folder, QStringList* folders = nullptr);
 // Sorts names as list_files does: case-insensitive, ties in code order.
 void sort_names(QStringList& names);
 
@@ -75,11 +75,11 @@ private:
 // either its old bytes or all of `bytes`, never a part. The data and the folder entry are
 // on disk when it returns.
 void write_all_atomic(const QString& path, const QByteArray& bytes);
-// write_all_atomic without the sync of the folder: the temporary file "<path>.XXXXXX" is
+// write_all_atomic without the sync of the folder: the temporary file "<path>.~XXXXX" is
 // written, its data synced and renamed over `path`. A caller writing several files of one
 // folder syncs the folder once afterwards.
 void replace_file(const QString& path, const QByteArray& bytes);
-// The first half of replace_file: writes `bytes` into a new temporary file "<path>.XXXXXX"
+// The first half of replace_file: writes `bytes` into a new temporary file "<path>.~XXXXX"
 // beside `path`, its data synced, and gives its path; `path` is not touched.
 QString write_beside(const QString& path, const QByteArray& bytes);
 // Renames `from` over `to`, replacing it (error 53 when `from` is missing).
@@ -91,9 +91,19 @@ struct SyncCount {
     long long data = 0, folders = 0;
 };
 SyncCount sync_count();
-// Creates a new file "<base>.XXXXXX" (six letters and digits) exclusively, with `mode` less the
+// A name of the planner's own temporaries, as create_unique and make_unique_dir make them:
+// "<base>.~" and five letters and digits (a name, not a path; the base not empty). Nobody else
+// names a file so: what a kill left is cleared by this test alone. Seven characters follow the
+// base, as after older builds' "<base>.XXXXXX" (six letters and digits), so that their readers,
+// which take any seven (a commit file's temporaries, a week lock's files beside it), take these.
+bool planners_temporary(const QByteArray& name);
+bool planners_temporary(const QString& name);
+// Creates a new file "<base>.~XXXXX" (planners_temporary()) exclusively, with `mode` less the
 // umask; its name goes into `name`. The open file, or -1 with errno set.
 int create_unique(const QByteArray& base, QByteArray& name, mode_t mode = 0666);
+// Makes a new folder "<base>.~XXXXX" (planners_temporary()) with `mode` less the umask; its name
+// goes into `name`. False with errno set when it cannot be made.
+bool make_unique_dir(const QByteArray& base, QByteArray& name, mode_t mode);
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
 void append_all(const QString& path, const QByteArray& bytes);
 
@@ -103,9 +113,7 @@ void copy_file(const QString& from, const QString& to);
 // Renames or moves a file; error 58 when `to` exists, whatever it is.
 void rename_no_replace(const QString& from, const QString& to);
 // Creates one folder level: error 76 when the parent is missing, 75 when the path exists. In the
-// staff's folder it is made under a name of its own ("<path>.XXXXXX"), given the staff's mode and
-// renamed into place, so that a kill leaves no folder at `path` or one the staff may use; such
-// names a kill left, empty for more than a minute, go then.
+// staff's folder as make_staff_dir() makes it (staff_folder.h).
 void make_dir(const QString& path);
 // Deletes a file: error 53 when there is none.
 void remove_file(const QString& path);

@@ -1,11 +1,17 @@
 #include "platform/system/staff_folder.h"
 
+#include "platform/system/files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <mutex>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -75,11 +81,61 @@ bool give_to_staff(const QString& path, int fd, mode_t mode)
     return wanted == (st.st_mode & 07777) || ::fchmod(fd, wanted) == 0;
 }
 
-void give_to_staff(const QString& path, int fd)
+namespace {
+
+// Removes the folders beside `target` that a kill left under a name of make_staff_dir's own:
+// empty, and made more than a minute before `now` (the share's time). Another name, one an
+// administrator gave an empty folder ("daten.backup", "Archiv.202601"), is never the planner's.
+void remove_left_folders(const QByteArray& target, const timespec& now)
 {
-    struct stat st;
-    if (::fstat(fd, &st) == 0)
-        give_to_staff(path, fd, st.st_mode);
+    const QByteArray parent = target.left(target.lastIndexOf('/') + 1);
+    DIR* dir = ::opendir(parent.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        struct stat st;
+        if (!planners_temporary(QByteArray(e->d_name)) || ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode) || st.st_mtim.tv_sec > now.tv_sec - 60)
+            continue;
+        ::unlinkat(fd, e->d_name, AT_REMOVEDIR); // fails where it is not empty
+    }
+    ::closedir(dir);
+}
+
+// The system cannot rename "no replace": an older kernel (ENOSYS), a file system that does not
+// take it (EINVAL), or a sandbox that refuses the call (ENOSYS or EPERM from its filter).
+bool no_noreplace_rename(int error) { return error == EINVAL || error == ENOSYS || error == EPERM; }
+
+} // namespace
+
+bool make_staff_dir(const QString& path)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp;
+    if (!make_unique_dir(target, temp, 0700))
+        return false;
+    const auto fail = [&](int e) {
+        ::rmdir(temp.constData());
+        errno = e == ENOTEMPTY ? EEXIST : e;
+        return false;
+    };
+    const int fd = ::open(temp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct stat made;
+    const bool given = ::fstat(fd, &made) == 0 && give_to_staff(path, fd, made.st_mode);
+    const int e = errno;
+    ::close(fd);
+    if (!given)
+        return fail(e);
+    // never over a folder made meanwhile; where the system cannot rename so, an empty one in
+    // the way is replaced and a full one is not (a refused rename fails as itself)
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0 &&
+        (!no_noreplace_rename(errno) || ::rename(temp.constData(), target.constData()) != 0))
+        return fail(errno);
+    remove_left_folders(target, made.st_mtim);
+    return true;
 }
 
 } // namespace sys

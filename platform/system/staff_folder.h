@@ -24,10 +24,19 @@ mode_t staff_mode(mode_t mode);
 // Opens the file or folder this process has just made, open as `fd`, to the staff, with the
 // owner's bits of `mode`: it is given the staff's group where it has another, then the staff's
 // mode; where the group cannot be given (the user is no member), it stays its owner's alone.
-// False, with errno set, when its mode could not be set. Nothing is done to a file of another
-// owner, or outside the staff's folder.
+// False, with errno set, when its mode could not be set: what the staff could not use, which
+// the caller takes for a failure. Nothing is done to a file of another owner, or outside the
+// staff's folder.
 bool give_to_staff(const QString& path, int fd, mode_t mode);
-// As above, keeping the owner's bits the file has.
-void give_to_staff(const QString& path, int fd);
+
+// Makes the folder `path` (absolute, clean, in the staff's folder; its parent there) so that a
+// kill leaves no folder at `path`, or one the staff may use: made under a name of its own
+// ("<path>.~XXXXX", planners_temporary() of files.h) for its owner alone, given the staff's
+// mode, then renamed into place, never over a folder made there meanwhile. A kill in between
+// leaves that empty folder beside it, of the owner alone: such folders of the planner's own
+// beside `path` that are empty and more than a minute old (by the time the new folder got, the
+// share's) go then, and nothing else. False with errno set when it cannot be made (EEXIST when
+// something took its name meanwhile).
+bool make_staff_dir(const QString& path);
 
 } // namespace sys

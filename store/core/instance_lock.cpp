@@ -75,7 +75,7 @@ Made make_lock(HeldLock& lock, const QString& path)
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, sys::for_staff(path) ? 0600 : 0666);
     if (fd < 0)
         return errno == EEXIST ? Made::exists : Made::failed;
-    sys::give_to_staff(path, fd);
+    sys::give_to_staff(path, fd, 0600);
     ::flock(fd, LOCK_EX | LOCK_NB);
     const QByteArray lines = owner_lines();
     if (::write(fd, lines.constData(), size_t(lines.size())) != lines.size()) {

@@ -5,20 +5,28 @@
 #include "platform/vb/vb.h"
 #include "store/core/model.h"
 
+#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+
+#include <unistd.h>
 
 namespace planner::inifile {
 
 QString ini_path() { return sys::program_folder() + QStringLiteral("tk.ini"); }
 
-// A file can be created in the folder (tried, not guessed from permission bits).
+// A file can be created in the folder (tried, not guessed from permission bits): ".probe.~XXXXX",
+// made and removed at once (a kill in between leaves it to the load's clean-up).
 bool folder_writable(const QString& folder)
 {
     if (!sys::dir_exists(folder))
         return false;
-    QTemporaryFile probe(folder + QStringLiteral(".probe-XXXXXX"));
-    return probe.open();
+    QByteArray name;
+    const int fd = sys::create_unique(QFile::encodeName(folder + QStringLiteral(".probe")), name, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(name.constData());
+    return true;
 }
 
 // The values of a line 11: after the one-character tag and its comma, every value that a

@@ -14,7 +14,8 @@ namespace planner::inifile {
 
 // The settings file's path.
 QString ini_path();
-// A file can be created in the folder (tried, not guessed from permission bits).
+// A file can be created in the folder (tried, not guessed from permission bits): one of the
+// planner's own temporaries, made and removed at once.
 bool folder_writable(const QString& folder);
 
 // Line 11 of the defaults: the tag and seven days of 480, 720, 720, 1020, each value

@@ -11,11 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace planner {
 
 WeekFileState& week_file_state()
@@ -144,39 +139,6 @@ bool note_kept_aside(const QString& data_folder, const QString& name)
         return true;
     } catch (const vb::Error&) {
         return false;
-    }
-}
-
-namespace {
-
-// The time the share of `data_folder` stamps a new file with now: a station's clock can be
-// off the file server's, which stamps the files of every station.
-QDateTime share_now(const QString& data_folder)
-{
-    QByteArray name = QFile::encodeName(data_folder + share_time_name()) + ".XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return QDateTime::currentDateTime();
-    struct stat st {};
-    const bool stamped = ::fstat(fd, &st) == 0;
-    ::close(fd);
-    ::unlink(name.constData());
-    if (!stamped)
-        return QDateTime::currentDateTime();
-    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
-}
-
-} // namespace
-
-void remove_stale_temporaries(const QString& data_folder, const QStringList& names)
-{
-    if (names.isEmpty())
-        return;
-    const QDateTime limit = share_now(data_folder).addSecs(-60);
-    for (const QString& name : names) {
-        const QFileInfo f(data_folder + name);
-        if (f.isFile() && f.lastModified() < limit)
-            QFile::remove(f.absoluteFilePath());
     }
 }
 

@@ -76,12 +76,5 @@ bool note_kept_aside(const QString& data_folder, const QString& name);
 QStringList noted_aside(const QString& data_folder);
 // Removes the note (made durable where the folder can be synced).
 void drop_aside_note(const QString& data_folder);
-// A file a station makes in the data folder for a moment, "kolvana.zeit.XXXXXX", to read the
-// time the share stamps a new file with.
-inline QString share_time_name() { return QStringLiteral("kolvana.zeit"); }
-// Removes those of the named temporary files of an interrupted save ("*.tkx.XXXXXX", the
-// commit file's) that are older than a minute by the share's time (the modification time of
-// a share_time_name() file made for it), by this computer's clock only where none can be made.
-void remove_stale_temporaries(const QString& data_folder, const QStringList& names);
 
 } // namespace planner

@@ -74,12 +74,16 @@ QByteArray read_head(int fd)
 
 int unique_file(const QByteArray& base, const QByteArray& bytes, QByteArray& name)
 {
-    // in the staff's folder its owner's alone until it has the staff's mode
+    // in the staff's folder its owner's alone until it has the staff's mode; one that cannot be
+    // given it is no lock: the other stations could not read its owner to judge it
     const QString path = QFile::decodeName(base);
     Fd f(sys::create_unique(base, name, sys::for_staff(path) ? 0600 : 0666));
     if (f.get() < 0)
         return -1;
-    sys::give_to_staff(QFile::decodeName(name), f.get());
+    if (!sys::give_to_staff(QFile::decodeName(name), f.get(), 0600)) {
+        ::unlink(name.constData());
+        return -1;
+    }
     if (!bytes.isEmpty()
         && (::write(f.get(), bytes.constData(), size_t(bytes.size())) != bytes.size() || ::fdatasync(f.get()) != 0)) {
         ::unlink(name.constData());

@@ -56,8 +56,9 @@ private:
 // The first bytes of the file open in `fd`: enough for a lock's owner lines.
 QByteArray read_head(int fd);
 
-// A new file "<base>.XXXXXX", of a name no other station has (made exclusively), holding
-// `bytes` synced, open for reading and writing. -1 when it cannot be made.
+// A new file "<base>.~XXXXX", of a name no other station has (made exclusively), holding
+// `bytes` synced, open for reading and writing; in the staff's folder the staff's. -1 when it
+// cannot be made, or not given the staff's mode.
 int unique_file(const QByteArray& base, const QByteArray& bytes, QByteArray& name);
 
 } // namespace planner::network::lockfiles

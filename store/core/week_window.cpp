@@ -3,6 +3,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
+#include "platform/system/left_files.h"
 #include "platform/vb/vb.h"
 #include "store/core/model.h"
 #include "store/core/network_memo.h"
@@ -90,17 +91,20 @@ QStringList list_week_files(const QString& folder)
     // file there is left alone.
     if (!network::edition())
         finish_left_commit(folder, sys::Finish::in_place);
-    // one pass over the folder: the week files, and temporaries of an interrupted save (of a
-    // week file, of the commit file or of its note: "<name>.XXXXXX"), of a week lock's making
-    // or removal, or of a look at the share's time
+    // one pass over the folder: the week files, and what a kill left there (a temporary file or
+    // folder of the planner's own, "<name>.~XXXXX"), and older builds' temporaries: of an
+    // interrupted save (of a week file, of the commit file or of its note: "<name>.XXXXXX"), of
+    // a week lock's making or removal, or of a look at the share's time; never one a commit
+    // file names
     const QString commit_temporary = commit_file_name() + u'.', note_temporary = aside_note_name() + u'.',
-                  time_temporary = share_time_name() + u'.';
-    QStringList names, temporaries;
+                  time_temporary = sys::share_time_name() + u'.';
+    QStringList names, temporaries, folders;
     try {
-        for (QString& name : sys::folder_names(folder)) {
+        for (QString& name : sys::folder_names(folder, &folders)) {
             if (name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
                 names << std::move(name);
-            else if ((name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
+            else if (sys::planners_temporary(name)
+                     || (name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
                      || (name.size() == commit_temporary.size() + 6 && name.startsWith(commit_temporary))
                      || (name.size() == note_temporary.size() + 6 && name.startsWith(note_temporary))
                      || (name.size() == time_temporary.size() + 6 && name.startsWith(time_temporary))
@@ -109,10 +113,13 @@ QStringList list_week_files(const QString& folder)
         }
     } catch (const vb::Error&) {
     }
+    for (QString& name : folders)
+        if (sys::planners_temporary(name))
+            temporaries << std::move(name);
     sys::sort_names(names);
     for (const QString& name : sys::commit_temporaries(folder, commit_file_name()))
         temporaries.removeAll(name);
-    remove_stale_temporaries(folder, temporaries);
+    sys::remove_stale(folder, temporaries);
     return names;
 }
 

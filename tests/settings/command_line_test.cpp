@@ -90,7 +90,7 @@ TEST(CommandLine, AToolsOwnOptionsAreReadBesideTheRole)
     EXPECT_EQ(empty.fault, Fault::role);
 }
 
-// A client role names its key file "<role>.key", written through a temporary "<role>.key.XXXXXX"
+// A client role names its key file "<role>.key", written through a temporary "<role>.key.~XXXXX"
 // beside it: a role too long for that name is refused at the start, and the refusal says how
 // long a role may be and which letters it takes (a to z, A to Z: "client_büro" is none).
 TEST(CommandLine, TheRefusalSaysWhichLettersARoleTakesHowLongItMayBeAndWhatKolvanaTakes)

@@ -41,7 +41,7 @@
 //   KOLVANA_SLOW_SHARE_SYNC_MS=N    every data sync (fdatasync(), fsync()) waits N ms first: a
 //                                   share that takes its time to make data durable
 //   KOLVANA_SLOW_SHARE_STALL_MS=N   the first data sync of a week file's temporary
-//                                   ("….tkx.XXXXXX") waits N ms first: a station standing still
+//                                   ("….tkx.~XXXXX") waits N ms first: a station standing still
 //                                   (a paused machine) after it read and merged a week, with its
 //                                   new content not yet on the share
 //   KOLVANA_SLOW_SHARE_RENAME_MS=N  every rename of a week file's temporary over its week file
@@ -122,7 +122,7 @@ bool owner_file(int fd)
     return lock_name(target) && !std::strstr(target, ".rmlock");
 }
 
-// A week file's temporary: "….tkx.XXXXXX".
+// A week file's temporary: "….tkx.~XXXXX".
 bool week_temporary(int fd)
 {
     char link[64], target[4096];

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,10 +179,14 @@ TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAre
 
 // Temporary files of a save killed while writing a week file, the commit file or the note of
 // the contents it kept aside, and what a station killed while making or removing a week lock
-// leaves beside it (an owner file, a lock set aside), or while looking at the share's time;
-// never the lock itself, nor the note. A minute by the share's time, which stamps the files:
-// the same again in a process of its own whose clock is two minutes ahead of it or behind it
-// (the shim's KOLVANA_SLOW_SHARE_CLOCK_S), where other stations' fresh files stay.
+// leaves beside it (an owner file, a lock set aside), or while looking at the share's time, in
+// older builds' name forms; and whatever file or empty folder of the planner's own name form a
+// kill left (a week file's temporary, the settings reader's probe, a folder cut before it was
+// put in place); never the lock itself, nor the note, nor a link, a folder that holds something,
+// or an administrator's file or folder of a name alike. A minute by the share's time, which
+// stamps the files: the same again in a process of its own whose clock is two minutes ahead of
+// it or behind it (the shim's KOLVANA_SLOW_SHARE_CLOCK_S), where other stations' fresh files
+// stay.
 TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
 {
     if (qEnvironmentVariableIsEmpty("KOLVANA_SLOW_SHARE_CLOCK_S"))
@@ -201,20 +207,33 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
     put(QStringLiteral("kolvana.beiseite"), "2024-10_04.tkx\n");
     put(QStringLiteral("kolvana.beiseite.Cd56Ef"), "2024-10_04.tkx\n2024-10_05.tkx\n");
     put(QStringLiteral("kolvana.zeit.Gh78Ij"), "");
+    put(QStringLiteral("2024-10_04.tkx.~Ab12C"), "2024,10,4\r\n");
+    put(QStringLiteral(".probe.~Cd34E"), "");
+    put(QStringLiteral("2024-10_05.tkx.~Ef56G"), "2024,10,5\r\n");
+    put(QStringLiteral("notiz.backup"), "kept");
+    ASSERT_EQ(::symlink("notiz.backup", QFile::encodeName(data_folder + QStringLiteral("2024-10_06.tkx.~Mn34O")).constData()), 0);
+    for (const char* folder : {"beschädigt.~Gh78I", "ersetzt-20240301-120000.~Ij90K", "Archiv.202601", "beschädigt.~Kl12M"})
+        ASSERT_TRUE(QDir().mkdir(data_folder + QString::fromUtf8(folder)));
+    put(QStringLiteral("ersetzt-20240301-120000.~Ij90K/2024-10_01.tkx"), "2024,10,1\r\n");
     // the share's time: the files just written carry it
     const QDateTime two_minutes_ago = QFileInfo(data_folder + QStringLiteral("kolvana.zeit.Gh78Ij")).lastModified().addSecs(-120);
     for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl", "2024-10_01.lck.Qr90St",
                              "2024-10_01.lck.rmlock.Uv12Wx", "2024-10_03.lck", "kolvana.beiseite", "kolvana.beiseite.Cd56Ef",
-                             "kolvana.zeit.Gh78Ij"}) {
-        QFile old(data_folder + QString::fromLatin1(name));
-        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
-        old.setFileTime(two_minutes_ago, QFileDevice::FileModificationTime);
+                             "kolvana.zeit.Gh78Ij", "2024-10_04.tkx.~Ab12C", ".probe.~Cd34E", "notiz.backup",
+                             "2024-10_06.tkx.~Mn34O", "beschädigt.~Gh78I", "ersetzt-20240301-120000.~Ij90K", "Archiv.202601"}) {
+        const timespec then[2] = {{two_minutes_ago.toSecsSinceEpoch(), 0}, {two_minutes_ago.toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data_folder + QString::fromUtf8(name)).constData(), then,
+                              AT_SYMLINK_NOFOLLOW), 0) << name;
     }
     dateien.datladen(QString());
-    // those still being written stay
-    EXPECT_EQ(files(data_folder), QStringList({"2024-10_02.lck.Yz34Ab", "2024-10_02.tkx.Ef34Gh", "2024-10_03.lck",
-                                               "kolvana.beiseite", "kolvana.commit.Mn78Op"}))
-        << files(data_folder).join(u' ').toStdString();
+    // those still being written stay, and all that is not the planner's own
+    EXPECT_EQ(QDir(data_folder)
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)
+                  .join(u' ')
+                  .toStdString(),
+              "2024-10_02.lck.Yz34Ab 2024-10_02.tkx.Ef34Gh 2024-10_03.lck 2024-10_05.tkx.~Ef56G 2024-10_06.tkx.~Mn34O "
+              "Archiv.202601 beschädigt.~Kl12M ersetzt-20240301-120000.~Ij90K kolvana.beiseite kolvana.commit.Mn78Op "
+              "notiz.backup");
 }
 
 // A save of several files interrupted after its commit file was on disk: the next load does

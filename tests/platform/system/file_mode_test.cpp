@@ -6,6 +6,7 @@
 #include "platform/system/files.h"
 #include "platform/system/staff_folder.h"
 #include "support/killed_at_mode_change.h"
+#include "support/refused_call.h"
 #include "system_test_util.h"
 
 #include <QDirIterator>
@@ -19,6 +20,7 @@
 #include <dirent.h>
 #include <grp.h>
 #include <sched.h>
+#include <stdio.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -106,7 +108,7 @@ QString made_in(const QString& folder)
     QByteArray unique;
     const int fd = sys::create_unique(QFile::encodeName(folder + QStringLiteral("daten/x.lck")), unique);
     EXPECT_GE(fd, 0);
-    sys::give_to_staff(QFile::decodeName(unique), fd);
+    EXPECT_TRUE(sys::give_to_staff(QFile::decodeName(unique), fd, 0600));
     ::close(fd);
     return QString::number(mode_of(folder + QStringLiteral("tk.ini")), 8) + u' ' +
            QString::number(mode_of(folder + QStringLiteral("reco.tkz")), 8) + u' ' +
@@ -228,7 +230,7 @@ TEST_F(StaffFolder, WhereTheUmaskCannotBeReadItIsLeftAsItIs)
 }
 
 // Modes and groups of everything under `folder`, one "name mode group" each, sorted; the random
-// part of a name made unique is "XXXXXX".
+// part of a name made unique is "~XXXXX".
 QString modes_under(const QString& folder)
 {
     QStringList all;
@@ -239,7 +241,7 @@ QString modes_under(const QString& folder)
         struct stat st {};
         ::lstat(QFile::encodeName(it.filePath()).constData(), &st);
         QString name = it.filePath().mid(folder.size());
-        name.replace(QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")), QStringLiteral(".XXXXXX"));
+        name.replace(QRegularExpression(QStringLiteral("\\.~[A-Za-z0-9]{5}$")), QStringLiteral(".~XXXXX"));
         all << name + u' ' + QString::number(st.st_mode & 07777, 8) + u' ' + QString::number(st.st_gid);
     }
     all.sort();
@@ -265,9 +267,9 @@ TEST_F(StaffFolder, WhatAUserMakesIsOpenedToTheFoldersGroupNotToTheirPrimaryGrou
         const char* modes;
     } cases[] = {
         {"a member of the folder's group", member, true, 0,
-         "daten 770 61010|daten/x.lck.XXXXXX 660 61010|qzinfo.txt 660 61010|reco.tkz 660 61010|tk.ini 660 61010"},
+         "daten 770 61010|daten/x.lck.~XXXXX 660 61010|qzinfo.txt 660 61010|reco.tkz 660 61010|tk.ini 660 61010"},
         {"the folder's owner, no member of its group", owner, false, owner,
-         "daten 700 61100|daten/x.lck.XXXXXX 600 61100|qzinfo.txt 600 61100|reco.tkz 600 61100|tk.ini 600 61100"},
+         "daten 700 61100|daten/x.lck.~XXXXX 600 61100|qzinfo.txt 600 61100|reco.tkz 600 61100|tk.ini 600 61100"},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -336,10 +338,10 @@ TEST_F(StaffFolder, AKillBeforeTheStaffsModeLeavesNothingWiderAndNoFolderShut)
         const char* left;
     } cases[] = {
         {"a file written whole", [&] { sys::write_all_atomic(program + QStringLiteral("tk.ini"), "new"); },
-         "tk.ini.XXXXXX 600"},
+         "tk.ini.~XXXXX 600"},
         {"a file appended to", [&] { sys::append_all(program + QStringLiteral("qzinfo.txt"), "line\r\n"); },
          "qzinfo.txt 600"},
-        {"a folder", [&] { sys::make_dir(program + QStringLiteral("daten")); }, "daten.XXXXXX 2700"},
+        {"a folder", [&] { sys::make_dir(program + QStringLiteral("daten")); }, "daten.~XXXXX 2700"},
     };
     QDir(program).removeRecursively();
     for (const auto& c : cases) {
@@ -362,6 +364,109 @@ TEST_F(StaffFolder, AKillBeforeTheStaffsModeLeavesNothingWiderAndNoFolderShut)
     sys::make_dir(program + QStringLiteral("daten"));
     EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"daten"});
     EXPECT_EQ(mode_of(program + QStringLiteral("daten")), mode_t(02770));
+}
+
+// Sets the modification time of `path` (not of a link's target) `seconds` back.
+void age(const QString& path, int seconds)
+{
+    const timespec then[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), then, AT_SYMLINK_NOFOLLOW), 0) << path.toStdString();
+}
+
+// A folder made beside others clears only what a kill left of the planner's own making: an
+// empty folder of its name form, a minute old. An administrator's empty folder of a name alike
+// stays, and so do a fresh one (a station making it now) and one that holds something.
+TEST_F(StaffFolder, AFolderMadeClearsOnlyThePlannersOwnEmptyFoldersLeftBesideIt)
+{
+    const QString program = folder("program", 02770);
+    sys::share_with_group_of(program);
+    const struct {
+        const char* name;
+        int age_s;
+        bool full;
+        bool stays;
+    } cases[] = {
+        {"daten.backup", 120, false, true},  {"Archiv.202601", 120, false, true}, {"export.Maerz1", 120, false, true},
+        {"daten.~Ab12C", 120, false, false}, {"daten.~Cd34E", 0, false, true},    {"daten.~Ef56G", 120, true, true},
+    };
+    for (const auto& c : cases) {
+        const QString left = program + QLatin1String(c.name);
+        ASSERT_TRUE(QDir().mkdir(left));
+        if (c.full) {
+            QFile kept(left + QStringLiteral("/2026-11_01.tkx"));
+            ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        }
+        age(left, c.age_s);
+    }
+    sys::make_dir(program + QStringLiteral("daten"));
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo(program + QLatin1String(c.name)).isDir(), c.stays) << c.name;
+    EXPECT_EQ(mode_of(program + QStringLiteral("daten")), mode_t(02770));
+}
+
+// Where the system has no rename that never replaces (an older kernel) or a sandbox refuses it,
+// a folder is still made in the staff's folder, with the staff's mode: in a process whose
+// seccomp filter answers renameat2 with ENOSYS, or with EPERM.
+TEST_F(StaffFolder, AFolderIsMadeWhereTheRenameThatNeverReplacesIsMissingOrRefused)
+{
+    const QString program = folder("program", 02770);
+    for (const int error : {ENOSYS, EPERM}) {
+        SCOPED_TRACE(std::strerror(error));
+        const QString made = program + QStringLiteral("daten-%1").arg(error);
+        const int code = refused::exit_code_refusing(__NR_renameat2, error, [&] {
+            // the system call is answered as a sandbox answers it (the C library may make ENOSYS
+            // its EINVAL of a flag it does not know)
+            if (::syscall(__NR_renameat2, AT_FDCWD, "/nonexistent-a", AT_FDCWD, "/nonexistent-b", RENAME_NOREPLACE) == 0
+                || errno != error)
+                return 2;
+            sys::share_with_group_of(program);
+            try {
+                sys::make_dir(made);
+            } catch (const vb::Error& e) {
+                return 10 + e.number() % 90;
+            }
+            return 0;
+        });
+        if (code == refused::no_filter)
+            GTEST_SKIP() << "no seccomp filter can be set here";
+        ASSERT_EQ(code, 0) << "10 + the error number: the folder was not made";
+        EXPECT_EQ(mode_of(made), mode_t(02770));
+        EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(QStringLiteral(".~")),
+                  QStringList());
+    }
+}
+
+// What cannot be given the staff's mode (a share or a sandbox that refuses the change) is a
+// write that failed, told as one: nothing is written that the rest of the staff could not go on
+// with.
+TEST_F(StaffFolder, WhatCannotBeGivenTheStaffsModeIsAFailedWrite)
+{
+    const QString program = folder("program", 02770);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        const char* file;
+    } cases[] = {
+        {"a file appended to", [&] { sys::append_all(program + QStringLiteral("qzinfo.txt"), "line\r\n"); }, "qzinfo.txt"},
+        {"a file written whole", [&] { sys::write_all_atomic(program + QStringLiteral("tk.ini"), "new"); }, "tk.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int code = refused::exit_code_refusing(__NR_fchmod, EPERM, [&] {
+            sys::share_with_group_of(program);
+            try {
+                c.write();
+            } catch (const vb::Error& e) {
+                return 10 + e.number() % 90;
+            }
+            return 0;
+        });
+        if (code == refused::no_filter)
+            GTEST_SKIP() << "no seccomp filter can be set here";
+        EXPECT_EQ(code, 10 + 70) << "not told as a failed write (0: written)";
+        QFile file(program + QLatin1String(c.file));
+        EXPECT_TRUE(!file.exists() || (file.open(QIODevice::ReadOnly) && file.readAll().isEmpty())) << c.file;
+    }
 }
 
 } // namespace

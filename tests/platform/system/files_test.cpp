@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +193,36 @@ TEST_F(Files, MakeDirAndRemove)
     EXPECT_EQ(error_of([&] { sys::remove_file(path("file")); }), 53);
     EXPECT_EQ(error_of([&] { sys::remove_file(path("daten")); }), 53);
     EXPECT_EQ(error_of([&] { sys::remove_file(path("none/file")); }), 76);
+}
+
+// The planner's own temporaries have a name nobody else gives a file: "<base>.~" and five letters
+// and digits, seven characters after the base as older builds' "<base>.XXXXXX", whose readers
+// take any seven. An administrator's names of the older form are none of them.
+TEST_F(Files, ThePlannersOwnTemporariesHaveANameNobodyElseGives)
+{
+    const QByteArray base = QFile::encodeName(path("pwa.key"));
+    QByteArray file, folder;
+    const int fd = sys::create_unique(base, file);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_TRUE(sys::make_unique_dir(base, folder, 0700));
+    for (const QByteArray& made : {file, folder}) {
+        EXPECT_EQ(made.size(), base.size() + 7);
+        EXPECT_TRUE(made.startsWith(base + '.'));
+        EXPECT_TRUE(sys::planners_temporary(made.mid(made.lastIndexOf('/') + 1))) << made.toStdString();
+    }
+    const struct {
+        const char* name;
+        bool own;
+    } names[] = {
+        {"pwa.key.~Ab12C", true}, {"x.~00000", true},        {"daten.backup", false},  {"Archiv.202601", false},
+        {"tk.ini.Ab12Cd", false}, {".~Ab12C", false},        {"x.~Ab12", false},       {"x.~Ab1-C", false},
+        {"x.~Ab12CD", false},     {"x.~Ab12C.tmp", false},   {"x.~Äb12C", false},
+    };
+    for (const auto& n : names) {
+        EXPECT_EQ(sys::planners_temporary(QString::fromUtf8(n.name)), n.own) << n.name;
+        EXPECT_EQ(sys::planners_temporary(QByteArray(n.name)), n.own) << n.name;
+    }
 }
 
 TEST(ProgramFolder, ExecutableFolderOrTheTestsChoice)

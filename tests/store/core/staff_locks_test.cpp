@@ -7,6 +7,7 @@
 #include "store/core/week_file_lock.h"
 #include "support/killed_at_mode_change.h"
 #include "support/process_ids.h"
+#include "support/refused_call.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
     void TearDown() override { sys::share_with_group_of(QString()); }
 
     // "name mode" of each entry of the data folder, sorted, the group where it is not the
-    // folder's; the random part of a unique name is "XXXXXX".
+    // folder's; the random part of a unique name is "~XXXXX".
     QString data_entries() const
     {
         QStringList all;
@@ -45,7 +46,7 @@ protected:
         for (QString name : QDir(data).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
             struct stat st {};
             ::lstat(QFile::encodeName(data + name).constData(), &st);
-            name.replace(QRegularExpression(QStringLiteral("\\.[A-Za-z0-9]{6}$")), QStringLiteral(".XXXXXX"));
+            name.replace(QRegularExpression(QStringLiteral("\\.~[A-Za-z0-9]{5}$")), QStringLiteral(".~XXXXX"));
             all << name + u' ' + QString::number(st.st_mode & 07777, 8) +
                        (st.st_gid == group ? QString() : QStringLiteral(" group %1").arg(st.st_gid));
         }
@@ -68,7 +69,27 @@ TEST_F(StaffLocks, TheWeekLockIsTheStaffsAndAKillWhileItIsMadeLeavesItsOwnersAlo
         EXPECT_EQ(data_entries().toStdString(), "2026-11_01.lck 660");
     }
     EXPECT_TRUE(modekill::killed_at_mode_change([&] { planner::network::WeekFileLock lock(week); }, 0));
-    EXPECT_EQ(data_entries().toStdString(), "2026-11_01.lck.XXXXXX 600");
+    EXPECT_EQ(data_entries().toStdString(), "2026-11_01.lck.~XXXXX 600");
+}
+
+// A week lock whose file cannot be given the staff's mode (a share or a sandbox that refuses
+// the change) would be one the other stations cannot read to judge: it is not taken, the save
+// fails as for any lock that cannot be had (error 70), and nothing of it stays.
+TEST_F(StaffLocks, AWeekLockThatCannotBeGivenTheStaffsModeIsNotTaken)
+{
+    const QString week = program + QStringLiteral("daten/2026-11_01.tkx");
+    const int code = refused::exit_code_refusing(__NR_fchmod, EPERM, [&] {
+        try {
+            planner::network::WeekFileLock lock(week);
+        } catch (const vb::Error& e) {
+            return 10 + e.number() % 90;
+        }
+        return 0;
+    });
+    if (code == refused::no_filter)
+        GTEST_SKIP() << "no seccomp filter can be set here";
+    EXPECT_EQ(code, 10 + 70) << "0: the lock was taken";
+    EXPECT_EQ(data_entries().toStdString(), "");
 }
 
 // The single-user edition's lock: a kill while it is made leaves it its owner's alone; a later
