@@ -3,12 +3,15 @@
 // planners at once. On a file system with hard links, and on one without them and without
 // renameat2's RENAME_NOREPLACE, where the lock file is made at its name and locked afterwards.
 #include "planner_processes.h"
+#include "support/process_ids.h"
 
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstddef>
 #include <dlfcn.h>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 #include <linux/audit.h>
@@ -33,16 +36,36 @@ Stall& flock_stall()
     return stall;
 }
 
+// Done once, before this process's first flock() of a file at the lock's name.
+std::function<void()>& before_locking_the_lock()
+{
+    static std::function<void()> wait;
+    return wait;
+}
+
+// The file open as `fd` stands at the name of a data folder's lock.
+bool at_lock_name(int fd)
+{
+    char target[4096];
+    const ssize_t size = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    return size > 0 && QByteArray(target, size).endsWith("/kolvana.lock");
+}
+
 } // namespace
 
-// This binary's flock() comes before the C library's: it stands still for flock_stall() first. It
-// goes on to the next flock() in line, not to the system call: tests of this binary run again
-// under a shim (LD_PRELOAD) whose flock() fails.
+// This binary's flock() comes before the C library's: it stands still for flock_stall() first, and
+// does before_locking_the_lock(). It goes on to the next flock() in line, not to the system call:
+// tests of this binary run again under a shim (LD_PRELOAD) whose flock() fails.
 extern "C" int flock(int fd, int operation) noexcept
 {
     static const auto next = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
     if (const Stall stall = flock_stall(); stall.to > 0)
         ::usleep(useconds_t(random_ms(stall.from, stall.to)) * 1000);
+    if (before_locking_the_lock() && at_lock_name(fd)) {
+        const std::function<void()> wait = std::move(before_locking_the_lock());
+        before_locking_the_lock() = nullptr;
+        wait();
+    }
     return next(fd, operation);
 }
 
@@ -83,7 +106,7 @@ enum class Links { there, missing };
 
 class RacingStarts : public PlannerFolder, public ::testing::WithParamInterface<Links> {
 protected:
-    // A start racing the others, 0-150 ms after the round began: it tells "won" once it holds the
+    // A start racing the others, 0-100 ms after the round began: it tells "won" once it holds the
     // lock and the referee's file
     // (tried for 100 ms: a killed planner's files close a moment apart), "two at once" when it
     // holds the lock and another still holds the referee's, else "refused". A winner holds both
@@ -97,7 +120,7 @@ protected:
                 return;
             }
             flock_stall() = {30, 50};
-            ::usleep(useconds_t(random_ms(0, 150)) * 1000); // started by hand, a moment apart
+            ::usleep(useconds_t(random_ms(0, 100)) * 1000); // started by hand, a moment apart
             if (start_here() != "taken") {
                 p.tell("refused");
                 return;
@@ -143,6 +166,10 @@ TEST_P(RacingStarts, NeverRunTwoAtOnce)
     constexpr int rounds = 40;
     int doubles = 0, wins = 0, killed = 0;
     for (int round = 0; round < rounds; ++round) {
+        // each round begins at the lock a killed planner left (written so where the last ended
+        // normally)
+        if (!QFileInfo::exists(lock_path()))
+            write_lock(this_computers_owner(gone_pid()), bert);
         // 5-6 starts; about half are killed at a random moment in the round's first 400 ms
         const int count = random_ms(5, 6);
         std::vector<std::unique_ptr<Process>> racers;
@@ -193,24 +220,27 @@ using LockedLate = PlannerFolder;
 // refused by the other's lock: never two at once.
 TEST_F(LockedLate, AFileMadeAtItsNameAndLockedLateIsHeldByOneStartOnly)
 {
+    // stands still before it locks its file at the lock's name until the test says 'g'
     Process slow(anna, [](Process& p) {
         if (!without_links_and_renameat2()) {
             p.tell("no filter");
             return;
         }
-        flock_stall() = {400, 400};
+        before_locking_the_lock() = [&p] {
+            p.tell("made");
+            p.hear();
+        };
         p.tell(start_here() == "taken" ? "taken" : "refused");
         p.hear();
     });
-    struct stat st {};
-    for (int tries = 0; tries < 5000 && ::lstat(QFile::encodeName(lock_path()).constData(), &st) != 0; ++tries)
-        ::usleep(1000);
-    Planner quick(bert);
-    const QByteArray slow_outcome = slow.note();
-    if (slow_outcome == "no filter")
+    const QByteArray made = slow.note();
+    if (made == "no filter")
         GTEST_SKIP() << "no seccomp filter can be installed here";
+    ASSERT_EQ(made, "made");
+    Planner quick(bert);
     EXPECT_EQ(quick.outcome, "taken");
-    EXPECT_EQ(slow_outcome, "refused");
+    slow.say('g');
+    EXPECT_EQ(slow.note(), "refused");
     EXPECT_EQ(owner_pid(lock_path()), quick.pid);
     EXPECT_TRUE(held(lock_path()));
 }
