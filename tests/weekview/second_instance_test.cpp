@@ -10,6 +10,9 @@
 #include <QSysInfo>
 
 #include <csignal>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,9 +153,10 @@ TEST_F(SecondInstanceTest, TheStationFileDecidesBeforeTheLock)
 namespace planner::test {
 namespace {
 
-// A lock file left behind: one whose owner cannot be read, or whose process is gone on this
-// computer (its name in any letter case), is taken over; one of another computer keeps the
-// start out and names it; one of a planner running here says so without a computer's name.
+// A lock file of this computer (its name in any letter case, or none) is taken over when no
+// process holds it, whatever its owner lines say; one held by a planner running here keeps the
+// start out and says so without a computer's name; one of another computer keeps the start out
+// and names it, held or not.
 struct LeftLock {
     const char* what;
     // "%pid" stands for a process that is gone, "%self" and "%app" for this running process,
@@ -160,6 +164,7 @@ struct LeftLock {
     QByteArray bytes;
     bool starts;
     const char* named; // in the message when the start is refused
+    bool held = false; // the file's flock() is held (by this test, as a running planner holds it)
 };
 
 // This computer's name in other letter case.
@@ -196,7 +201,13 @@ TEST_P(LeftLockTest, IsTakenOverOrNamed)
         f.flush();
         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3 * 3600 - 60), QFileDevice::FileModificationTime));
     }
+    const int holder = c.held ? ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (c.held) {
+        ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    }
     EXPECT_EQ(start(), c.starts);
+    if (holder >= 0)
+        ::close(holder);
     if (c.starts) {
         EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
         EXPECT_EQ(year_records(1, 3, 3, 1), QStringLiteral("0600-1Meier"));
@@ -216,12 +227,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftLock{"garbage", QByteArray("\x01\xff" "kaputt\0\0\0", 11), true, nullptr},
                       LeftLock{"process gone", "%pid\nkolvana\n%host\n", true, nullptr},
                       LeftLock{"process gone host in other case", "%pid\nkolvana\n%HOST\n", true, nullptr},
-                      LeftLock{"planner running here", "%self\n%app\n%host\n", false, "läuft bereits mit dem Datenordner"},
+                      LeftLock{"planner running here", "%self\n%app\n%host\n", false,
+                               "läuft bereits mit dem Datenordner", true},
                       LeftLock{"planner running here host in other case", "%self\n%app\n%HOST\n", false,
-                               "läuft bereits mit dem Datenordner"},
+                               "läuft bereits mit dem Datenordner", true},
+                      LeftLock{"planner running here without a host", "%self\n%app\n\n", false,
+                               "läuft bereits mit dem Datenordner", true},
+                      LeftLock{"empty held", "", false, "läuft bereits mit dem Datenordner", true},
+                      LeftLock{"live planner named but the file held by nobody", "%self\n%app\n%host\n", true, nullptr},
                       LeftLock{"number given to another program", "%self\nkolvana\n%HOST\n", true, nullptr},
                       LeftLock{"other computer", "4711\nkolvana\nempfang-pc\n", false,
                                "auf dem Rechner \"empfang-pc\" (gesperrt vor 3 Std.)"},
+                      LeftLock{"other computer held", "4711\nkolvana\nempfang-pc\n", false,
+                               "auf dem Rechner \"empfang-pc\" (gesperrt vor 3 Std.)", true},
                       LeftLock{"other computer in capitals", "4711\nkolvana\nEMPFANG-PC\n", false,
                                "auf dem Rechner \"EMPFANG-PC\" (gesperrt vor 3 Std.)"}),
     [](const ::testing::TestParamInfo<LeftLock>& info) {
@@ -280,6 +298,44 @@ TEST_F(SecondInstanceTest, AnotherComputersLockSaysHowToGetIn)
     QString host, app;
     EXPECT_TRUE(QLockFile(lock).getLockInfo(&pid, &host, &app));
     EXPECT_EQ(pid, qint64(::getpid()));
+}
+
+// A lock file that cannot be opened to judge it (here a link at its name) is never removed: the
+// message names it and its owner, and says how to get in; deleting it lets the planner start.
+TEST_F(SecondInstanceTest, ALockFileThatCannotBeOpenedIsNamedWithItsOwnerAndStays)
+{
+    struct Case {
+        const char* station_file;
+        QString message; // %1 the lock file, %2 its owner
+    } cases[] = {
+        {"", QStringLiteral("Die Sperrdatei\n    %1\ngehört dem Benutzer \"%2\" und kann hier nicht geöffnet werden. "
+                            "Ob mit ihr noch ein Terminplaner läuft, lässt sich so nicht feststellen; das Programm wird "
+                            "beendet.\n\nLäuft mit ihr kein Terminplaner mehr, löschen Sie die Sperrdatei (als \"%2\" "
+                            "oder als Verwalter) und starten Sie ihn erneut.")},
+        {"language=eng\r\n",
+         QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\" and cannot be opened here. Whether a planner "
+                        "still runs with it cannot be told so; the program ends now.\n\nIf no planner runs with it any "
+                        "more, delete the lock file (as \"%2\" or as an administrator) and start the planner again.")},
+    };
+    QDir().mkpath(path(QStringLiteral("daten")));
+    const QString lock = path(QStringLiteral("daten/kolvana.lock"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("kolvana.lock.elsewhere"), lock));
+    const passwd* me = ::getpwuid(::geteuid());
+    ASSERT_NE(me, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station_file);
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station_file);
+        forms::headless().message_boxes.clear();
+        EXPECT_FALSE(start());
+        ASSERT_EQ(forms::headless().message_boxes.size(), 1);
+        EXPECT_EQ(forms::headless().message_boxes[0], c.message.arg(lock, QString::fromLocal8Bit(me->pw_name)));
+        EXPECT_EQ(QFileInfo(lock).symLinkTarget(), path(QStringLiteral("daten/kolvana.lock.elsewhere")));
+    }
+
+    ASSERT_TRUE(QFile::remove(lock));
+    forms::headless().message_boxes.clear();
+    EXPECT_TRUE(start());
+    EXPECT_TRUE(forms::headless().message_boxes.isEmpty());
 }
 
 // An editor's byte order mark before the first name changes nothing; lines the program does

@@ -92,9 +92,9 @@ TEST_F(StaffLocks, AWeekLockThatCannotBeGivenTheStaffsModeIsNotTaken)
     EXPECT_EQ(data_entries().toStdString(), "");
 }
 
-// The single-user edition's lock: a kill while it is made leaves it its owner's alone; a later
-// start takes it over and clears what an older build's cut removal of a left lock left beside it;
-// the lock it holds is the staff's.
+// The single-user edition's lock: a kill while it is made leaves its owner's alone what it made,
+// beside the lock's name; a later start clears it and what an older build's cut removal of a left
+// lock left beside it; the lock it holds is the staff's.
 TEST_F(StaffLocks, TheDataFoldersLockIsTheStaffsAndALaterStartClearsWhatAKillLeft)
 {
     const auto take = [] {
@@ -102,7 +102,7 @@ TEST_F(StaffLocks, TheDataFoldersLockIsTheStaffsAndALaterStartClearsWhatAKillLef
         EXPECT_TRUE(planner::lock_data_folder(refusal, title)) << refusal.toStdString();
     };
     EXPECT_TRUE(modekill::killed_at_mode_change(take, 0));
-    EXPECT_EQ(data_entries().toStdString(), "kolvana.lock 600");
+    EXPECT_EQ(data_entries().toStdString(), "kolvana.lock.XXXXXX 600");
 
     QFile rmlock(program + QStringLiteral("daten/kolvana.lock.rmlock"));
     ASSERT_TRUE(rmlock.open(QIODevice::WriteOnly));

@@ -1,0 +1,249 @@
+// Starts racing for the single-user edition's lock, several at once on one data folder, each
+// standing still before every flock(), some killed while they start or hold it: never two
+// planners at once. On a file system with hard links, and on one without them and without
+// renameat2's RENAME_NOREPLACE, where the lock file is made at its name and locked afterwards.
+#include "planner_processes.h"
+#include "support/process_ids.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstddef>
+#include <dlfcn.h>
+#include <functional>
+#include <string>
+#include <memory>
+#include <vector>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+namespace {
+
+// A random number of milliseconds in [from, to], other in each process.
+int random_ms(int from, int to) { return from + int(QRandomGenerator::system()->bounded(to - from + 1)); }
+
+// How long this process stands still before each flock(), in milliseconds: none, or a random
+// time from `from` to `to`.
+struct Stall {
+    int from = 0, to = 0;
+};
+Stall& flock_stall()
+{
+    static Stall stall;
+    return stall;
+}
+
+// Done once, before this process's first flock() of a file at the lock's name.
+std::function<void()>& before_locking_the_lock()
+{
+    static std::function<void()> wait;
+    return wait;
+}
+
+// The file open as `fd` stands at the name of a data folder's lock.
+bool at_lock_name(int fd)
+{
+    char target[4096];
+    const ssize_t size = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    return size > 0 && QByteArray(target, size).endsWith("/kolvana.lock");
+}
+
+} // namespace
+
+// This binary's flock() comes before the C library's: it stands still for flock_stall() first, and
+// does before_locking_the_lock(). It goes on to the next flock() in line, not to the system call:
+// tests of this binary run again under a shim (LD_PRELOAD) whose flock() fails.
+extern "C" int flock(int fd, int operation) noexcept
+{
+    static const auto next = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+    if (const Stall stall = flock_stall(); stall.to > 0)
+        ::usleep(useconds_t(random_ms(stall.from, stall.to)) * 1000);
+    if (before_locking_the_lock() && at_lock_name(fd)) {
+        const std::function<void()> wait = std::move(before_locking_the_lock());
+        before_locking_the_lock() = nullptr;
+        wait();
+    }
+    return next(fd, operation);
+}
+
+namespace planner::test {
+namespace {
+
+// This process from now on on a file system without hard links (link() fails with EPERM, as on
+// FAT) and without renameat2() (ENOSYS, an older kernel or a sandbox). False when it cannot be had.
+bool without_links_and_renameat2()
+{
+#if defined(__x86_64__)
+    constexpr unsigned arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned arch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+                                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    const auto refuse = [&filter](unsigned nr, unsigned error) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)));
+    };
+#ifdef __NR_link
+    refuse(__NR_link, EPERM);
+#endif
+    refuse(__NR_linkat, EPERM);
+    refuse(__NR_renameat2, ENOSYS);
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+enum class Links { there, missing };
+
+class RacingStarts : public PlannerFolder, public ::testing::WithParamInterface<Links> {
+protected:
+    // A start racing the others, 0-100 ms after the round began: it tells "won" once it holds the
+    // lock and the referee's file
+    // (tried for 100 ms: a killed planner's files close a moment apart), "two at once" when it
+    // holds the lock and another still holds the referee's, else "refused". A winner holds both
+    // for 100-300 ms and ends normally, unless it is killed first.
+    std::unique_ptr<Process> racer(uid_t user, const QString& referee) const
+    {
+        const Links links = GetParam();
+        return std::make_unique<Process>(user, [=](Process& p) {
+            if (links == Links::missing && !without_links_and_renameat2()) {
+                p.tell("no filter");
+                return;
+            }
+            flock_stall() = {30, 50};
+            ::usleep(useconds_t(random_ms(0, 100)) * 1000); // started by hand, a moment apart
+            if (start_here() != "taken") {
+                p.tell("refused");
+                return;
+            }
+            const int fd = ::open(QFile::encodeName(referee).constData(), O_RDWR | O_CLOEXEC);
+            bool alone = false;
+            for (int tries = 0; tries < 100 && !(alone = ::syscall(SYS_flock, fd, LOCK_EX | LOCK_NB) == 0); ++tries)
+                ::usleep(1000);
+            p.tell(alone ? "won" : "two at once");
+            ::usleep(useconds_t(random_ms(100, 300)) * 1000);
+            ::close(fd);
+            std::exit(0);
+        });
+    }
+};
+
+TEST_P(RacingStarts, NeverRunTwoAtOnce)
+{
+    const QString referee = program + QStringLiteral("referee");
+    {
+        QFile f(referee);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(referee).constData(), 0666), 0);
+    if (GetParam() == Links::missing) {
+        // the filter as the racers have it: no link, no renameat2, and the lock still made
+        Process probe(anna, [](Process& p) {
+            QByteArray linked = "x";
+            if (without_links_and_renameat2()) {
+                const bool link_fails = ::link("/nonexistent", "/nonexistent2") != 0 && errno == EPERM;
+                // the C library tells a missing renameat2() as EINVAL
+                const bool rename_fails = ::renameat2(AT_FDCWD, "/nonexistent", AT_FDCWD, "/nonexistent2",
+                                                      RENAME_NOREPLACE) != 0 && (errno == ENOSYS || errno == EINVAL);
+                linked = link_fails && rename_fails ? start_here() : QByteArray("not refused");
+            }
+            p.tell(linked);
+        });
+        const QByteArray made = probe.note();
+        if (made == "x")
+            GTEST_SKIP() << "no seccomp filter can be installed here";
+        ASSERT_EQ(made, "taken");
+    }
+    constexpr int rounds = 40;
+    int doubles = 0, wins = 0, killed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        // each round begins at the lock a killed planner left (written so where the last ended
+        // normally)
+        if (!QFileInfo::exists(lock_path()))
+            write_lock(this_computers_owner(gone_pid()), bert);
+        // 5-6 starts; about half are killed at a random moment in the round's first 400 ms
+        const int count = random_ms(5, 6);
+        std::vector<std::unique_ptr<Process>> racers;
+        std::vector<std::pair<int, std::size_t>> kills;
+        for (int i = 0; i < count; ++i) {
+            racers.push_back(racer(i % 2 ? anna : bert, referee));
+            if (random_ms(0, 1))
+                kills.emplace_back(random_ms(0, 400), racers.size() - 1);
+        }
+        std::sort(kills.begin(), kills.end());
+        int waited = 0;
+        for (const auto& [at, which] : kills) {
+            ::usleep(useconds_t(at - waited) * 1000);
+            waited = at;
+            racers[which]->kill(false);
+            ++killed;
+        }
+        for (const auto& r : racers) {
+            const QByteArray note = r->note();
+            ASSERT_NE(note, "no filter");
+            ASSERT_NE(note, "no user");
+            doubles += note == "two at once";
+            wins += note == "won";
+        }
+    }
+    RecordProperty("wins", wins);
+    EXPECT_EQ(doubles, 0) << "in " << rounds << " rounds with " << wins << " wins and " << killed << " kills";
+    EXPECT_GE(wins, rounds / 2) << "too few starts won to tell anything";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, RacingStarts, ::testing::Values(Links::there, Links::missing),
+                         [](const ::testing::TestParamInfo<Links>& info) {
+                             return std::string(info.param == Links::there ? "WithHardLinks"
+                                                                           : "WithoutHardLinksAndRenameat2");
+                         });
+
+} // namespace
+} // namespace planner::test
+
+namespace planner::test {
+namespace {
+
+using LockedLate = PlannerFolder;
+
+// Where the lock file is made at its name (no hard links, no renameat2), a start standing still
+// between making and locking it for longer than a judge waits for an owner has its file taken for
+// left by a start beside it. It learns so once it holds the file (no longer at its name), and is
+// refused by the other's lock: never two at once.
+TEST_F(LockedLate, AFileMadeAtItsNameAndLockedLateIsHeldByOneStartOnly)
+{
+    // stands still before it locks its file at the lock's name until the test says 'g'
+    Process slow(anna, [](Process& p) {
+        if (!without_links_and_renameat2()) {
+            p.tell("no filter");
+            return;
+        }
+        before_locking_the_lock() = [&p] {
+            p.tell("made");
+            p.hear();
+        };
+        p.tell(start_here() == "taken" ? "taken" : "refused");
+        p.hear();
+    });
+    const QByteArray made = slow.note();
+    if (made == "no filter")
+        GTEST_SKIP() << "no seccomp filter can be installed here";
+    ASSERT_EQ(made, "made");
+    Planner quick(bert);
+    EXPECT_EQ(quick.outcome, "taken");
+    slow.say('g');
+    EXPECT_EQ(slow.note(), "refused");
+    EXPECT_EQ(owner_pid(lock_path()), quick.pid);
+    EXPECT_TRUE(held(lock_path()));
+}
+
+} // namespace
+} // namespace planner::test
