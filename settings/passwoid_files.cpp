@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <optional>
 
-#include <pwd.h>
 #include <sys/stat.h>
 
 namespace planner {
@@ -161,11 +160,7 @@ QString file_owner(const QString& path)
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return QString();
-    struct passwd entry, *found = nullptr;
-    char room[4096];
-    if (::getpwuid_r(st.st_uid, &entry, room, sizeof room, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(st.st_uid);
+    return sys::user_name(st.st_uid);
 }
 
 // A key file as read.

@@ -17,6 +17,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -567,6 +568,15 @@ void remove_file(const QString& path)
     errno = 0;
     if (!QFile::remove(path))
         raise_errno(errno);
+}
+
+QString user_name(uid_t uid)
+{
+    struct passwd entry, *found = nullptr;
+    char room[4096];
+    if (::getpwuid_r(uid, &entry, room, sizeof room, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }
 
 } // namespace sys

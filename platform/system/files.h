@@ -117,5 +117,7 @@ void rename_no_replace(const QString& from, const QString& to);
 void make_dir(const QString& path);
 // Deletes a file: error 53 when there is none.
 void remove_file(const QString& path);
+// The name of the user `uid`, else its number.
+QString user_name(uid_t uid);
 
 } // namespace sys

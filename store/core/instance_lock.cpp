@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,20 +140,13 @@ struct Verdict {
     QString file_owner;  // unjudged: the file's owner
 };
 
-// The user name of `uid`, else its number.
-QString user_name(uid_t uid)
-{
-    const passwd* user = ::getpwuid(uid);
-    return user && user->pw_name ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
-}
-
 // The file at `name` cannot be judged; again when it is gone meanwhile.
 Verdict unjudged(const QByteArray& name)
 {
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0)
         return {};
-    return {Verdict::unjudged, {}, user_name(st.st_uid)};
+    return {Verdict::unjudged, {}, sys::user_name(st.st_uid)};
 }
 
 // Removes the left lock file at `name` (held here where the file system takes flock()).
@@ -311,7 +303,7 @@ public:
     }
 
 private:
-    // A temporary "<name>.XXXXXX" made exclusively, with its mode, locked and holding the owner
+    // A temporary "<name>.~XXXXX" made exclusively, with its mode, locked and holding the owner
     // lines. False when it cannot be made.
     bool make_temporary()
     {
@@ -388,7 +380,7 @@ private:
     bool links_ = true, renames_ = true;
 };
 
-// Removes what a start killed while it made its lock left beside it ("kolvana.lock.XXXXXX"):
+// Removes what a start killed while it made its lock left beside it ("kolvana.lock.~XXXXX"):
 // each such file that no start making its lock holds.
 void remove_left_temporaries(const QString& path)
 {
@@ -400,8 +392,7 @@ void remove_left_temporaries(const QString& path)
     QList<QByteArray> names;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        // the suffix of sys::create_unique, six characters
-        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && name != prefix + "rmlock")
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && sys::planners_temporary(name))
             names << folder + name;
     }
     ::closedir(dir);

@@ -102,7 +102,7 @@ TEST_F(StaffLocks, TheDataFoldersLockIsTheStaffsAndALaterStartClearsWhatAKillLef
         EXPECT_TRUE(planner::lock_data_folder(refusal, title)) << refusal.toStdString();
     };
     EXPECT_TRUE(modekill::killed_at_mode_change(take, 0));
-    EXPECT_EQ(data_entries().toStdString(), "kolvana.lock.XXXXXX 600");
+    EXPECT_EQ(data_entries().toStdString(), "kolvana.lock.~XXXXX 600");
 
     QFile rmlock(program + QStringLiteral("daten/kolvana.lock.rmlock"));
     ASSERT_TRUE(rmlock.open(QIODevice::WriteOnly));
