@@ -62,20 +62,20 @@ planner::NoPlatform what_failed(const QList<QtMessage>& messages, const Asked& a
         }
         words << text;
         if (const QRegularExpressionMatch match = plugin.match(text); match.hasMatch()) {
-            if (!failure.platforms.contains(match.captured(2)))
-                failure.platforms << match.captured(2);
+            if (!failure.not_started.contains(match.captured(2)))
+                failure.not_started << match.captured(2);
             not_found = not_found || match.captured(1) == QLatin1String("find");
         }
         unreached = unreached || text.contains(QLatin1String("could not connect to display"));
     }
     failure.qt_says = words.join(QStringLiteral("; "));
     // the one Qt was starting, else the first one asked for that Qt does not name itself
-    QString started = asked.platform_name;
+    QString starting = asked.platform_name;
     for (const QString& p : platforms_asked(asked))
-        if (started.isEmpty() && !failure.platforms.contains(p))
-            started = p;
-    if (!started.isEmpty() && !failure.platforms.contains(started))
-        failure.platforms << started;
+        if (starting.isEmpty() && !failure.not_started.contains(p))
+            starting = p;
+    if (!starting.isEmpty() && !failure.not_started.contains(starting))
+        failure.not_started << starting;
     // a platform that is not there is the fault, whatever another one reached
     if (!unreached || not_found)
         return failure;
@@ -99,7 +99,8 @@ namespace {
 
 QByteArray one_line(const QString& s) { return s.simplified().toUtf8(); }
 
-// What failed, in the value's second line.
+// What failed, in the value's second line; the fifth names the platform Qt started where it
+// lacks something, else those it could not start.
 constexpr char not_started = '0', unreached = '1', no_screen = '2', no_windows = '3';
 
 } // namespace
@@ -111,9 +112,9 @@ QByteArray again_value(const planner::NoPlatform& failure, pid_t pid)
                       : failure.lacks == Lacks::screen  ? no_screen
                       : failure.lacks == Lacks::windows ? no_windows
                                                         : not_started;
+    const QString platforms = failure.lacks != Lacks::nothing ? failure.started : failure.not_started.join(u' ');
     return QByteArray::number(qint64(pid)) + '\n' + what + '\n' + one_line(failure.display) + '\n' +
-           one_line(failure.named_by) + '\n' + one_line(failure.platforms.join(u' ')) + '\n' +
-           one_line(failure.qt_says);
+           one_line(failure.named_by) + '\n' + one_line(platforms) + '\n' + one_line(failure.qt_says);
 }
 
 std::optional<planner::NoPlatform> read_again_value(const QByteArray& value, pid_t pid)
@@ -130,7 +131,10 @@ std::optional<planner::NoPlatform> read_again_value(const QByteArray& value, pid
         failure.lacks = planner::NoPlatform::Lacks::windows;
     failure.display = QString::fromUtf8(lines[2]);
     failure.named_by = QString::fromUtf8(lines[3]);
-    failure.platforms = QString::fromUtf8(lines[4]).split(u' ', Qt::SkipEmptyParts);
+    if (failure.lacks != planner::NoPlatform::Lacks::nothing)
+        failure.started = QString::fromUtf8(lines[4]);
+    else
+        failure.not_started = QString::fromUtf8(lines[4]).split(u' ', Qt::SkipEmptyParts);
     failure.qt_says = QString::fromUtf8(lines[5]);
     return failure;
 }
@@ -172,7 +176,8 @@ void PlatformStart::made()
     if (const planner::NoPlatform::Lacks lacking = lacks(); lacking != planner::NoPlatform::Lacks::nothing) {
         planner::NoPlatform failure = what_failed(held_messages(), asked());
         failure.lacks = lacking;
-        failure.platforms = QStringList{QGuiApplication::platformName()}; // not those not found before it
+        failure.started = QGuiApplication::platformName();
+        failure.not_started.clear(); // those not found before it are not named
         run_again(failure);
     }
     std::vector<Held> held;

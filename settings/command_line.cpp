@@ -144,28 +144,29 @@ QString command_line_cannot_start(const NoPlatform& failure, bool english)
                         : QStringLiteral("Das Programm erreicht die Anzeige \"%1\" nicht, die %2 nennt. Starten Sie es "
                                          "vom Desktop aus."))
             .arg(failure.display, failure.named_by);
-    const QString platforms = u'"' + failure.platforms.join(QStringLiteral("\", \"")) + u'"';
+    const QString started = u'"' + failure.started + u'"';
+    const QString not_started = u'"' + failure.not_started.join(QStringLiteral("\", \"")) + u'"';
     QString text;
     if (failure.lacks == NoPlatform::Lacks::screen)
         text = (english ? QStringLiteral("The program cannot show its windows: Qt starts the platform %1, but it has no "
                                          "screen.")
                         : QStringLiteral("Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform %1, "
                                          "aber sie hat keinen Bildschirm."))
-                   .arg(platforms);
+                   .arg(started);
     else if (failure.lacks == NoPlatform::Lacks::windows)
         text = (english ? QStringLiteral("The program cannot show its windows: Qt starts the platform %1, but it cannot "
                                          "show the program's windows.")
                         : QStringLiteral("Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform %1, "
                                          "aber sie kann die Fenster des Programms nicht zeigen."))
-                   .arg(platforms);
-    else if (failure.platforms.isEmpty())
+                   .arg(started);
+    else if (failure.not_started.isEmpty())
         text = english ? QStringLiteral("The program cannot show its windows: Qt cannot start a platform.")
                        : QStringLiteral("Das Programm kann seine Fenster nicht zeigen: Qt startet keine Plattform.");
     else
         text = (english ? QStringLiteral("The program cannot show its windows: Qt cannot start the platform %1.")
                         : QStringLiteral("Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform %1 "
                                          "nicht."))
-                   .arg(platforms);
+                   .arg(not_started);
     if (!failure.qt_says.isEmpty())
         text += QStringLiteral(" Qt: ") + failure.qt_says;
     return text;

@@ -38,8 +38,8 @@ QString command_line_refused(const CommandLine& line, bool english);
 struct NoPlatform {
     // what the platform Qt started lacks: a screen, or windows of the program's kind
     enum class Lacks { nothing, screen, windows };
-    QStringList platforms;          // the platforms Qt could not start, as it names them; with
-                                    // `lacks`, the one it started
+    QStringList not_started;        // the platforms Qt could not start, as it names them
+    QString started;                // with `lacks`: the platform Qt started
     bool display_unreached = false; // Qt could not connect to a display
     Lacks lacks = Lacks::nothing;
     QString display;                // the display it could not reach; "" where none was named

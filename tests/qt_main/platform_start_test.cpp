@@ -67,7 +67,7 @@ TEST(PlatformStart, WhatFailedIsToldFromQtsMessages)
         bool unreached;
         const char* display;
         const char* named_by;
-        QStringList platforms;
+        QStringList not_started;
         QString qt_says;
         const char* platform_variable = "";
         const char* platform_name = ""; // Qt's, when it failed
@@ -122,7 +122,7 @@ TEST(PlatformStart, WhatFailedIsToldFromQtsMessages)
         EXPECT_EQ(f.display_unreached, c.unreached);
         EXPECT_EQ(f.display.toStdString(), c.display);
         EXPECT_EQ(f.named_by.toStdString(), c.named_by);
-        EXPECT_EQ(f.platforms.join(u' ').toStdString(), c.platforms.join(u' ').toStdString());
+        EXPECT_EQ(f.not_started.join(u' ').toStdString(), c.not_started.join(u' ').toStdString());
         if (!c.unreached) {
             EXPECT_EQ(f.qt_says.toStdString(), c.qt_says.toStdString());
         }
@@ -134,13 +134,13 @@ TEST(PlatformStart, WhatFailedIsToldFromQtsMessages)
 TEST(PlatformStart, OnlyTheRunTheProgramMadeOfItselfTakesTheWordOfTheRunBefore)
 {
     planner::NoPlatform failure;
-    failure.platforms = QStringList{QStringLiteral("wayland"), QStringLiteral("xcb")};
+    failure.not_started = QStringList{QStringLiteral("wayland"), QStringLiteral("xcb")};
     failure.qt_says = QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\";\nline two");
     const pid_t me = ::getpid();
     const QByteArray value = platform_start::again_value(failure, me);
     const std::optional<planner::NoPlatform> read = platform_start::read_again_value(value, me);
     ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->platforms, failure.platforms);
+    EXPECT_EQ(read->not_started, failure.not_started);
     EXPECT_EQ(read->qt_says, QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\"; line two"));
     EXPECT_FALSE(read->display_unreached);
 
@@ -158,14 +158,15 @@ TEST(PlatformStart, OnlyTheRunTheProgramMadeOfItselfTakesTheWordOfTheRunBefore)
     // a platform Qt started that has no screen, or cannot show the program's windows
     for (const auto lacks : {planner::NoPlatform::Lacks::screen, planner::NoPlatform::Lacks::windows}) {
         planner::NoPlatform started;
-        started.platforms = QStringList{QStringLiteral("linuxfb")};
+        started.started = QStringLiteral("linuxfb");
         started.lacks = lacks;
         const std::optional<planner::NoPlatform> again =
             platform_start::read_again_value(platform_start::again_value(started, me), me);
         ASSERT_TRUE(again.has_value());
         EXPECT_EQ(int(again->lacks), int(lacks));
         EXPECT_FALSE(again->display_unreached);
-        EXPECT_EQ(again->platforms, started.platforms);
+        EXPECT_EQ(again->started, started.started);
+        EXPECT_TRUE(again->not_started.isEmpty());
     }
 
     for (const QByteArray& outside : {QByteArray("1"), QByteArray(), platform_start::again_value(failure, me + 1),

@@ -143,14 +143,21 @@ TEST(CommandLine, TheUsageFitsAnEightyColumnConsole)
 // Qt starts but that has no screen or cannot show the program's windows.
 TEST(CommandLine, AStartThatCannotShowItsWindowsSaysWhatCouldNotBeStarted)
 {
-    const auto failure = [](bool unreached, const char* display, const char* named_by, QStringList platforms,
-                            const char* qt_says, NoPlatform::Lacks lacks = NoPlatform::Lacks::nothing) {
+    const auto failure = [](bool unreached, const char* display, const char* named_by, QStringList not_started,
+                            const char* qt_says) {
         NoPlatform f;
-        f.lacks = lacks;
         f.display_unreached = unreached;
         f.display = QString::fromLatin1(display);
         f.named_by = QString::fromLatin1(named_by);
-        f.platforms = platforms;
+        f.not_started = not_started;
+        f.qt_says = QString::fromLatin1(qt_says);
+        return f;
+    };
+    // one Qt started that lacks a screen or windows of the program's kind
+    const auto lacking = [](const char* started, const char* qt_says, NoPlatform::Lacks lacks) {
+        NoPlatform f;
+        f.lacks = lacks;
+        f.started = QString::fromLatin1(started);
         f.qt_says = QString::fromLatin1(qt_says);
         return f;
     };
@@ -172,16 +179,16 @@ TEST(CommandLine, AStartThatCannotShowItsWindowsSaysWhatCouldNotBeStarted)
         {failure(false, "", "", {"wayland", "xcb"}, "x; y"), true,
          "The program cannot show its windows: Qt cannot start the platform \"wayland\", \"xcb\". Qt: x; y"},
         {failure(false, "", "", {}, ""), false, "Das Programm kann seine Fenster nicht zeigen: Qt startet keine Plattform."},
-        {failure(false, "", "", {"linuxfb"}, "linuxfb: Failed to initialize screen", NoPlatform::Lacks::screen), false,
+        {lacking("linuxfb", "linuxfb: Failed to initialize screen", NoPlatform::Lacks::screen), false,
          "Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"linuxfb\", aber sie hat keinen "
          "Bildschirm. Qt: linuxfb: Failed to initialize screen"},
-        {failure(false, "", "", {"linuxfb"}, "linuxfb: Failed to initialize screen", NoPlatform::Lacks::screen), true,
+        {lacking("linuxfb", "linuxfb: Failed to initialize screen", NoPlatform::Lacks::screen), true,
          "The program cannot show its windows: Qt starts the platform \"linuxfb\", but it has no screen. Qt: linuxfb: "
          "Failed to initialize screen"},
-        {failure(false, "", "", {"vkkhrdisplay"}, "only VulkanSurface", NoPlatform::Lacks::windows), false,
+        {lacking("vkkhrdisplay", "only VulkanSurface", NoPlatform::Lacks::windows), false,
          "Das Programm kann seine Fenster nicht zeigen: Qt startet die Plattform \"vkkhrdisplay\", aber sie kann die "
          "Fenster des Programms nicht zeigen. Qt: only VulkanSurface"},
-        {failure(false, "", "", {"vkkhrdisplay"}, "only VulkanSurface", NoPlatform::Lacks::windows), true,
+        {lacking("vkkhrdisplay", "only VulkanSurface", NoPlatform::Lacks::windows), true,
          "The program cannot show its windows: Qt starts the platform \"vkkhrdisplay\", but it cannot show the "
          "program's windows. Qt: only VulkanSurface"},
     };

@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include <dirent.h>
 #include <grp.h>
@@ -255,7 +257,7 @@ QString modes_under(const QString& folder)
 TEST_F(StaffFolder, WhatAUserMakesIsOpenedToTheFoldersGroupNotToTheirPrimaryGroup)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "makes files as other users: needs root";
+        GTEST_SKIP() << "makes files as made-up users and looks as one outside the group: needs root";
     constexpr gid_t staff = 61010, users = 61100;
     constexpr uid_t member = 61011, outsider = 61012, owner = 61013;
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -322,6 +324,55 @@ TEST_F(StaffFolder, WhatAUserMakesIsOpenedToTheFoldersGroupNotToTheirPrimaryGrou
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "read or listed by the outsider";
     }
+}
+
+// Giving what a user makes the folder's group takes no root, only a member of that group: in a
+// folder of a group the user has besides their primary one, without g+s, what they make is that
+// group's and the staff's mode's (umask 077). Run as the user running the tests where they have
+// such a group, else as root by a made-up member.
+TEST_F(StaffFolder, AMemberGivesWhatTheyMakeTheFoldersGroupWithoutRoot)
+{
+    constexpr gid_t made_up_staff = 61010, made_up_primary = 61100;
+    constexpr uid_t made_up_member = 61011;
+    gid_t staff = made_up_staff;
+    if (::geteuid() != 0) {
+        std::vector<gid_t> groups(size_t(std::max(::getgroups(0, nullptr), 0)));
+        groups.resize(size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+        const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+        if (other == groups.end())
+            GTEST_SKIP() << "needs a group besides the primary one to give a folder to (this user has none), or root "
+                            "to make a user who has one";
+        staff = *other;
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString program = folder("program", 0770);
+    ASSERT_EQ(::chown(QFile::encodeName(program).constData(), uid_t(-1), staff), 0) << std::strerror(errno);
+    set_mode(program, 0770); // no g+s: a new file gets the user's primary group
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            const gid_t groups[] = {made_up_staff};
+            if (::setgroups(1, groups) != 0 || ::setgid(made_up_primary) != 0 || ::setuid(made_up_member) != 0)
+                ::_exit(3);
+        }
+        set_umask(077);
+        sys::share_with_group_of(program);
+        try {
+            made_in(program);
+        } catch (...) {
+            ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const QString g = QString::number(staff);
+    EXPECT_EQ(modes_under(program).toStdString(),
+              QStringLiteral("daten 770 %1|daten/x.lck.XXXXXX 660 %1|qzinfo.txt 660 %1|reco.tkz 660 %1|tk.ini 660 %1")
+                  .arg(g)
+                  .toStdString());
 }
 
 // A kill right before what the program makes in the staff's folder is given its mode or group
