@@ -59,7 +59,8 @@ TEST(NetworkStress, ThreeStationsKilledNowAndThenLoseReviveAndGarbleNothing)
     QRandomGenerator random(7);
     int kills = 0;
     for (;;) {
-        QThread::msleep(200 + random.bounded(400));
+        // the first kill comes early: on an idle machine the stations are through in a second
+        QThread::msleep(kills == 0 ? 50 + random.bounded(150) : 200 + random.bounded(400));
         bool running = false;
         for (auto& p : station)
             running |= !p->waitForFinished(0) && p->state() != QProcess::NotRunning;
