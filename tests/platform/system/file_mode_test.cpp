@@ -370,7 +370,7 @@ TEST_F(StaffFolder, AMemberGivesWhatTheyMakeTheFoldersGroupWithoutRoot)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const QString g = QString::number(staff);
     EXPECT_EQ(modes_under(program).toStdString(),
-              QStringLiteral("daten 770 %1|daten/x.lck.XXXXXX 660 %1|qzinfo.txt 660 %1|reco.tkz 660 %1|tk.ini 660 %1")
+              QStringLiteral("daten 770 %1|daten/x.lck.~XXXXX 660 %1|qzinfo.txt 660 %1|reco.tkz 660 %1|tk.ini 660 %1")
                   .arg(g)
                   .toStdString());
 }
