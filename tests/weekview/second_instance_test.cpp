@@ -65,6 +65,16 @@ protected:
         ASSERT_EQ(ok, 'y');
     }
 
+    // The one message box of a start refused under the station file `station_file`.
+    QString refusal_under(const char* station_file)
+    {
+        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), station_file);
+        forms::headless().message_boxes.clear();
+        EXPECT_FALSE(start());
+        EXPECT_EQ(forms::headless().message_boxes.size(), 1);
+        return forms::headless().message_boxes.value(0);
+    }
+
     bool start()
     {
         try {
@@ -281,11 +291,7 @@ TEST_F(SecondInstanceTest, AnotherComputersLockSaysHowToGetIn)
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.station_file);
-        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station_file);
-        forms::headless().message_boxes.clear();
-        EXPECT_FALSE(start());
-        ASSERT_EQ(forms::headless().message_boxes.size(), 1);
-        EXPECT_EQ(forms::headless().message_boxes[0], c.message.arg(path(QStringLiteral("daten/")), lock));
+        EXPECT_EQ(refusal_under(c.station_file), c.message.arg(path(QStringLiteral("daten/")), lock));
         EXPECT_EQ(sys::read_all(lock), bytes);
     }
 
@@ -324,11 +330,7 @@ TEST_F(SecondInstanceTest, ALockFileThatCannotBeOpenedIsNamedWithItsOwnerAndStay
     ASSERT_NE(me, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.station_file);
-        sys::write_all_atomic(path(QStringLiteral("kolvana_station.txt")), c.station_file);
-        forms::headless().message_boxes.clear();
-        EXPECT_FALSE(start());
-        ASSERT_EQ(forms::headless().message_boxes.size(), 1);
-        EXPECT_EQ(forms::headless().message_boxes[0], c.message.arg(lock, QString::fromLocal8Bit(me->pw_name)));
+        EXPECT_EQ(refusal_under(c.station_file), c.message.arg(lock, QString::fromLocal8Bit(me->pw_name)));
         EXPECT_EQ(QFileInfo(lock).symLinkTarget(), path(QStringLiteral("daten/kolvana.lock.elsewhere")));
     }
 

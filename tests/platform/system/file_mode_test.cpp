@@ -119,6 +119,28 @@ QString made_in(const QString& folder)
            QString::number(mode_of(QFile::decodeName(unique)), 8);
 }
 
+// Makes what the program makes in the staff's folder `program` (made_in) in a child process that
+// first becomes another user (`become`, false when it cannot) and works with umask 077; the
+// child's exit status, 0 when it made everything.
+int made_by_child(const QString& program, const std::function<bool()>& become)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!become())
+            ::_exit(3);
+        set_umask(077);
+        sys::share_with_group_of(program);
+        try {
+            made_in(program);
+        } catch (...) {
+            ::_exit(4);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // Gives `folder` an access ACL: its owner, the user 4711, its group and the mask everything,
 // others nothing.
 bool set_access_acl(const QString& folder)
@@ -282,23 +304,7 @@ TEST_F(StaffFolder, WhatAUserMakesIsOpenedToTheFoldersGroupNotToTheirPrimaryGrou
             const gid_t groups[] = {staff};
             return ::setgroups(in_staff ? 1 : 0, groups) == 0 && ::setgid(users) == 0 && ::setuid(user) == 0;
         };
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (!as(c.user, c.in_staff))
-                ::_exit(3);
-            set_umask(077);
-            sys::share_with_group_of(program);
-            try {
-                made_in(program);
-            } catch (...) {
-                ::_exit(4);
-            }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_EQ(made_by_child(program, [&] { return as(c.user, c.in_staff); }), 0);
         EXPECT_EQ(modes_under(program).toStdString(), c.modes);
 
         // the outsider, of the user's primary group: the number of files read and folders listed
@@ -320,6 +326,7 @@ TEST_F(StaffFolder, WhatAUserMakesIsOpenedToTheFoldersGroupNotToTheirPrimaryGrou
             }
             ::_exit(seen);
         }
+        int status = 0;
         ASSERT_EQ(::waitpid(look, &status, 0), look);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "read or listed by the outsider";
@@ -348,26 +355,14 @@ TEST_F(StaffFolder, AMemberGivesWhatTheyMakeTheFoldersGroupWithoutRoot)
     const QString program = folder("program", 0770);
     ASSERT_EQ(::chown(QFile::encodeName(program).constData(), uid_t(-1), staff), 0) << std::strerror(errno);
     set_mode(program, 0770); // no g+s: a new file gets the user's primary group
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0) {
-            const gid_t groups[] = {made_up_staff};
-            if (::setgroups(1, groups) != 0 || ::setgid(made_up_primary) != 0 || ::setuid(made_up_member) != 0)
-                ::_exit(3);
-        }
-        set_umask(077);
-        sys::share_with_group_of(program);
-        try {
-            made_in(program);
-        } catch (...) {
-            ::_exit(4);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(made_by_child(program,
+                            [] {
+                                const gid_t groups[] = {made_up_staff};
+                                return ::geteuid() != 0 || (::setgroups(1, groups) == 0 &&
+                                                            ::setgid(made_up_primary) == 0 &&
+                                                            ::setuid(made_up_member) == 0);
+                            }),
+              0);
     const QString g = QString::number(staff);
     EXPECT_EQ(modes_under(program).toStdString(),
               QStringLiteral("daten 770 %1|daten/x.lck.~XXXXX 660 %1|qzinfo.txt 660 %1|reco.tkz 660 %1|tk.ini 660 %1")
