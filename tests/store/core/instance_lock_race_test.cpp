@@ -4,6 +4,7 @@
 // renameat2's RENAME_NOREPLACE, where the lock file is made at its name and locked afterwards.
 #include "planner_processes.h"
 #include "support/process_ids.h"
+#include "support/refused_call.h"
 
 #include <QRandomGenerator>
 
@@ -14,10 +15,6 @@
 #include <string>
 #include <memory>
 #include <vector>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 
 namespace {
@@ -76,30 +73,11 @@ namespace {
 // FAT) and without renameat2() (ENOSYS, an older kernel or a sandbox). False when it cannot be had.
 bool without_links_and_renameat2()
 {
-#if defined(__x86_64__)
-    constexpr unsigned arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr unsigned arch = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-                                    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
-                                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-    const auto refuse = [&filter](unsigned nr, unsigned error) {
-        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1));
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error & SECCOMP_RET_DATA)));
-    };
 #ifdef __NR_link
-    refuse(__NR_link, EPERM);
+    return refused::refuse_here({{__NR_link, EPERM}, {__NR_linkat, EPERM}, {__NR_renameat2, ENOSYS}});
+#else
+    return refused::refuse_here({{__NR_linkat, EPERM}, {__NR_renameat2, ENOSYS}});
 #endif
-    refuse(__NR_linkat, EPERM);
-    refuse(__NR_renameat2, ENOSYS);
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
 }
 
 enum class Links { there, missing };
