@@ -32,9 +32,12 @@ QDateTime share_now(const QString& folder)
 
 void remove_stale(const QString& folder, const QStringList& names)
 {
-    if (names.isEmpty())
-        return;
-    const qint64 limit = share_now(folder).toMSecsSinceEpoch() - 60 * 1000;
+    if (!names.isEmpty())
+        remove_made_before(folder, names, share_now(folder).toMSecsSinceEpoch() - 60 * 1000);
+}
+
+void remove_made_before(const QString& folder, const QStringList& names, qint64 limit)
+{
     const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;

@@ -19,8 +19,10 @@ inline QString share_time_name() { return QStringLiteral("kolvana.zeit"); }
 QDateTime share_now(const QString& folder);
 
 // Removes those of the entries `names` of `folder` (ending in "/") that are plain files or
-// empty folders older than a minute by share_now(); links and anything else stay. No time is
-// read without a name.
+// empty folders last changed before `limit_ms` (milliseconds since the epoch, the share's
+// time); links and anything else stay.
+void remove_made_before(const QString& folder, const QStringList& names, qint64 limit_ms);
+// remove_made_before() a minute before share_now(). No time is read without a name.
 void remove_stale(const QString& folder, const QStringList& names);
 
 // Removes from `folder` (ending in "/") what the planner left there under a name of its own

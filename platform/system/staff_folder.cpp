@@ -1,6 +1,8 @@
 #include "platform/system/staff_folder.h"
 
 #include "platform/system/files.h"
+#include "platform/system/left_files.h"
+#include "platform/vb/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <cerrno>
 #include <mutex>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -83,24 +84,20 @@ bool give_to_staff(const QString& path, int fd, mode_t mode)
 
 namespace {
 
-// Removes the folders beside `target` that a kill left under a name of make_staff_dir's own:
+// Removes the folders beside `path` that a kill left under a name of make_staff_dir's own:
 // empty, and made more than a minute before `now` (the share's time). Another name, one an
 // administrator gave an empty folder ("daten.backup", "Archiv.202601"), is never the planner's.
-void remove_left_folders(const QByteArray& target, const timespec& now)
+void remove_left_folders(const QString& path, const timespec& now)
 {
-    const QByteArray parent = target.left(target.lastIndexOf('/') + 1);
-    DIR* dir = ::opendir(parent.constData());
-    if (!dir)
+    const QString parent = path.left(path.lastIndexOf(u'/') + 1);
+    QStringList folders;
+    try {
+        folder_names(parent, &folders);
+    } catch (const vb::Error&) {
         return;
-    const int fd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        struct stat st;
-        if (!planners_temporary(QByteArray(e->d_name)) || ::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISDIR(st.st_mode) || st.st_mtim.tv_sec > now.tv_sec - 60)
-            continue;
-        ::unlinkat(fd, e->d_name, AT_REMOVEDIR); // fails where it is not empty
     }
-    ::closedir(dir);
+    folders.removeIf([](const QString& name) { return !planners_temporary(name); });
+    remove_made_before(parent, folders, qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000 - 60 * 1000);
 }
 
 // The system cannot rename "no replace": an older kernel (ENOSYS), a file system that does not
@@ -134,7 +131,7 @@ bool make_staff_dir(const QString& path)
     if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) != 0 &&
         (!no_noreplace_rename(errno) || ::rename(temp.constData(), target.constData()) != 0))
         return fail(errno);
-    remove_left_folders(target, made.st_mtim);
+    remove_left_folders(path, made.st_mtim);
     return true;
 }
 

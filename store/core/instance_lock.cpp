@@ -25,6 +25,14 @@ namespace planner {
 
 namespace {
 
+// The name `name` leads to the very file open as `fd` (not a link to it).
+bool still_at(int fd, const QByteArray& name)
+{
+    struct stat open {}, there {};
+    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &there) == 0 && open.st_dev == there.st_dev &&
+           open.st_ino == there.st_ino;
+}
+
 // The lock file of this process, held with flock() for as long as it exists (as older builds
 // hold theirs).
 struct HeldLock {
@@ -38,9 +46,7 @@ struct HeldLock {
         if (fd < 0)
             return;
         const QByteArray name = QFile::encodeName(path);
-        struct stat mine {}, there {};
-        if (::fstat(fd, &mine) == 0 && ::lstat(name.constData(), &there) == 0 && mine.st_dev == there.st_dev &&
-            mine.st_ino == there.st_ino)
+        if (still_at(fd, name))
             ::unlink(name.constData());
         ::close(fd);
         fd = -1;
@@ -100,14 +106,6 @@ Owner owner_of(int fd)
     owner.app = lines.size() > 1 ? QString::fromUtf8(lines[1]) : QString();
     owner.host = lines.size() > 2 ? QString::fromUtf8(lines[2]) : QString();
     return owner;
-}
-
-// The name `name` leads to the very file open as `fd` (not a link to it).
-bool still_at(int fd, const QByteArray& name)
-{
-    struct stat open {}, there {};
-    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &there) == 0 && open.st_dev == there.st_dev &&
-           open.st_ino == there.st_ino;
 }
 
 // The process `pid` of this computer still runs the program `app` that the lock names (a
