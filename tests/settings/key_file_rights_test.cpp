@@ -67,8 +67,8 @@ QByteArray good_password_file()
 
 const QByteArray good_client_file = "\"client1\"\r\n1,\"\"\r\n2,\"1\"\r\n3,\"180\"\r\n";
 
-// What stands at a key file's name.
-enum class Put { file, pipe, link_to_failing_read };
+// What stands at a key file's name; nothing, beside a recall list that tells it was there.
+enum class Put { file, pipe, link_to_failing_read, nothing_beside_recalls };
 
 // Who the program folder is: one every user may write, or a staff's folder (group-writable,
 // no rights for others) of which the starter is a member, or one of another group that the
@@ -94,6 +94,8 @@ struct StartCase {
 const char* const damaged_de = "[Zugriff verweigert]\tIhre Passwort-Datei ist beschädigt, - \n\roder wurde "
                                "manipuliert!\n\r\n\rSie haben keinen Zugriff !!!\n\r\n\r";
 const char* const damaged_en = "[access denied]\tpassword file is corrupted !\n\r\n\r\n\rNo Access !\n\r\n\r";
+const char* const missing_de = "[ kein Zugriff]\t       Zugriffsdatei wurde manipuliert\n\r\n\r                    kein "
+                               "Zugriff !\n\r\n\rDie Software muss neu installiert werden !      \n\r";
 const char* const others_de = "[Passwort-Datei nicht lesbar]\tDie Passwort-Datei\n    %1\nkann nicht gelesen werden: "
                               "sie gehört dem Benutzer \"61001\", und Ihr Benutzerkonto darf sie nicht lesen.\n\n"
                               "Bitte lassen Sie einen Administrator der Gruppe der Praxismitarbeiter das Recht geben, "
@@ -175,6 +177,8 @@ TEST_F(KeyFileRights, AKeyFileThatCannotBeReadIsToldWithItsPlaceAndWhyAndARefuse
         {"the same in English", "master", "pwa.key", file, damaged, starter, 0600, open, true, 1, damaged_en},
         {"a damaged client key file", "client1", "client1.key", file, damaged_client, starter, 0600, open, false, 1,
          damaged_de},
+        {"pwa.key missing beside a recall list", "master", "pwa.key", Put::nothing_beside_recalls, {}, starter, 0,
+         open, false, 1, missing_de},
         {"pwa.key of the starter", "master", "pwa.key", file, good, starter, 0600, open, false, 0, nullptr},
         {"pwa.key of another user that all may read", "master", "pwa.key", file, good, other, 0644, open, false, 0,
          nullptr},
@@ -186,7 +190,10 @@ TEST_F(KeyFileRights, AKeyFileThatCannotBeReadIsToldWithItsPlaceAndWhyAndARefuse
         const QByteArray key_name = QFile::encodeName(key);
         QFile::remove(path(QStringLiteral("pwa.key")));
         QFile::remove(path(QStringLiteral("client1.key")));
-        if (c.put == Put::file) {
+        QFile::remove(path(QStringLiteral("reco.tkz")));
+        if (c.put == Put::nothing_beside_recalls) {
+            sys::write_all_atomic(path(QStringLiteral("reco.tkz")), "\"x\"\r\n");
+        } else if (c.put == Put::file) {
             put(name, c.bytes, c.owner, c.mode);
         } else if (c.put == Put::pipe) {
             ASSERT_EQ(::mkfifo(key_name.constData(), c.mode), 0);
@@ -204,7 +211,7 @@ TEST_F(KeyFileRights, AKeyFileThatCannotBeReadIsToldWithItsPlaceAndWhyAndARefuse
         ASSERT_EQ(::chown(folder.constData(), folder_owner, folder_group), 0);
         ASSERT_EQ(::chmod(folder.constData(), c.folder == Folder::everyone ? 0777 : 02770), 0);
         struct stat before {};
-        ASSERT_EQ(::lstat(key_name.constData(), &before), 0);
+        const bool there = ::lstat(key_name.constData(), &before) == 0;
 
         const std::optional<QString> seen = test::as_user(starter, [&] {
             // a start that hangs ends here, and the case fails
@@ -228,7 +235,7 @@ TEST_F(KeyFileRights, AKeyFileThatCannotBeReadIsToldWithItsPlaceAndWhyAndARefuse
         ::chmod(folder.constData(), 0777);
         EXPECT_TRUE(seen.has_value()) << "the start hung or failed";
         struct stat after {};
-        EXPECT_EQ(::lstat(key_name.constData(), &after), 0);
+        EXPECT_EQ(::lstat(key_name.constData(), &after) == 0, there);
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_mode, before.st_mode);
         if (!seen)
