@@ -3,6 +3,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
+#include "platform/system/staff_folder.h"
 #include "platform/vb/vb.h"
 #include "settings/scrambler.h"
 #include "store/error_trap.h"
@@ -13,9 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace planner {
 
@@ -76,21 +80,88 @@ const PasswordMessage& password_message(int number)
     return none;
 }
 
-// The message of a key file this user may not open or read: the file, its owner and what to
-// do; at the start-up it tells that the program ends.
-QString unreadable_message(const QString& path, const QString& owner, bool ending, bool english)
+// `path` as one word of a shell command.
+QString shell_word(const QString& path)
 {
-    QString text = english
-        ? QStringLiteral("The password file\n    %1\ncannot be read: it belongs to the user \"%2\", and your account may "
-                         "not read it.\n\nPlease have an administrator give the practice staff's group the right to read "
-                         "and write this file, or start the planner as a user of the practice staff.")
-        : QStringLiteral("Die Passwort-Datei\n    %1\nkann nicht gelesen werden: sie gehört dem Benutzer \"%2\", und "
-                         "Ihr Benutzerkonto darf sie nicht lesen.\n\nBitte lassen Sie einen Administrator der Gruppe "
-                         "der Praxismitarbeiter das Recht geben, diese Datei zu lesen und zu schreiben, oder starten "
-                         "Sie den Terminplaner als ein Benutzer der Praxismitarbeiter.");
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    return u'\'' + quoted.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+// Why the key file `path`, which is there, could not be read (`error`), and what to do: a file
+// this user may not open (its owner named; where it is the user's own, that its rights forbid
+// it; a member of the staff is told the administrator's steps), anything but a plain file (what
+// it is), or the system's reason. At the start-up it tells that the program ends.
+QString unreadable_message(const QString& path, int error, bool ending, bool english)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    struct stat st {};
+    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    QString text = english ? QStringLiteral("The password file\n    %1\ncannot be read: ").arg(shown)
+                           : QStringLiteral("Die Passwort-Datei\n    %1\nkann nicht gelesen werden: ").arg(shown);
+    if (found && !S_ISREG(st.st_mode)) {
+        const bool pipe = S_ISFIFO(st.st_mode), socket = S_ISSOCK(st.st_mode);
+        text += english ? QStringLiteral("it is no file but %1.\n\nPlease have an administrator look at it; the "
+                                         "program leaves it where it is.")
+                              .arg(pipe     ? QStringLiteral("a named pipe (FIFO)")
+                                   : socket ? QStringLiteral("a socket")
+                                            : QStringLiteral("a device"))
+                        : QStringLiteral("sie ist keine Datei, sondern %1.\n\nBitte lassen Sie einen "
+                                         "Administrator nachsehen; das Programm lässt sie, wo sie ist.")
+                              .arg(pipe     ? QStringLiteral("eine benannte Pipe (FIFO)")
+                                   : socket ? QStringLiteral("ein Socket")
+                                            : QStringLiteral("ein Gerät"));
+    } else if (found && (error == EACCES || error == EPERM) && st.st_uid == ::geteuid()) {
+        const QString command = QStringLiteral("    chmod %1 %2")
+                                    .arg(sys::for_staff(path) ? QStringLiteral("ug+rw,o=") : QStringLiteral("u+rw"),
+                                         shell_word(path));
+        text += english ? QStringLiteral("it is your own, but its rights forbid even you to read it.\n\nYou can give "
+                                         "yourself the rights back, for example with\n")
+                        : QStringLiteral("sie gehört Ihnen, aber ihre Rechte verbieten auch Ihnen, sie zu lesen.\n\n"
+                                         "Sie können sich die Rechte selbst zurückgeben, zum Beispiel mit\n");
+        text += command;
+    } else if (found && (error == EACCES || error == EPERM)) {
+        const QString owner = sys::user_name(st.st_uid);
+        text += english ? QStringLiteral("it belongs to the user \"%1\", and your account may not read it.").arg(owner)
+                        : QStringLiteral("sie gehört dem Benutzer \"%1\", und Ihr Benutzerkonto darf sie nicht lesen.")
+                              .arg(owner);
+        if (const QString group = sys::staff_group_of_member(); !group.isEmpty()) {
+            const QString commands = QStringLiteral("    sudo chgrp %1 %2\n    sudo chmod g+rw,o= %2")
+                                         .arg(shell_word(group), shell_word(path));
+            text += english ? QStringLiteral("\n\nYou belong to the practice staff's group \"%1\", whose program folder "
+                                             "this is. Please have an administrator give this file to that group "
+                                             "with the staff's rights, as the README's steps for the staff do "
+                                             "(\"Installing for a practice\"):\n")
+                                  .arg(group)
+                            : QStringLiteral("\n\nSie gehören zur Gruppe \"%1\" der Praxismitarbeiter, der dieser "
+                                             "Programmordner gehört. Bitte lassen Sie einen Administrator diese Datei "
+                                             "der Gruppe mit den Rechten der Mitarbeiter geben, wie es die Schritte "
+                                             "für die Mitarbeiter in der README tun (\"Installing for a practice\"):\n")
+                                  .arg(group);
+            text += commands;
+        } else {
+            text += english ? QStringLiteral("\n\nPlease have an administrator give the practice staff's group the "
+                                             "right to read and write this file, or start the planner as a user of "
+                                             "the practice staff.")
+                            : QStringLiteral("\n\nBitte lassen Sie einen Administrator der Gruppe der "
+                                             "Praxismitarbeiter das Recht geben, diese Datei zu lesen und zu "
+                                             "schreiben, oder starten Sie den Terminplaner als ein Benutzer der "
+                                             "Praxismitarbeiter.");
+        }
+    } else {
+        const QString reason = QString::fromLocal8Bit(std::strerror(error));
+        text += english ? QStringLiteral("the system reports \"%1\".\n\nPlease have an administrator check this file "
+                                         "and its drive.")
+                              .arg(reason)
+                        : QStringLiteral("das System meldet \"%1\".\n\nBitte lassen Sie einen Administrator diese "
+                                         "Datei und ihren Datenträger prüfen.")
+                              .arg(reason);
+    }
     if (ending)
         text += english ? QStringLiteral("\n\nThe program ends now.") : QStringLiteral("\n\nDas Programm wird beendet.");
-    return text.arg(QDir::toNativeSeparators(path), owner);
+    return text;
 }
 
 // A refusal after the start-up: the caller goes on without the key file's content.
@@ -104,19 +175,18 @@ struct AccessRefused {};
     forms::end_program(code);
 }
 
-// Shows password message 9 or 4 and ends the program.
+// Shows password message 9 or 4 and ends the program with 1: a refused start is no success.
 [[noreturn]] void refuse_access(int number)
 {
     passwoid.message(number);
-    refuse(0);
+    refuse(1);
 }
 
-// Tells that the key file `path` of `owner` cannot be read by this user and ends the program
-// with 1.
-[[noreturn]] void refuse_unreadable(const QString& path, const QString& owner)
+// Tells that the key file `path` cannot be read (`error`) and ends the program with 1.
+[[noreturn]] void refuse_unreadable(const QString& path, int error)
 {
     const bool english = ui_language == QStringLiteral("eng");
-    forms::msgbox(unreadable_message(path, owner, !passwoid.keep_running_on_refusal, english),
+    forms::msgbox(unreadable_message(path, error, !passwoid.keep_running_on_refusal, english),
                   english ? QStringLiteral("password file not readable") : QStringLiteral("Passwort-Datei nicht lesbar"));
     refuse(1);
 }
@@ -153,35 +223,26 @@ std::optional<QStringList> quoted_fields(const QString& text)
     }
 }
 
-// The user name of the owner of what `path` leads to, or the owner's number; empty when there
-// is nothing to look at or it is a folder.
-QString file_owner(const QString& path)
-{
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return QString();
-    return sys::user_name(st.st_uid);
-}
-
 // A key file as read.
 struct KeyFile {
-    std::optional<QString> text; // nullopt when it is empty or cannot be read
-    QString forbidden_by;        // the owner of a file this user may not open or read
+    std::optional<QString> text; // nullopt when it is empty, damaged or cannot be read
+    int unreadable = 0;          // why it cannot be read; 0 when it was read or is damaged
 };
 
-// Reads a key file. One that the open or the read refuses to this user (no permission) is told
-// apart from a damaged one by its owner; a folder at its name is damaged whatever its rights.
+// Reads a key file, never waiting on a pipe at its name. One that is there and cannot be read
+// (no permission, an I/O error, not a plain file) is told apart from a damaged one; a folder, a
+// link leading nowhere or anything else that cannot be looked at is damaged whatever its rights.
 KeyFile read_key_file(const QString& path)
 {
-    try {
-        QDateTime modified;
-        const QByteArray bytes = sys::read_file(path, modified);
-        if (bytes.isEmpty())
-            return {};
-        return {sys::decode_1252(bytes), {}};
-    } catch (const vb::Error& e) {
-        return {std::nullopt, e.number() == 70 ? file_owner(path) : QString()};
-    }
+    QByteArray bytes;
+    const int e = sys::read_plain(path, bytes);
+    if (e == 0)
+        return {bytes.isEmpty() ? std::nullopt : std::optional<QString>(sys::decode_1252(bytes)), 0};
+    struct stat st;
+    if (e == EISDIR || e == ENOENT || e == ENOTDIR || ::stat(QFile::encodeName(path).constData(), &st) != 0 ||
+        S_ISDIR(st.st_mode))
+        return {};
+    return {std::nullopt, e};
 }
 
 // The three fields of a client key file (password, font size code, screen format) as the
@@ -281,11 +342,12 @@ void PasswoidForm::pwalesen(QString& pw)
             pwaschreiben();
             return;
         }
-        // Damaged (a read error, empty, cut off, shorter than the prefix, not our scrambler's
-        // text): no access. A missing second line leaves the practice name empty.
+        // One that cannot be read is told so. Damaged (empty, cut off, shorter than the prefix,
+        // not our scrambler's text): no access. A missing second line leaves the practice name
+        // empty.
         const KeyFile file = read_key_file(path);
-        if (!file.forbidden_by.isEmpty())
-            refuse_unreadable(path, file.forbidden_by);
+        if (file.unreadable)
+            refuse_unreadable(path, file.unreadable);
         const std::optional<QStringList> fields = file.text ? quoted_fields(*file.text) : std::nullopt;
         if (!fields || fields->isEmpty())
             refuse_access(9);
@@ -344,10 +406,11 @@ void PasswoidForm::clientlesen(QString& pw)
         const QString path = client_key_path();
         if (!present(path))
             return;
-        // Damaged (a read error, empty, items missing, password not our scrambler's): no access.
+        // One that cannot be read is told so. Damaged (empty, items missing, password not our
+        // scrambler's): no access.
         const KeyFile file = read_key_file(path);
-        if (!file.forbidden_by.isEmpty())
-            refuse_unreadable(path, file.forbidden_by);
+        if (file.unreadable)
+            refuse_unreadable(path, file.unreadable);
         if (!file.text)
             refuse_access(9);
         const std::optional<QStringList> fields = client_fields(*file.text);

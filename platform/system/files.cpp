@@ -286,16 +286,21 @@ QByteArray read_file(const QString& path, QDateTime& modified)
 
 QByteArray read_at_most(const QString& path, qint64 limit)
 {
+    QByteArray bytes;
+    if (const int e = read_plain(path, bytes, limit))
+        raise_errno(e, e == ENOENT ? 53 : e == ENOTDIR ? 76 : 75);
+    return bytes;
+}
+
+int read_plain(const QString& path, QByteArray& bytes, qint64 limit)
+{
     check_name(path);
     // O_NONBLOCK: a pipe in the file's place does not hold the open
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
-    QByteArray bytes;
+        return errno;
     qint64 ms = 0;
-    if (const int e = read_whole(fd, bytes, ms, limit, true))
-        raise_errno(e);
-    return bytes;
+    return read_whole(fd, bytes, ms, limit, true);
 }
 
 FolderReader::FolderReader(const QString& folder)

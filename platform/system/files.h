@@ -49,6 +49,9 @@ QByteArray read_file(const QString& path, QDateTime& modified);
 // than that is ever taken. Error 7 for a larger file or when the room cannot be had, 53 when
 // missing, 75 for a folder or anything else that is not a plain file, 70 without permission.
 QByteArray read_at_most(const QString& path, qint64 limit);
+// read_at_most without a raise: 0, or the error number (EISDIR for a folder, EINVAL for anything
+// else that is not a plain file, ENOMEM past `limit` when it is not negative).
+int read_plain(const QString& path, QByteArray& bytes, qint64 limit = -1);
 // Reads many files of one folder by name: each with one open relative to the folder (its path
 // is not walked again), one fstat and one read.
 class FolderReader {

@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -56,6 +59,29 @@ bool for_staff(const QString& path)
 {
     std::lock_guard lock(staff_mutex);
     return !staff_folder.isEmpty() && path.startsWith(staff_folder);
+}
+
+QString staff_group_of_member()
+{
+    gid_t group;
+    {
+        std::lock_guard lock(staff_mutex);
+        if (staff_folder.isEmpty())
+            return QString();
+        group = staff_group;
+    }
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(size_t(std::max(count, 0)));
+    const bool member = ::getegid() == group
+        || (count > 0 && ::getgroups(count, groups.data()) == count
+            && std::find(groups.begin(), groups.end(), group) != groups.end());
+    if (!member)
+        return QString();
+    struct group entry, *found = nullptr;
+    char room[4096];
+    if (::getgrgid_r(group, &entry, room, sizeof room, &found) == 0 && found && found->gr_name)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(group);
 }
 
 mode_t staff_mode(mode_t mode) { return (mode & ~mode_t(S_IRWXG | S_IRWXO)) | ((mode & S_IRWXU) >> 3); }

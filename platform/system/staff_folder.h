@@ -18,6 +18,11 @@ void share_with_group_of(const QString& folder);
 // `path` lies in the staff's folder of the last share_with_group_of.
 bool for_staff(const QString& path);
 
+// The name of the staff's group of the last share_with_group_of (its number where it has no
+// name) when this process is a member of it; empty where there is no staff's folder or this
+// process is no member (the folder's owner, say).
+QString staff_group_of_member();
+
 // The mode `mode` made for the staff: the group gets the owner's bits, others none.
 mode_t staff_mode(mode_t mode);
 

@@ -319,23 +319,30 @@ TEST_F(PasswordFileTest, DamagedClientKeyFileEndsWithMessage9)
     }
 }
 
-// Whatever stands at pwa.key without being a readable file is damaged, never a first start.
-TEST_F(PasswordFileTest, PasswordFileThatIsNoReadableFileEndsWithMessage9)
+// Whatever stands at pwa.key without being a readable file is never a first start: a folder or
+// a broken link is damaged, a file whose read fails is told as unreadable.
+TEST_F(PasswordFileTest, PasswordFileThatIsNoReadableFileEndsTheProgram)
 {
-    const std::pair<const char*, std::function<void(const QString&)>> cases[] = {
-        {"folder", [](const QString& p) { QDir().mkdir(p); }},
-        {"broken link", [](const QString& p) { QFile::link(p + QStringLiteral(".nirgends"), p); }},
-        {"unreadable", [](const QString& p) { QFile::link(QStringLiteral("/proc/self/mem"), p); }},
+    const QString p = path(QStringLiteral("pwa.key"));
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        QString message_start;
+    } cases[] = {
+        {"folder", [&] { QDir().mkdir(p); }, QStringLiteral("Ihre Passwort-Datei ist beschädigt")},
+        {"broken link", [&] { QFile::link(p + QStringLiteral(".nirgends"), p); },
+         QStringLiteral("Ihre Passwort-Datei ist beschädigt")},
+        {"unreadable", [&] { QFile::link(QStringLiteral("/proc/self/mem"), p); },
+         QStringLiteral("Die Passwort-Datei\n    %1\nkann nicht gelesen werden: das System meldet").arg(p)},
     };
-    for (const auto& [what, make] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         forms::runtime().clear_ended();
         forms::headless().message_boxes.clear();
-        const QString p = path(QStringLiteral("pwa.key"));
         QDir(p).removeRecursively();
         QFile::remove(p);
-        make(p);
-        expect_refused(QStringLiteral("Ihre Passwort-Datei ist beschädigt"));
+        c.make();
+        expect_refused(c.message_start);
         EXPECT_TRUE(QFileInfo(p).isDir() || QFileInfo(p).isSymLink()); // nothing written in its place
     }
 }
