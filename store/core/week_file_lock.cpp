@@ -451,15 +451,6 @@ QString WeekFileLock::lock_path(const QString& week_path)
     return p + QStringLiteral(".lck");
 }
 
-bool WeekFileLock::left_beside(const QString& name)
-{
-    const qsizetype n = name.size() - 7;
-    if (n <= 0 || name[n] != u'.')
-        return false;
-    const QStringView stem = QStringView(name).left(n);
-    return stem.endsWith(u".lck") || stem.endsWith(u".lck.rmlock");
-}
-
 WeekFileLock::WeekFileLock(const QString& week_path) : path_(lock_path(week_path))
 {
     const QByteArray name = QFile::encodeName(path_);

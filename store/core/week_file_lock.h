@@ -43,11 +43,6 @@ public:
     WeekFileLock& operator=(const WeekFileLock&) = delete;
 
     static QString lock_path(const QString& week_path);
-    // A name of a file the lock keeps beside a lock file for a moment ("….lck.~XXXXX",
-    // "….lck.rmlock.~XXXXX": an owner before it becomes the lock, a lock being removed; any
-    // seven characters after the lock's name, as older builds' "….lck.XXXXXX"); one that stays
-    // was left by a station killed in between.
-    static bool left_beside(const QString& name);
 
     // The last check before a rename: renews the lock (its file times), so that a waiting
     // station's stale age counts from here, then tells whether the lock file is still this

@@ -8,7 +8,6 @@
 #include "store/core/model.h"
 #include "store/core/network_memo.h"
 #include "store/core/week_file_load.h"
-#include "store/core/week_file_lock.h"
 #include "store/core/week_file_names.h"
 #include "store/core/week_file_state.h"
 
@@ -85,30 +84,23 @@ QStringList list_week_files(const QString& folder)
     // over a week file written after it (a station of the network edition may have saved it
     // meanwhile): what it would have replaced is kept in the folder of damaged files, and
     // noted until it is told. A commit file that cannot be read or carried out goes there
-    // itself and is told of with the damaged week files; its temporary files go as stale ones.
+    // itself and is told of with the damaged week files; its temporary files of the planner's
+    // own form go as stale ones.
     // One whose new content cannot be kept aside, or whose rename fails, stays for the next
     // start, told at each. In the network edition each week is written by itself; a commit
     // file there is left alone.
     if (!network::edition())
         finish_left_commit(folder, sys::Finish::in_place);
-    // one pass over the folder: the week files, and what a kill left there (a temporary file or
-    // folder of the planner's own, "<name>.~XXXXX"), and older builds' temporaries: of an
-    // interrupted save (of a week file, of the commit file or of its note: "<name>.XXXXXX"), of
-    // a week lock's making or removal, or of a look at the share's time; never one a commit
-    // file names
-    const QString commit_temporary = commit_file_name() + u'.', note_temporary = aside_note_name() + u'.',
-                  time_temporary = sys::share_time_name() + u'.';
+    // one pass over the folder: the week files, and what a kill left there of the planner's own
+    // making, a file or folder "<name>.~XXXXX" (of a save, of a week lock's making or removal,
+    // of a look at the share's time); never one a commit file names. An older build's
+    // "<name>.XXXXXX" cannot be told from a person's copy ("2026-11_01.tkx.backup"): it stays.
     QStringList names, temporaries, folders;
     try {
         for (QString& name : sys::folder_names(folder, &folders)) {
             if (name.endsWith(QStringLiteral(".tkx"), Qt::CaseInsensitive))
                 names << std::move(name);
-            else if (sys::planners_temporary(name)
-                     || (name.size() > 11 && name.mid(name.size() - 11, 5).compare(QStringLiteral(".tkx."), Qt::CaseInsensitive) == 0)
-                     || (name.size() == commit_temporary.size() + 6 && name.startsWith(commit_temporary))
-                     || (name.size() == note_temporary.size() + 6 && name.startsWith(note_temporary))
-                     || (name.size() == time_temporary.size() + 6 && name.startsWith(time_temporary))
-                     || network::WeekFileLock::left_beside(name))
+            else if (sys::planners_temporary(name))
                 temporaries << std::move(name);
         }
     } catch (const vb::Error&) {

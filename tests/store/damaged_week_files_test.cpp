@@ -1,6 +1,7 @@
 // Week files the loader cannot take whole, two files of one week, and saves where a file
 // cannot be written: nothing of them is lost.
 #include "platform/system/commit.h"
+#include "platform/system/files.h"
 #include "store/dateien.h"
 #include "store/tksubs.h"
 #include "store/core/week_file_state.h"
@@ -34,6 +35,25 @@ protected:
     QByteArray bytes_of(const QString& name) const { return sys::read_all(data_folder + name); }
     QStringList files(const QString& folder) const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     QString copies() const { return data_folder + QStringLiteral("beschädigt/"); }
+    // Everything in the data folder, by name.
+    std::string entries() const
+    {
+        QStringList names = QDir(data_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        sys::sort_names(names);
+        return names.join(u' ').toStdString();
+    }
+    // The entries `names` of the data folder last changed `seconds` before the share's time,
+    // read from a file written there for it.
+    void age(const QStringList& names, int seconds)
+    {
+        put(QStringLiteral("jetzt"), "");
+        const qint64 then_s = QFileInfo(data_folder + QStringLiteral("jetzt")).lastModified().toSecsSinceEpoch() - seconds;
+        QFile::remove(data_folder + QStringLiteral("jetzt"));
+        const timespec then[2] = {{then_s, 0}, {then_s, 0}};
+        for (const QString& name : names)
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data_folder + name).constData(), then, AT_SYMLINK_NOFOLLOW), 0)
+                << name.toStdString();
+    }
 
     // The changed weeks of the store saved by a process killed right after its commit file was
     // written; true when it ended there. This process is then the next start.
@@ -177,16 +197,15 @@ TEST_F(DamagedWeekFilesTest, AFileThatCannotBeWrittenKeepsItsMarkAndTheOthersAre
     EXPECT_TRUE(files(data_folder).filter(QStringLiteral(".tkx.")).isEmpty()); // no temporary file left
 }
 
-// Temporary files of a save killed while writing a week file, the commit file or the note of
-// the contents it kept aside, and what a station killed while making or removing a week lock
-// leaves beside it (an owner file, a lock set aside), or while looking at the share's time, in
-// older builds' name forms; and whatever file or empty folder of the planner's own name form a
-// kill left (a week file's temporary, the settings reader's probe, a folder cut before it was
-// put in place); never the lock itself, nor the note, nor a link, a folder that holds something,
-// or an administrator's file or folder of a name alike. A minute by the share's time, which
-// stamps the files: the same again in a process of its own whose clock is two minutes ahead of
-// it or behind it (the shim's KOLVANA_SLOW_SHARE_CLOCK_S), where other stations' fresh files
-// stay.
+// What a kill left of the planner's own making, in its name form "<name>.~XXXXX": a save's
+// temporary of a week file, of the commit file or of the note of the contents it kept aside,
+// what a station killed while making or removing a week lock leaves beside it (an owner file,
+// a lock set aside), a look at the share's time, the settings reader's probe, a folder cut
+// before it was put in place; never the lock itself, nor the note, nor a link, a folder that
+// holds something, or an administrator's file or folder of a name alike. A minute by the
+// share's time, which stamps the files: the same again in a process of its own whose clock is
+// two minutes ahead of it or behind it (the shim's KOLVANA_SLOW_SHARE_CLOCK_S), where other
+// stations' fresh files stay.
 TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
 {
     if (qEnvironmentVariableIsEmpty("KOLVANA_SLOW_SHARE_CLOCK_S"))
@@ -195,18 +214,16 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
             test::expect_passes_on_slow_share(test::current_test(),
                                               {{"KOLVANA_SLOW_SHARE_CLOCK_S", QString::fromLatin1(clock_s)}});
         }
-    put(QStringLiteral("2024-10_01.tkx.Ab12Cd"), "2024,10,1\r\n10,1,4");
-    put(QStringLiteral("2024-10_02.tkx.Ef34Gh"), "2024,10,2\r\n");
-    put(QStringLiteral("kolvana.commit.Ij56Kl"), "kolvana commit 2\nR\t2024-10_03.tkx.Qr");
-    put(QStringLiteral("kolvana.commit.Mn78Op"), "kolvana commit 2\n");
+    put(QStringLiteral("kolvana.commit.~Ij56K"), "kolvana commit 2\nR\t2024-10_03.tkx.~Qr");
+    put(QStringLiteral("kolvana.commit.~Mn78O"), "kolvana commit 2\n");
     const QByteArray owner = "4242\nkolvana\npraxis-pc2\n\n\n";
-    put(QStringLiteral("2024-10_01.lck.Qr90St"), owner);
-    put(QStringLiteral("2024-10_01.lck.rmlock.Uv12Wx"), owner);
-    put(QStringLiteral("2024-10_02.lck.Yz34Ab"), owner);
+    put(QStringLiteral("2024-10_01.lck.~Qr90S"), owner);
+    put(QStringLiteral("2024-10_01.lck.rmlock.~Uv12W"), owner);
+    put(QStringLiteral("2024-10_02.lck.~Yz34A"), owner);
     put(QStringLiteral("2024-10_03.lck"), owner);
     put(QStringLiteral("kolvana.beiseite"), "2024-10_04.tkx\n");
-    put(QStringLiteral("kolvana.beiseite.Cd56Ef"), "2024-10_04.tkx\n2024-10_05.tkx\n");
-    put(QStringLiteral("kolvana.zeit.Gh78Ij"), "");
+    put(QStringLiteral("kolvana.beiseite.~Cd56E"), "2024-10_04.tkx\n2024-10_05.tkx\n");
+    put(QStringLiteral("kolvana.zeit.~Gh78I"), "");
     put(QStringLiteral("2024-10_04.tkx.~Ab12C"), "2024,10,4\r\n");
     put(QStringLiteral(".probe.~Cd34E"), "");
     put(QStringLiteral("2024-10_05.tkx.~Ef56G"), "2024,10,5\r\n");
@@ -215,30 +232,63 @@ TEST_F(DamagedWeekFilesTest, TemporaryFilesOfAnInterruptedSaveGoAfterAMinute)
     for (const char* folder : {"beschädigt.~Gh78I", "ersetzt-20240301-120000.~Ij90K", "Archiv.202601", "beschädigt.~Kl12M"})
         ASSERT_TRUE(QDir().mkdir(data_folder + QString::fromUtf8(folder)));
     put(QStringLiteral("ersetzt-20240301-120000.~Ij90K/2024-10_01.tkx"), "2024,10,1\r\n");
-    // the share's time: the files just written carry it
-    const QDateTime two_minutes_ago = QFileInfo(data_folder + QStringLiteral("kolvana.zeit.Gh78Ij")).lastModified().addSecs(-120);
-    for (const char* name : {"2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl", "2024-10_01.lck.Qr90St",
-                             "2024-10_01.lck.rmlock.Uv12Wx", "2024-10_03.lck", "kolvana.beiseite", "kolvana.beiseite.Cd56Ef",
-                             "kolvana.zeit.Gh78Ij", "2024-10_04.tkx.~Ab12C", ".probe.~Cd34E", "notiz.backup",
-                             "2024-10_06.tkx.~Mn34O", "beschädigt.~Gh78I", "ersetzt-20240301-120000.~Ij90K", "Archiv.202601"}) {
-        const timespec then[2] = {{two_minutes_ago.toSecsSinceEpoch(), 0}, {two_minutes_ago.toSecsSinceEpoch(), 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(data_folder + QString::fromUtf8(name)).constData(), then,
-                              AT_SYMLINK_NOFOLLOW), 0) << name;
-    }
+    age({"kolvana.commit.~Ij56K", "2024-10_01.lck.~Qr90S", "2024-10_01.lck.rmlock.~Uv12W", "2024-10_03.lck",
+         "kolvana.beiseite", "kolvana.beiseite.~Cd56E", "kolvana.zeit.~Gh78I", "2024-10_04.tkx.~Ab12C", ".probe.~Cd34E",
+         "notiz.backup", "2024-10_06.tkx.~Mn34O", "beschädigt.~Gh78I", "ersetzt-20240301-120000.~Ij90K", "Archiv.202601"},
+        120);
     dateien.datladen(QString());
     // those still being written stay, and all that is not the planner's own
-    EXPECT_EQ(QDir(data_folder)
-                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name)
-                  .join(u' ')
-                  .toStdString(),
-              "2024-10_02.lck.Yz34Ab 2024-10_02.tkx.Ef34Gh 2024-10_03.lck 2024-10_05.tkx.~Ef56G 2024-10_06.tkx.~Mn34O "
-              "Archiv.202601 beschädigt.~Kl12M ersetzt-20240301-120000.~Ij90K kolvana.beiseite kolvana.commit.Mn78Op "
-              "notiz.backup");
+    EXPECT_EQ(entries(), "2024-10_02.lck.~Yz34A 2024-10_03.lck 2024-10_05.tkx.~Ef56G 2024-10_06.tkx.~Mn34O Archiv.202601 "
+                         "beschädigt.~Kl12M ersetzt-20240301-120000.~Ij90K kolvana.beiseite kolvana.commit.~Mn78O "
+                         "notiz.backup");
+}
+
+// A person's copy in the data folder may bear any name: one alike to an older build's
+// temporary ("<name>.XXXXXX", a dot and six characters after a week file, the commit file, its
+// note, the time look or a week lock), and such a leftover of an older build itself, which
+// cannot be told from a copy, outlast every load however old they are; what is known to be the
+// planner's own goes beside them.
+TEST_F(DamagedWeekFilesTest, APersonsCopiesOutlastEveryLoad)
+{
+    const char* kept[] = {
+        "2026-11_01.tkx.backup", "2026-11_01.tkx.sicher", "2026-11_01.tkx.kopie1", "2026-11_01.tkx.Januar",
+        "2026-51_01.tkx.orig12", "2025-03_01.tkx.alt 01", "Woche 3.tkx.(alt1)", "2026-11_01.TKX.backup",
+        "kolvana.commit.backup", "kolvana.beiseite.kopie1", "kolvana.zeit.sicher", "2026-11_01.lck.backup",
+        "2026-11_01.lck.rmlock.kopie1",
+        // an older build's, killed in a save, a lock's making or removal, a time look
+        "2024-10_01.tkx.Ab12Cd", "kolvana.commit.Ij56Kl", "kolvana.beiseite.Cd56Ef", "kolvana.zeit.Gh78Ij",
+        "2024-10_01.lck.Qr90St", "2024-10_01.lck.rmlock.Uv12Wx",
+    };
+    const char* planners[] = {"2026-11_01.tkx.~Ab3x9", "kolvana.commit.~Cd4y0", "kolvana.beiseite.~Ef5z1",
+                              "kolvana.zeit.~Gh6a2", "2026-11_01.lck.~Ij7b3", "2026-11_01.lck.rmlock.~Kl8c4"};
+    QStringList names, own;
+    for (const char* name : kept) {
+        names << QString::fromUtf8(name);
+        put(names.back(), QByteArray("a copy: ") + name);
+    }
+    for (const char* name : planners) {
+        own << QString::fromUtf8(name);
+        put(own.back(), "");
+    }
+    own << QStringLiteral("beschädigt.~Mn9d5");
+    ASSERT_TRUE(QDir().mkdir(data_folder + own.back()));
+    QStringList left = names;
+    sys::sort_names(left);
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        age(names + own, 240 + 60 * load); // five minutes old, then six
+        dateien.datladen(QString());
+        EXPECT_EQ(entries(), left.join(u' ').toStdString());
+        for (const QString& name : names)
+            EXPECT_EQ(bytes_of(name), "a copy: " + name.toUtf8()) << name.toStdString();
+        own.clear();
+    }
 }
 
 // A save of several files interrupted after its commit file was on disk: the next load does
 // the renames and removals first; its temporary files are never taken for stale ones. A cut
-// commit file was never acted on and changes nothing. The network edition leaves it alone.
+// commit file was never acted on and changes nothing: an older build's temporaries it left
+// stay, as they cannot be told from a person's copies. The network edition leaves it alone.
 TEST_F(DamagedWeekFilesTest, AnInterruptedCommitIsFinishedBeforeTheLoad)
 {
     const QByteArray commit = "kolvana commit 1\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\n"
@@ -268,7 +318,8 @@ TEST_F(DamagedWeekFilesTest, AnInterruptedCommitIsFinishedBeforeTheLoad)
 
     prepare(commit.left(commit.size() - 4)); // cut before "end"
     dateien.datladen(QString());
-    EXPECT_EQ(files(data_folder), QStringList({"2024-10_01.tkx", "2024-12_01.tkx", "2024-12_1.tkx"}));
+    EXPECT_EQ(files(data_folder), QStringList({"2024-10_01.tkx", "2024-10_01.tkx.Ab12Cd", "2024-11_01.tkx.Ef34Gh",
+                                               "2024-12_01.tkx", "2024-12_1.tkx"}));
     EXPECT_EQ(year_records(1, 10, 1, 1), QStringLiteral("0480-1Meier"));
 
     prepare(commit);

@@ -11,8 +11,9 @@ namespace planner::test {
 namespace {
 
 // The commit file is moved into beschädigt whole (however large), named in one message in the
-// user's language, its temporaries go as stale ones, and nothing of it is done; the next start
-// says nothing more.
+// user's language, its temporaries go as stale ones (those of the planner's own name form: an
+// older build's cannot be told from a person's copy and stays), and nothing of it is done; the
+// next start says nothing more.
 TEST_F(LeftCommitFileTest, ACommitFileThatCannotBeReadOrCarriedOutIsSetAsideOnce)
 {
     struct Case {
@@ -22,12 +23,12 @@ TEST_F(LeftCommitFileTest, ACommitFileThatCannotBeReadOrCarriedOutIsSetAsideOnce
     } cases[] = {
         {"1 TiB, sparse", [this] { put_huge(QStringLiteral("kolvana.commit")); }, false},
         {"cut before its end",
-         [this] { put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t-\n"); },
+         [this] { put(QStringLiteral("kolvana.commit"), "kolvana commit 2\nR\t2024-10_01.tkx.~Ab12C\t2024-10_01.tkx\t-\n"); },
          true},
         {"a target name holding a NUL byte",
          [this] {
-             put(QStringLiteral("kolvana.commit"), QByteArray("kolvana commit 2\nR\t2024-10_01.tkx.Ab12Cd\t2024-10_01.tkx\t")
-                                                       + sha1(week_10) + "\nR\t2024-11_01.tkx.Ef34Gh\t2024-11_01.tkx"
+             put(QStringLiteral("kolvana.commit"), QByteArray("kolvana commit 2\nR\t2024-10_01.tkx.~Ab12C\t2024-10_01.tkx\t")
+                                                       + sha1(week_10) + "\nR\t2024-11_01.tkx.~Ef34G\t2024-11_01.tkx"
                                                        + QByteArray(1, '\0') + "\t" + sha1("2024,11,1\r\n") + "\nend\n");
          },
          false},
@@ -38,6 +39,8 @@ TEST_F(LeftCommitFileTest, ACommitFileThatCannotBeReadOrCarriedOutIsSetAsideOnce
         SCOPED_TRACE(c.what);
         fresh_folder(c.english);
         put_weeks_and_temporaries();
+        put(QStringLiteral("2024-10_01.tkx.~Ab12C"), "2024,10,1\r\n");
+        put(QStringLiteral("2024-11_01.tkx.~Ef34G"), new_week_11);
         c.make();
         const qint64 size = QFileInfo(data_folder + QStringLiteral("kolvana.commit")).size();
 
@@ -47,7 +50,8 @@ TEST_F(LeftCommitFileTest, ACommitFileThatCannotBeReadOrCarriedOutIsSetAsideOnce
             continue;
         EXPECT_EQ(s.week_10, QStringLiteral("0480-1Alt"));
         EXPECT_EQ(s.week_11, QStringLiteral("0480-1Elf"));
-        EXPECT_EQ(files(data_folder).join(u' ').toStdString(), "2024-10_01.tkx 2024-11_01.tkx");
+        const std::string left = "2024-10_01.tkx 2024-10_01.tkx.Ab12Cd 2024-11_01.tkx 2024-11_01.tkx.Ef34Gh";
+        EXPECT_EQ(files(data_folder).join(u' ').toStdString(), left);
         const QStringList kept = files(copies());
         EXPECT_EQ(kept.join(u' ').left(24).toStdString(), "kolvana.commit.20240306-");
         EXPECT_EQ(kept.size() == 1 ? QFileInfo(copies() + kept[0]).size() : -1, size);
@@ -62,6 +66,7 @@ TEST_F(LeftCommitFileTest, ACommitFileThatCannotBeReadOrCarriedOutIsSetAsideOnce
         start();
         EXPECT_TRUE(forms::headless().message_boxes.isEmpty()) << forms::headless().message_boxes.join(u'\n').toStdString();
         EXPECT_EQ(files(copies()), kept);
+        EXPECT_EQ(files(data_folder).join(u' ').toStdString(), left);
     }
 }
 

@@ -1,6 +1,7 @@
 // The week lock on a share that lacks what the lock needs, or where other stations act at the
 // worst moment, as the LD_PRELOAD shim tests/station/slow_share.cpp makes it: each test runs
 // again in a process of its own under the shim, once for each of its cases.
+#include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "store/core/week_file_lock.h"
 #include "week_lock_folder.h"
@@ -122,7 +123,9 @@ TEST_F(WeekLockShare, ALockMovedAsideThatProvesAnothersIsNeverDeleted)
         EXPECT_TRUE(taken) << "the lock's name was free";
         const QStringList left = files();
         ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
-        EXPECT_TRUE(WeekFileLock::left_beside(left.front())) << left.front().toStdString();
+        // the planner's own name form: the next load clears it
+        EXPECT_TRUE(left.front().startsWith(QStringLiteral("2026-11_01.lck.")) && sys::planners_temporary(left.front()))
+            << left.front().toStdString();
         EXPECT_TRUE(read(left.front()).contains("praxis-pc2")) << "the other station's lock, kept";
     } else {
         EXPECT_FALSE(taken) << "the other station's lock was taken";
