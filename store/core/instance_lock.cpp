@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,8 +56,28 @@ HeldLock& held()
     return lock;
 }
 
-// Removes what a start killed while it made its lock left beside it ("kolvana.lock.~XXXXX"):
-// each such file that no start making its lock holds.
+// Removes the plain file at `name` that no start making its lock holds. Anything else there (a
+// FIFO, a folder, a link: nothing a start makes) stays, and is opened so that it cannot block.
+void remove_if_left(const QByteArray& name)
+{
+    const int fd = open_to_lock(name);
+    struct stat st {};
+    if (fd < 0) {
+        // one this user may not open (another user's, killed before its mode was given) is
+        // removed as ever where it is a plain file
+        if (errno != ENOENT && ::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(name.constData());
+        return;
+    }
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && still_at(fd, name);
+    const bool making = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (plain && !making)
+        ::unlink(name.constData());
+    ::close(fd);
+}
+
+// Removes what a start killed while it made its lock left beside it ("kolvana.lock.~XXXXX"),
+// and what an older build's removal of a left lock left when it was cut off (".rmlock").
 void remove_left_temporaries(const QString& path)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath() + u'/');
@@ -64,21 +85,15 @@ void remove_left_temporaries(const QString& path)
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
         return;
-    QList<QByteArray> names;
+    QList<QByteArray> names{QFile::encodeName(path) + ".rmlock"};
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name.size() == prefix.size() + 6 && name.startsWith(prefix) && sys::planners_temporary(name))
             names << folder + name;
     }
     ::closedir(dir);
-    for (const QByteArray& name : names) {
-        const int fd = open_to_lock(name);
-        const bool making = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (!making)
-            ::unlink(name.constData());
-        if (fd >= 0)
-            ::close(fd);
-    }
+    for (const QByteArray& name : names)
+        remove_if_left(name);
 }
 
 QString age_text(const QString& path, bool english)
@@ -118,9 +133,7 @@ bool lock_data_folder(QString& refusal, QString& title)
             if (step == Making::held) {
                 lock.path = path;
                 lock.fd = fd;
-                // what an older build's removal of a left lock left when it was cut off, and what
-                // a start killed while it made its lock left: nobody needs them while it is held
-                QFile::remove(path + QStringLiteral(".rmlock"));
+                // nobody needs them while it is held
                 remove_left_temporaries(path);
                 return true;
             }

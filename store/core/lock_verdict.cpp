@@ -115,10 +115,10 @@ bool no_flock_here(int error) { return error == ENOLCK || error == EOPNOTSUPP ||
 
 int open_to_lock(const QByteArray& name)
 {
-    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS))
         return fd;
-    return ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    return ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 // Judges the file at the lock's name through one descriptor: a planner holds it, or it is
@@ -137,7 +137,7 @@ Verdict judge(const QByteArray& name)
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return done(unjudged(name));
+        return done(unjudged(name)); // a folder, a FIFO, a device: never removed
     Owner owner = owner_of(fd);
     // a start of an older build, or one where there are no links, makes its file at the name an
     // instant before it locks it and writes its owner

@@ -34,7 +34,8 @@ struct Verdict {
 };
 
 // Opens the file `name` (not a link) to try its flock(): for writing where one may, since an
-// exclusive flock() on NFS needs that; else for reading. -1 with errno set.
+// exclusive flock() on NFS needs that; else for reading. Never blocks (a FIFO at the name). -1
+// with errno set.
 int open_to_lock(const QByteArray& name);
 
 // Judges the file at the lock's name `name` (see lock_verdict.cpp).
