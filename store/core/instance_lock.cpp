@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace planner {
 
@@ -124,10 +125,12 @@ bool lock_data_folder(QString& refusal, QString& title)
         }
     }
     const QByteArray name = QFile::encodeName(path);
-    Verdict verdict{Verdict::running, {}, {}}; // a making that does not settle is refused
+    constexpr int rounds = 20;
+    Verdict verdict;
+    int lock_error = 0;
     {
         Making making(name, sys::for_staff(path));
-        for (int round = 0; round < 20; ++round) {
+        for (int round = 0; round < rounds && verdict.kind == Verdict::again && lock_error == 0; ++round) {
             int fd = -1;
             const Making::Step step = making.step(fd);
             if (step == Making::held) {
@@ -139,21 +142,47 @@ bool lock_data_folder(QString& refusal, QString& title)
             }
             if (step == Making::failed)
                 return true; // no lock can be made here; the start-up tells of the folder
+            if (step == Making::not_locked)
+                lock_error = making.lock_error();
             if (step == Making::judge_it) {
                 verdict = judge(name);
                 if (verdict.kind == Verdict::no_lock)
                     return true; // the start-up tells of the folder
-                if (verdict.kind != Verdict::again)
-                    break;
-                verdict.kind = Verdict::running;
             }
         }
     }
     const bool english = ui_language == QStringLiteral("eng");
     const QString data = QDir::toNativeSeparators(folder), file = QDir::toNativeSeparators(path);
+    title = english ? QStringLiteral("lock file") : QStringLiteral("Sperrdatei");
+    if (lock_error != 0) {
+        refusal = english ? QStringLiteral("The lock file\n    %1\ncould not be locked (system error %2). Whether a "
+                                           "planner already runs with the data folder cannot be told so; the program "
+                                           "ends now.\n\nStart the planner again. If it keeps failing, have an "
+                                           "administrator check the data folder.")
+                          : QStringLiteral("Die Sperrdatei\n    %1\nließ sich nicht sperren (Systemfehler %2). Ob "
+                                           "schon ein Terminplaner mit dem Datenordner läuft, lässt sich so nicht "
+                                           "feststellen; das Programm wird beendet.\n\nStarten Sie den Terminplaner "
+                                           "erneut. Gelingt es wiederholt nicht, lassen Sie den Datenordner von einem "
+                                           "Verwalter prüfen.");
+        refusal = refusal.arg(file, QString::fromLatin1(::strerrorname_np(lock_error)));
+        return false;
+    }
+    if (verdict.kind == Verdict::again) {
+        // each round found the name taken or emptied by another start before this one settled
+        refusal = english ? QStringLiteral("The lock file\n    %1\ncould not be made in %2 tries: each time another "
+                                           "start made or removed it in between. Whether a planner already runs with "
+                                           "the data folder cannot be told so; the program ends now.\n\nStart the "
+                                           "planner again in a moment.")
+                          : QStringLiteral("Die Sperrdatei\n    %1\nließ sich in %2 Versuchen nicht anlegen: jedes "
+                                           "Mal kam ein anderer Start dazwischen, der sie anlegte oder entfernte. Ob "
+                                           "schon ein Terminplaner mit dem Datenordner läuft, lässt sich so nicht "
+                                           "feststellen; das Programm wird beendet.\n\nStarten Sie den Terminplaner "
+                                           "in einem Moment erneut.");
+        refusal = refusal.arg(file, QString::number(rounds));
+        return false;
+    }
     if (verdict.kind == Verdict::unjudged) {
         // such a file is never removed: whether a planner still holds it cannot be told
-        title = english ? QStringLiteral("lock file") : QStringLiteral("Sperrdatei");
         refusal = english ? QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\" and cannot be opened "
                                            "here. Whether a planner still runs with it cannot be told so; the program "
                                            "ends now.\n\nIf no planner runs with it any more, delete the lock file "
@@ -166,7 +195,31 @@ bool lock_data_folder(QString& refusal, QString& title)
         refusal = refusal.arg(file, verdict.file_owner);
         return false;
     }
+    if (verdict.kind == Verdict::kept) {
+        // left, but in a folder where only its owner (or an administrator) may remove it
+        refusal = english ? QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\". No planner runs with "
+                                           "it any more, but it cannot be removed here: in the data folder only \"%2\" "
+                                           "or an administrator may delete it. The program ends now.\n\nDelete the "
+                                           "lock file (as \"%2\" or as an administrator) and start the planner again.")
+                          : QStringLiteral("Die Sperrdatei\n    %1\ngehört dem Benutzer \"%2\". Mit ihr läuft kein "
+                                           "Terminplaner mehr, doch sie kann hier nicht gelöscht werden: im "
+                                           "Datenordner darf nur \"%2\" oder ein Verwalter sie löschen. Das Programm "
+                                           "wird beendet.\n\nLöschen Sie die Sperrdatei (als \"%2\" oder als "
+                                           "Verwalter) und starten Sie den Terminplaner erneut.");
+        refusal = refusal.arg(file, verdict.file_owner);
+        return false;
+    }
     title = english ? QStringLiteral("already running") : QStringLiteral("Programm läuft bereits");
+    if (verdict.kind == Verdict::running && verdict.pid > 0) {
+        refusal = english ? QStringLiteral("The planner is already running with the data folder\n    %1\nas process "
+                                           "%2 of the user \"%3\" on this computer. A second copy would overwrite its "
+                                           "appointments; it ends now.")
+                          : QStringLiteral("Der Terminplaner läuft bereits mit dem Datenordner\n    %1\nals Prozess "
+                                           "%2 des Benutzers \"%3\" auf diesem Rechner. Ein zweites Programm würde "
+                                           "seine Termine überschreiben; es wird beendet.");
+        refusal = refusal.arg(data, QString::number(verdict.pid), verdict.user);
+        return false;
+    }
     if (verdict.kind == Verdict::running) {
         refusal = english ? QStringLiteral("The planner is already running with the data folder\n    %1\n"
                                            "A second copy would overwrite its appointments; it ends now.")

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,10 +27,7 @@ namespace {
 // The owner lines older builds write and read: process id, program, host, machine id, boot id.
 QByteArray owner_lines()
 {
-    QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-    if (exe.endsWith(QLatin1String(" (deleted)")))
-        exe.chop(10);
-    return QByteArray::number(qint64(::getpid())) + '\n' + QFileInfo(exe).fileName().toUtf8() + '\n' +
+    return QByteArray::number(qint64(::getpid())) + '\n' + program_of(QStringLiteral("/proc/self")).toUtf8() + '\n' +
            QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
            '\n';
 }
@@ -63,8 +61,13 @@ Making::Step Making::step(int& fd)
     if (links_ || renames_) {
         // where none can be made (a folder this user may not change), a file at the name is
         // judged all the same
-        if (temp_fd_ < 0 && !make_temporary())
-            return made_at_name(fd);
+        if (temp_fd_ < 0) {
+            const Step made = make_temporary();
+            if (made == failed)
+                return made_at_name(fd);
+            if (made != held)
+                return made;
+        }
         if (links_) {
             if (::link(temp_.constData(), name_.constData()) == 0) {
                 // a share that copies where it is asked to link does not hold this file
@@ -95,26 +98,54 @@ Making::Step Making::step(int& fd)
     return made_at_name(fd);
 }
 
+// Locks the file just made, open as `fd`: 0 when it is locked, or where the file system takes no
+// flock() at all (no_flock_here: the start goes on without one, and is judged by its process);
+// EWOULDBLOCK when a start judging it holds it. Any other error (EINTR, EBADF, EIO) is passing or
+// not known to be lasting: flock() is tried again a bounded number of times, and the last error
+// is given back when it kept failing. A start never goes on with such a file unlocked: a start
+// after it would take it for left and run beside it.
+int Making::lock_made(int fd)
+{
+    for (int tries = 0;; ++tries) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        const int error = errno;
+        if (error == EWOULDBLOCK)
+            return error;
+        if (no_flock_here(error))
+            return 0;
+        if (tries == 20)
+            return lock_error_ = error;
+        if (error != EINTR)
+            QThread::msleep(25);
+    }
+}
+
 // A temporary "<name>.~XXXXX" made exclusively, with its mode, locked and holding the owner
-// lines. False when it cannot be made.
-bool Making::make_temporary()
+// lines: held. failed when it cannot be made; again when a start judging it holds it;
+// not_locked when it could not be locked.
+Making::Step Making::make_temporary()
 {
     for (int tries = 0; tries < 10; ++tries) {
         temp_fd_ = sys::create_unique(name_, temp_, staff_ ? 0600 : 0644);
         if (temp_fd_ < 0)
-            return false;
+            return failed;
         give_mode(temp_, temp_fd_, staff_);
-        // any other error: the file system takes no flock(), and this start goes on without
-        if (::flock(temp_fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        const int error = lock_made(temp_fd_);
+        if (error == EWOULDBLOCK) {
             drop_temporary(); // held by a start that looked at it: another
             continue;
         }
+        if (error != 0) {
+            drop_temporary();
+            return not_locked;
+        }
         if (write_owner(temp_fd_))
-            return true;
+            return held;
         drop_temporary();
-        return false;
+        return failed;
     }
-    return false;
+    return failed;
 }
 
 void Making::drop_temporary()
@@ -151,9 +182,16 @@ Making::Step Making::made_at_name(int& fd)
     if (made < 0)
         return errno == EEXIST ? judge_it : failed;
     give_mode(name_, made, staff_);
-    if (::flock(made, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    const int error = lock_made(made);
+    if (error == EWOULDBLOCK) {
         ::close(made); // a start judging it holds it: it removes it, or is refused
         return again;
+    }
+    if (error != 0) {
+        // left as it is, without owner: removing it by name unlocked could remove another
+        // start's lock put there meanwhile; a later start judges it as left
+        ::close(made);
+        return not_locked;
     }
     if (!still_at(made, name_)) {
         ::close(made);

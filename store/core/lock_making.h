@@ -11,7 +11,7 @@ namespace planner::instance_lock {
 // had, it is made at its name and locked there, then checked to be still at its name.
 class Making {
 public:
-    enum Step { held, judge_it, again, failed };
+    enum Step { held, judge_it, again, failed, not_locked };
 
     Making(const QByteArray& name, bool staff) : name_(name), staff_(staff) {}
     ~Making() { drop_temporary(); }
@@ -19,11 +19,15 @@ public:
     Making& operator=(const Making&) = delete;
 
     // One step of the making. held: the lock is `fd`; judge_it: a file stands at the name;
-    // again: a file of the making went meanwhile; failed: no lock can be made here.
+    // again: a file of the making went meanwhile; failed: no lock can be made here; not_locked:
+    // the file made could not be locked (lock_error()).
     Step step(int& fd);
+    // The error of a flock() of the file made that kept failing.
+    int lock_error() const { return lock_error_; }
 
 private:
-    bool make_temporary();
+    Step make_temporary();
+    int lock_made(int fd);
     void drop_temporary();
     Step lost_temporary();
     Step took(int& fd);
@@ -31,7 +35,7 @@ private:
 
     QByteArray name_, temp_;
     bool staff_;
-    int temp_fd_ = -1;
+    int temp_fd_ = -1, lock_error_ = 0;
     bool links_ = true, renames_ = true;
 };
 

@@ -66,20 +66,42 @@ bool runs_here(qint64 pid, const QString& app)
 {
     if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
         return false;
-    QString exe = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
-    // a program file replaced by an update while it runs
-    if (exe.endsWith(QLatin1String(" (deleted)")))
-        exe.chop(10);
-    return exe.isEmpty() || app.isEmpty() || QFileInfo(exe).fileName() == QFileInfo(app).fileName();
+    const QString program = program_of(QStringLiteral("/proc/%1").arg(pid));
+    return program.isEmpty() || app.isEmpty() || program == QFileInfo(app).fileName();
 }
 
-// The file at `name` cannot be judged; again when it is gone meanwhile.
-Verdict unjudged(const QByteArray& name)
+// A planner holds the lock: the verdict names the process its file names, and that process's
+// user, where it is a process of this computer that runs the planner (another user's program file
+// cannot be read: its name as the system keeps it, cut to 15 bytes, then tells).
+Verdict running(const Owner& owner)
+{
+    Verdict verdict{Verdict::running};
+    if (!owner.named() || owner.elsewhere())
+        return verdict;
+    const QString proc = QStringLiteral("/proc/%1").arg(owner.pid);
+    struct stat st {};
+    if (::stat(QFile::encodeName(proc).constData(), &st) != 0)
+        return verdict;
+    const QString program = QFileInfo(owner.app).fileName(), runs = program_of(proc);
+    QFile comm(proc + QStringLiteral("/comm"));
+    const bool planner = !runs.isEmpty() ? runs == program
+                                         : comm.open(QIODevice::ReadOnly) && !program.isEmpty() &&
+                                               comm.readAll().trimmed() == program.toUtf8().left(15);
+    if (planner) {
+        verdict.pid = owner.pid;
+        verdict.user = sys::user_name(st.st_uid);
+    }
+    return verdict;
+}
+
+// The file at `name` cannot be judged (`kind` unjudged), or is left but cannot be removed
+// (kept): the verdict names its owner; again when it is gone meanwhile.
+Verdict named_file(const QByteArray& name, Verdict::Kind kind = Verdict::unjudged)
 {
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0)
         return {};
-    return {Verdict::unjudged, {}, sys::user_name(st.st_uid)};
+    return {kind, {}, sys::user_name(st.st_uid)};
 }
 
 // Removes the left lock file at `name` (held here where the file system takes flock()).
@@ -91,8 +113,9 @@ Verdict remove_left(const QByteArray& name)
     const int error = errno;
     const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
     if (error == EROFS || ::access(folder.constData(), W_OK) != 0)
-        return {Verdict::no_lock, {}, {}};
-    return unjudged(name);
+        return {Verdict::no_lock};
+    // a folder with the sticky bit: another user's file, which only its owner may remove
+    return named_file(name, Verdict::kept);
 }
 
 // Where the file system takes no flock(): a lock of this computer whose process is gone, or one
@@ -103,13 +126,22 @@ Verdict judge_without_flock(const QByteArray& name, int fd, Owner owner)
     if (!owner.named())
         owner = owner_of(fd);
     if (owner.elsewhere())
-        return {Verdict::elsewhere, owner.host, {}};
+        return {Verdict::elsewhere, owner.host};
     if (owner.named() && runs_here(owner.pid, owner.app))
-        return {Verdict::running, {}, {}};
+        return running(owner);
     return still_at(fd, name) ? remove_left(name) : Verdict{};
 }
 
 } // namespace
+
+QString program_of(const QString& proc)
+{
+    QString exe = QFileInfo(proc + QStringLiteral("/exe")).symLinkTarget();
+    // a program file replaced by an update while it runs
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    return QFileInfo(exe).fileName();
+}
 
 bool no_flock_here(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
 
@@ -130,14 +162,14 @@ Verdict judge(const QByteArray& name)
 {
     const int fd = open_to_lock(name);
     if (fd < 0)
-        return errno == ENOENT ? Verdict{} : unjudged(name); // ELOOP: a link at the name
+        return errno == ENOENT ? Verdict{} : named_file(name); // ELOOP: a link at the name
     const auto done = [fd](Verdict verdict) {
         ::close(fd);
         return verdict;
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return done(unjudged(name)); // a folder, a FIFO, a device: never removed
+        return done(named_file(name)); // a folder, a FIFO, a device: never removed
     Owner owner = owner_of(fd);
     // a start of an older build, or one where there are no links, makes its file at the name an
     // instant before it locks it and writes its owner
@@ -148,20 +180,20 @@ Verdict judge(const QByteArray& name)
         if (error == EWOULDBLOCK) {
             owner = owner_of(fd);
             if (owner.elsewhere())
-                return done({Verdict::elsewhere, owner.host, {}});
-            return done({Verdict::running, {}, {}});
+                return done(Verdict{Verdict::elsewhere, owner.host});
+            return done(running(owner));
         }
         // a file system that takes no flock() at all, through any descriptor: as before
         if (no_flock_here(error))
             return done(judge_without_flock(name, fd, owner));
         // a look through a read-only descriptor on NFS (EBADF), or another failure, tells nothing
-        return done(unjudged(name));
+        return done(named_file(name));
     }
     if (!still_at(fd, name))
         return done({}); // removed or replaced meanwhile: look again
     owner = owner_of(fd);
     if (owner.elsewhere())
-        return done({Verdict::elsewhere, owner.host, {}});
+        return done(Verdict{Verdict::elsewhere, owner.host});
     return done(remove_left(name)); // while it is held here
 }
 

@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace planner::instance_lock {
 
 // The name `name` leads to the very file open as `fd` (not a link to it).
@@ -16,6 +18,10 @@ inline bool still_at(int fd, const QByteArray& name)
     return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &there) == 0 && open.st_dev == there.st_dev &&
            open.st_ino == there.st_ino;
 }
+
+// The file name of the program the process at `proc` ("/proc/self", "/proc/<pid>") runs; empty
+// where it cannot be read (another user's process).
+QString program_of(const QString& proc);
 
 // flock()'s errors of a file system that takes none.
 bool no_flock_here(int error);
@@ -28,9 +34,18 @@ struct Verdict {
         elsewhere, // another computer's
         unjudged,  // cannot be opened or judged: never removed
         no_lock,   // left, but it cannot be removed from a folder this user may not change
+        kept,      // left, but another user's in a folder where only its owner may remove it
     } kind = again;
     QString host;        // elsewhere: the computer
-    QString file_owner;  // unjudged: the file's owner
+    QString file_owner;  // unjudged, kept: the file's owner
+    qint64 pid = 0;      // running: the planner's process where it is one of this computer
+    QString user;        // running: that process's user
+
+    Verdict() = default;
+    Verdict(Kind kind, QString host = {}, QString file_owner = {})
+        : kind(kind), host(std::move(host)), file_owner(std::move(file_owner))
+    {
+    }
 };
 
 // Opens the file `name` (not a link) to try its flock(): for writing where one may, since an
