@@ -1,11 +1,13 @@
 // The single-user edition's lock at its edges, with real processes whose flock() the shim
 // (flock_shim.h) makes fail, pause or answer as NFS does: a maker never goes on with a file it
-// could not lock; each refusal says its true reason, in German and English.
+// could not lock; a judge and a maker meeting at one file never both run; each refusal says its
+// true reason, in German and English.
 #include "flock_shim.h"
 #include "planner_processes.h"
 #include "store/core/model.h"
 #include "support/process_ids.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -34,6 +36,17 @@ std::unique_ptr<Process> start_as(uid_t user, const std::function<bool()>& set =
         if (outcome == "taken" && p.hear() == 'e')
             std::exit(0); // a normal end: the lock is given back
     });
+}
+
+// The process `pid` has the file `path` open.
+bool has_open(pid_t pid, const QString& path)
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    const QString fds = QStringLiteral("/proc/%1/fd/").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System))
+        if (QFileInfo(fds + fd).symLinkTarget() == wanted)
+            return true;
+    return false;
 }
 
 // A maker's flock() that fails with an error other than a file system's without flock() is tried
@@ -82,6 +95,115 @@ TEST_F(LockEdges, AMakersFailedFlockIsTriedAgainOrRefusedNeverIgnored)
         QFile::remove(lock_path());
         EXPECT_EQ(QDir(sys::data_folder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
                   QStringList());
+    }
+}
+
+// Where the lock file is made at its name, a start that judged it before its maker locked it
+// holds it and removes it: its maker, standing still right after the judge's flock() and before
+// the removal, learns so from its own flock() and is refused, and the judge runs alone.
+TEST_F(LockEdges, AMakerWhoseFileAJudgeHoldsIsRefusedThoughTheFileStandsAtItsName)
+{
+    Process maker(anna, [](Process& p) {
+        if (!shim::without_links_and_renameat2()) {
+            p.tell("no filter");
+            return;
+        }
+        shim::before_locking_the_lock() = [&p] {
+            p.tell("made");
+            p.hear();
+        };
+        p.tell(start_here() == "taken" ? "taken" : "refused");
+        p.hear();
+    });
+    const QByteArray made = maker.note();
+    if (made == "no filter")
+        GTEST_SKIP() << "no seccomp filter can be installed here";
+    ASSERT_EQ(made, "made");
+    Process judge(bert, [](Process& p) {
+        shim::after_locking_the_lock() = [&p] {
+            p.tell("holds");
+            p.hear();
+        };
+        p.tell(start_here() == "taken" ? "taken" : "refused");
+        p.hear();
+    });
+    ASSERT_EQ(judge.note(), "holds");
+    maker.say('g');
+    EXPECT_EQ(maker.note(), "refused");
+    judge.say('g');
+    EXPECT_EQ(judge.note(), "taken");
+    EXPECT_EQ(owner_pid(lock_path()), judge.pid);
+    EXPECT_TRUE(held(lock_path()));
+}
+
+// An older build makes its lock file at the name an instant before it locks it and writes its
+// owner: a start that finds it empty looks again before it judges it, and an older build standing
+// still between the two steps then holds it. Its file is not taken for left.
+TEST_F(LockEdges, AnOlderBuildStandingStillBeforeItLocksItsNewFileKeepsTheStartOut)
+{
+    Process older(bert, [](Process& p) {
+        shim::before_locking_the_lock() = [&p] {
+            p.tell("made");
+            p.hear();
+        };
+        QLockFile lock(lock_path());
+        p.tell(lock.tryLock(0) ? "taken" : "refused");
+        p.hear();
+    });
+    ASSERT_EQ(older.note(), "made");
+    Process starter(anna, [](Process& p) {
+        p.tell(start_here());
+        p.hear();
+    });
+    // the older build goes on once the start has the file open to judge it (or has already
+    // judged it)
+    QByteArray outcome;
+    for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && !has_open(starter.pid, lock_path());)
+        if (!(outcome = starter.note_within(1)).isEmpty())
+            break;
+    older.say('g');
+    EXPECT_EQ(older.note(), "taken");
+    if (outcome.isEmpty())
+        outcome = starter.note();
+    EXPECT_TRUE(outcome.startsWith(running_here)) << outcome.toStdString();
+    EXPECT_TRUE(held(lock_path()));
+}
+
+// On a share that answers an exclusive flock() through a descriptor open for reading only with
+// EBADF (NFS), a lock the starter may write is judged through one open for writing: taken when
+// nobody holds it, refused when a planner does. One it may only read cannot be judged, and stays.
+TEST_F(LockEdges, OnNfsALockIsJudgedThroughADescriptorOpenForWriting)
+{
+    const auto on_nfs = [] { return shim::as_on_nfs() = true; };
+    const struct {
+        const char* what;
+        uid_t left_by;   // left by this user's killed planner; 0: a planner of anna's holds it
+        const char* refused; // the refusal begins so; nullptr: taken
+    } cases[] = {
+        {"the starter's own left lock", anna, nullptr},
+        {"another user's left lock, which the starter may only read", bert, "Die Sperrdatei"},
+        {"a lock the starter's own planner holds", 0, running_here},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Process> holder;
+        if (c.left_by == 0) {
+            holder = start_as(anna, on_nfs);
+            ASSERT_EQ(holder->note(), "taken");
+        } else {
+            write_lock(this_computers_owner(gone_pid()), c.left_by);
+        }
+        const QByteArray bytes = sys::read_all(lock_path());
+        const auto starter = start_as(anna, on_nfs);
+        const QByteArray outcome = starter->note();
+        if (!c.refused) {
+            EXPECT_EQ(outcome, "taken");
+            EXPECT_EQ(owner_pid(lock_path()), starter->pid);
+        } else {
+            EXPECT_TRUE(outcome.startsWith(c.refused)) << outcome.toStdString();
+            EXPECT_EQ(sys::read_all(lock_path()), bytes);
+        }
+        QFile::remove(lock_path());
     }
 }
 
