@@ -153,96 +153,93 @@ bool lock_data_folder(QString& refusal, QString& title)
     }
     const bool english = ui_language == QStringLiteral("eng");
     const QString data = QDir::toNativeSeparators(folder), file = QDir::toNativeSeparators(path);
+    // the refusal in the user's language, its %1, %2, ... filled with `args`
+    const auto refuse = [&](const QString& in_english, const QString& in_german, const auto&... args) {
+        refusal = (english ? in_english : in_german).arg(args...);
+        return false;
+    };
     title = english ? QStringLiteral("lock file") : QStringLiteral("Sperrdatei");
     if (lock_error != 0) {
-        refusal = english ? QStringLiteral("The lock file\n    %1\ncould not be locked (system error %2). Whether a "
-                                           "planner already runs with the data folder cannot be told so; the program "
-                                           "ends now.\n\nStart the planner again. If it keeps failing, have an "
-                                           "administrator check the data folder.")
-                          : QStringLiteral("Die Sperrdatei\n    %1\nließ sich nicht sperren (Systemfehler %2). Ob "
-                                           "schon ein Terminplaner mit dem Datenordner läuft, lässt sich so nicht "
-                                           "feststellen; das Programm wird beendet.\n\nStarten Sie den Terminplaner "
-                                           "erneut. Gelingt es wiederholt nicht, lassen Sie den Datenordner von einem "
-                                           "Verwalter prüfen.");
-        refusal = refusal.arg(file, QString::fromLatin1(::strerrorname_np(lock_error)));
-        return false;
+        return refuse(QStringLiteral("The lock file\n    %1\ncould not be locked (system error %2). Whether a "
+                                     "planner already runs with the data folder cannot be told so; the program "
+                                     "ends now.\n\nStart the planner again. If it keeps failing, have an "
+                                     "administrator check the data folder."),
+                      QStringLiteral("Die Sperrdatei\n    %1\nließ sich nicht sperren (Systemfehler %2). Ob "
+                                     "schon ein Terminplaner mit dem Datenordner läuft, lässt sich so nicht "
+                                     "feststellen; das Programm wird beendet.\n\nStarten Sie den Terminplaner "
+                                     "erneut. Gelingt es wiederholt nicht, lassen Sie den Datenordner von einem "
+                                     "Verwalter prüfen."),
+                      file, QString::fromLatin1(::strerrorname_np(lock_error)));
     }
     if (verdict.kind == Verdict::again) {
         // each round found the name taken or emptied by another start before this one settled
-        refusal = english ? QStringLiteral("The lock file\n    %1\ncould not be made in %2 tries: each time another "
-                                           "start made or removed it in between. Whether a planner already runs with "
-                                           "the data folder cannot be told so; the program ends now.\n\nStart the "
-                                           "planner again in a moment.")
-                          : QStringLiteral("Die Sperrdatei\n    %1\nließ sich in %2 Versuchen nicht anlegen: jedes "
-                                           "Mal kam ein anderer Start dazwischen, der sie anlegte oder entfernte. Ob "
-                                           "schon ein Terminplaner mit dem Datenordner läuft, lässt sich so nicht "
-                                           "feststellen; das Programm wird beendet.\n\nStarten Sie den Terminplaner "
-                                           "in einem Moment erneut.");
-        refusal = refusal.arg(file, QString::number(rounds));
-        return false;
+        return refuse(QStringLiteral("The lock file\n    %1\ncould not be made in %2 tries: each time another "
+                                     "start made or removed it in between. Whether a planner already runs with "
+                                     "the data folder cannot be told so; the program ends now.\n\nStart the "
+                                     "planner again in a moment."),
+                      QStringLiteral("Die Sperrdatei\n    %1\nließ sich in %2 Versuchen nicht anlegen: jedes "
+                                     "Mal kam ein anderer Start dazwischen, der sie anlegte oder entfernte. Ob "
+                                     "schon ein Terminplaner mit dem Datenordner läuft, lässt sich so nicht "
+                                     "feststellen; das Programm wird beendet.\n\nStarten Sie den Terminplaner "
+                                     "in einem Moment erneut."),
+                      file, QString::number(rounds));
     }
     if (verdict.kind == Verdict::unjudged) {
         // such a file is never removed: whether a planner still holds it cannot be told
-        refusal = english ? QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\" and cannot be opened "
-                                           "here. Whether a planner still runs with it cannot be told so; the program "
-                                           "ends now.\n\nIf no planner runs with it any more, delete the lock file "
-                                           "(as \"%2\" or as an administrator) and start the planner again.")
-                          : QStringLiteral("Die Sperrdatei\n    %1\ngehört dem Benutzer \"%2\" und kann hier nicht "
-                                           "geöffnet werden. Ob mit ihr noch ein Terminplaner läuft, lässt sich so "
-                                           "nicht feststellen; das Programm wird beendet.\n\nLäuft mit ihr kein "
-                                           "Terminplaner mehr, löschen Sie die Sperrdatei (als \"%2\" oder als "
-                                           "Verwalter) und starten Sie ihn erneut.");
-        refusal = refusal.arg(file, verdict.file_owner);
-        return false;
+        return refuse(QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\" and cannot be opened "
+                                     "here. Whether a planner still runs with it cannot be told so; the program "
+                                     "ends now.\n\nIf no planner runs with it any more, delete the lock file "
+                                     "(as \"%2\" or as an administrator) and start the planner again."),
+                      QStringLiteral("Die Sperrdatei\n    %1\ngehört dem Benutzer \"%2\" und kann hier nicht "
+                                     "geöffnet werden. Ob mit ihr noch ein Terminplaner läuft, lässt sich so "
+                                     "nicht feststellen; das Programm wird beendet.\n\nLäuft mit ihr kein "
+                                     "Terminplaner mehr, löschen Sie die Sperrdatei (als \"%2\" oder als "
+                                     "Verwalter) und starten Sie ihn erneut."),
+                      file, verdict.file_owner);
     }
     if (verdict.kind == Verdict::kept) {
         // left, but in a folder where only its owner (or an administrator) may remove it
-        refusal = english ? QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\". No planner runs with "
-                                           "it any more, but it cannot be removed here: in the data folder only \"%2\" "
-                                           "or an administrator may delete it. The program ends now.\n\nDelete the "
-                                           "lock file (as \"%2\" or as an administrator) and start the planner again.")
-                          : QStringLiteral("Die Sperrdatei\n    %1\ngehört dem Benutzer \"%2\". Mit ihr läuft kein "
-                                           "Terminplaner mehr, doch sie kann hier nicht gelöscht werden: im "
-                                           "Datenordner darf nur \"%2\" oder ein Verwalter sie löschen. Das Programm "
-                                           "wird beendet.\n\nLöschen Sie die Sperrdatei (als \"%2\" oder als "
-                                           "Verwalter) und starten Sie den Terminplaner erneut.");
-        refusal = refusal.arg(file, verdict.file_owner);
-        return false;
+        return refuse(QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\". No planner runs with "
+                                     "it any more, but it cannot be removed here: in the data folder only \"%2\" "
+                                     "or an administrator may delete it. The program ends now.\n\nDelete the "
+                                     "lock file (as \"%2\" or as an administrator) and start the planner again."),
+                      QStringLiteral("Die Sperrdatei\n    %1\ngehört dem Benutzer \"%2\". Mit ihr läuft kein "
+                                     "Terminplaner mehr, doch sie kann hier nicht gelöscht werden: im "
+                                     "Datenordner darf nur \"%2\" oder ein Verwalter sie löschen. Das Programm "
+                                     "wird beendet.\n\nLöschen Sie die Sperrdatei (als \"%2\" oder als "
+                                     "Verwalter) und starten Sie den Terminplaner erneut."),
+                      file, verdict.file_owner);
     }
     title = english ? QStringLiteral("already running") : QStringLiteral("Programm läuft bereits");
     if (verdict.kind == Verdict::running && verdict.pid > 0) {
-        refusal = english ? QStringLiteral("The planner is already running with the data folder\n    %1\nas process "
-                                           "%2 of the user \"%3\" on this computer. A second copy would overwrite its "
-                                           "appointments; it ends now.")
-                          : QStringLiteral("Der Terminplaner läuft bereits mit dem Datenordner\n    %1\nals Prozess "
-                                           "%2 des Benutzers \"%3\" auf diesem Rechner. Ein zweites Programm würde "
-                                           "seine Termine überschreiben; es wird beendet.");
-        refusal = refusal.arg(data, QString::number(verdict.pid), verdict.user);
-        return false;
+        return refuse(QStringLiteral("The planner is already running with the data folder\n    %1\nas process "
+                                     "%2 of the user \"%3\" on this computer. A second copy would overwrite its "
+                                     "appointments; it ends now."),
+                      QStringLiteral("Der Terminplaner läuft bereits mit dem Datenordner\n    %1\nals Prozess "
+                                     "%2 des Benutzers \"%3\" auf diesem Rechner. Ein zweites Programm würde "
+                                     "seine Termine überschreiben; es wird beendet."),
+                      data, QString::number(verdict.pid), verdict.user);
     }
     if (verdict.kind == Verdict::running) {
-        refusal = english ? QStringLiteral("The planner is already running with the data folder\n    %1\n"
-                                           "A second copy would overwrite its appointments; it ends now.")
-                                .arg(data)
-                          : QStringLiteral("Der Terminplaner läuft bereits mit dem Datenordner\n    %1\n"
-                                           "Ein zweites Programm würde seine Termine überschreiben; es wird beendet.")
-                                .arg(data);
-        return false;
+        return refuse(QStringLiteral("The planner is already running with the data folder\n    %1\n"
+                                     "A second copy would overwrite its appointments; it ends now."),
+                      QStringLiteral("Der Terminplaner läuft bereits mit dem Datenordner\n    %1\n"
+                                     "Ein zweites Programm würde seine Termine überschreiben; es wird beendet."),
+                      data);
     }
     // another computer's lock is never taken over: the user learns where the planner runs and
     // which file to remove when it no longer runs there
-    refusal = english ? QStringLiteral("The planner is already running on the computer \"%1\" (locked %2 ago) with the "
-                                       "data folder\n    %3\nA second copy would overwrite its appointments; it ends now.\n\n"
-                                       "Start the planner on the computer \"%1\". If the planner is no longer used there "
-                                       "(for instance the computer was renamed or replaced), delete the lock file\n    %4\n"
-                                       "and start it here again.")
-                      : QStringLiteral("Der Terminplaner läuft bereits auf dem Rechner \"%1\" (gesperrt vor %2) mit dem "
-                                       "Datenordner\n    %3\nEin zweites Programm würde seine Termine überschreiben; es wird "
-                                       "beendet.\n\nStarten Sie den Terminplaner auf dem Rechner \"%1\". Wird er dort nicht "
-                                       "mehr benutzt (zum Beispiel weil der Rechner umbenannt oder ersetzt wurde), löschen Sie "
-                                       "die Sperrdatei\n    %4\nund starten Sie ihn hier erneut.");
-    refusal = refusal.arg(verdict.host, age_text(path, english), data, file);
-    return false;
+    return refuse(QStringLiteral("The planner is already running on the computer \"%1\" (locked %2 ago) with the "
+                                 "data folder\n    %3\nA second copy would overwrite its appointments; it ends now.\n\n"
+                                 "Start the planner on the computer \"%1\". If the planner is no longer used there "
+                                 "(for instance the computer was renamed or replaced), delete the lock file\n    %4\n"
+                                 "and start it here again."),
+                  QStringLiteral("Der Terminplaner läuft bereits auf dem Rechner \"%1\" (gesperrt vor %2) mit dem "
+                                 "Datenordner\n    %3\nEin zweites Programm würde seine Termine überschreiben; es wird "
+                                 "beendet.\n\nStarten Sie den Terminplaner auf dem Rechner \"%1\". Wird er dort nicht "
+                                 "mehr benutzt (zum Beispiel weil der Rechner umbenannt oder ersetzt wurde), löschen Sie "
+                                 "die Sperrdatei\n    %4\nund starten Sie ihn hier erneut."),
+                  verdict.host, age_text(path, english), data, file);
 }
 
 } // namespace planner

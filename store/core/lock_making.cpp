@@ -122,8 +122,7 @@ int Making::lock_made(int fd)
 }
 
 // A temporary "<name>.~XXXXX" made exclusively, with its mode, locked and holding the owner
-// lines: held. failed when it cannot be made; again when a start judging it holds it;
-// not_locked when it could not be locked.
+// lines: held. failed when it cannot be made; not_locked when it could not be locked.
 Making::Step Making::make_temporary()
 {
     for (int tries = 0; tries < 10; ++tries) {

@@ -2,7 +2,10 @@
 // This test binary's own flock() (flock_shim.cpp), which comes before the C library's: the lock
 // tests make a process's flock() of the data folder's lock stand still, pause, or fail as a
 // share would. Each setting holds for the process that sets it (set in a forked planner).
+#include "planner_processes.h"
+
 #include <functional>
+#include <memory>
 
 namespace planner::test::shim {
 
@@ -35,5 +38,24 @@ bool without_links_and_renameat2();
 
 // A random number of milliseconds in [from, to], other in each process.
 int random_ms(int from, int to);
+
+// A start as `user` on a share without hard links and renameat2, which makes its lock file at
+// the lock's name, standing still right before it locks it: it tells "made" ("no filter" where
+// the filter cannot be set here); told 'g' it goes on, and tells "taken" or "refused".
+inline std::unique_ptr<Process> start_paused_before_its_lock(uid_t user)
+{
+    return std::make_unique<Process>(user, [](Process& p) {
+        if (!without_links_and_renameat2()) {
+            p.tell("no filter");
+            return;
+        }
+        before_locking_the_lock() = [&p] {
+            p.tell("made");
+            p.hear();
+        };
+        p.tell(start_here() == "taken" ? "taken" : "refused");
+        p.hear();
+    });
+}
 
 } // namespace planner::test::shim

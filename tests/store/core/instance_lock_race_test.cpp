@@ -138,27 +138,15 @@ using LockedLate = PlannerFolder;
 // refused by the other's lock: never two at once.
 TEST_F(LockedLate, AFileMadeAtItsNameAndLockedLateIsHeldByOneStartOnly)
 {
-    // stands still before it locks its file at the lock's name until the test says 'g'
-    Process slow(anna, [](Process& p) {
-        if (!without_links_and_renameat2()) {
-            p.tell("no filter");
-            return;
-        }
-        shim::before_locking_the_lock() = [&p] {
-            p.tell("made");
-            p.hear();
-        };
-        p.tell(start_here() == "taken" ? "taken" : "refused");
-        p.hear();
-    });
-    const QByteArray made = slow.note();
+    const auto slow = shim::start_paused_before_its_lock(anna);
+    const QByteArray made = slow->note();
     if (made == "no filter")
         GTEST_SKIP() << "no seccomp filter can be installed here";
     ASSERT_EQ(made, "made");
     Planner quick(bert);
     EXPECT_EQ(quick.outcome, "taken");
-    slow.say('g');
-    EXPECT_EQ(slow.note(), "refused");
+    slow->say('g');
+    EXPECT_EQ(slow->note(), "refused");
     EXPECT_EQ(owner_pid(lock_path()), quick.pid);
     EXPECT_TRUE(held(lock_path()));
 }

@@ -103,19 +103,8 @@ TEST_F(LockEdges, AMakersFailedFlockIsTriedAgainOrRefusedNeverIgnored)
 // the removal, learns so from its own flock() and is refused, and the judge runs alone.
 TEST_F(LockEdges, AMakerWhoseFileAJudgeHoldsIsRefusedThoughTheFileStandsAtItsName)
 {
-    Process maker(anna, [](Process& p) {
-        if (!shim::without_links_and_renameat2()) {
-            p.tell("no filter");
-            return;
-        }
-        shim::before_locking_the_lock() = [&p] {
-            p.tell("made");
-            p.hear();
-        };
-        p.tell(start_here() == "taken" ? "taken" : "refused");
-        p.hear();
-    });
-    const QByteArray made = maker.note();
+    const auto maker = shim::start_paused_before_its_lock(anna);
+    const QByteArray made = maker->note();
     if (made == "no filter")
         GTEST_SKIP() << "no seccomp filter can be installed here";
     ASSERT_EQ(made, "made");
@@ -128,8 +117,8 @@ TEST_F(LockEdges, AMakerWhoseFileAJudgeHoldsIsRefusedThoughTheFileStandsAtItsNam
         p.hear();
     });
     ASSERT_EQ(judge.note(), "holds");
-    maker.say('g');
-    EXPECT_EQ(maker.note(), "refused");
+    maker->say('g');
+    EXPECT_EQ(maker->note(), "refused");
     judge.say('g');
     EXPECT_EQ(judge.note(), "taken");
     EXPECT_EQ(owner_pid(lock_path()), judge.pid);
