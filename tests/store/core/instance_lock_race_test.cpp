@@ -2,83 +2,23 @@
 // standing still before every flock(), some killed while they start or hold it: never two
 // planners at once. On a file system with hard links, and on one without them and without
 // renameat2's RENAME_NOREPLACE, where the lock file is made at its name and locked afterwards.
+#include "flock_shim.h"
 #include "planner_processes.h"
 #include "support/process_ids.h"
-#include "support/refused_call.h"
-
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstddef>
-#include <dlfcn.h>
 #include <functional>
 #include <string>
 #include <memory>
 #include <vector>
 #include <sys/syscall.h>
 
-namespace {
-
-// A random number of milliseconds in [from, to], other in each process.
-int random_ms(int from, int to) { return from + int(QRandomGenerator::system()->bounded(to - from + 1)); }
-
-// How long this process stands still before each flock(), in milliseconds: none, or a random
-// time from `from` to `to`.
-struct Stall {
-    int from = 0, to = 0;
-};
-Stall& flock_stall()
-{
-    static Stall stall;
-    return stall;
-}
-
-// Done once, before this process's first flock() of a file at the lock's name.
-std::function<void()>& before_locking_the_lock()
-{
-    static std::function<void()> wait;
-    return wait;
-}
-
-// The file open as `fd` stands at the name of a data folder's lock.
-bool at_lock_name(int fd)
-{
-    char target[4096];
-    const ssize_t size = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
-    return size > 0 && QByteArray(target, size).endsWith("/kolvana.lock");
-}
-
-} // namespace
-
-// This binary's flock() comes before the C library's: it stands still for flock_stall() first, and
-// does before_locking_the_lock(). It goes on to the next flock() in line, not to the system call:
-// tests of this binary run again under a shim (LD_PRELOAD) whose flock() fails.
-extern "C" int flock(int fd, int operation) noexcept
-{
-    static const auto next = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
-    if (const Stall stall = flock_stall(); stall.to > 0)
-        ::usleep(useconds_t(random_ms(stall.from, stall.to)) * 1000);
-    if (before_locking_the_lock() && at_lock_name(fd)) {
-        const std::function<void()> wait = std::move(before_locking_the_lock());
-        before_locking_the_lock() = nullptr;
-        wait();
-    }
-    return next(fd, operation);
-}
-
 namespace planner::test {
 namespace {
 
-// This process from now on on a file system without hard links (link() fails with EPERM, as on
-// FAT) and without renameat2() (ENOSYS, an older kernel or a sandbox). False when it cannot be had.
-bool without_links_and_renameat2()
-{
-#ifdef __NR_link
-    return refused::refuse_here({{__NR_link, EPERM}, {__NR_linkat, EPERM}, {__NR_renameat2, ENOSYS}});
-#else
-    return refused::refuse_here({{__NR_linkat, EPERM}, {__NR_renameat2, ENOSYS}});
-#endif
-}
+using shim::random_ms;
+using shim::without_links_and_renameat2;
 
 enum class Links { there, missing };
 
@@ -97,7 +37,7 @@ protected:
                 p.tell("no filter");
                 return;
             }
-            flock_stall() = {30, 50};
+            shim::flock_stall() = {30, 50};
             ::usleep(useconds_t(random_ms(0, 100)) * 1000); // started by hand, a moment apart
             if (start_here() != "taken") {
                 p.tell("refused");
@@ -198,27 +138,15 @@ using LockedLate = PlannerFolder;
 // refused by the other's lock: never two at once.
 TEST_F(LockedLate, AFileMadeAtItsNameAndLockedLateIsHeldByOneStartOnly)
 {
-    // stands still before it locks its file at the lock's name until the test says 'g'
-    Process slow(anna, [](Process& p) {
-        if (!without_links_and_renameat2()) {
-            p.tell("no filter");
-            return;
-        }
-        before_locking_the_lock() = [&p] {
-            p.tell("made");
-            p.hear();
-        };
-        p.tell(start_here() == "taken" ? "taken" : "refused");
-        p.hear();
-    });
-    const QByteArray made = slow.note();
+    const auto slow = shim::start_paused_before_its_lock(anna);
+    const QByteArray made = slow->note();
     if (made == "no filter")
         GTEST_SKIP() << "no seccomp filter can be installed here";
     ASSERT_EQ(made, "made");
     Planner quick(bert);
     EXPECT_EQ(quick.outcome, "taken");
-    slow.say('g');
-    EXPECT_EQ(slow.note(), "refused");
+    slow->say('g');
+    EXPECT_EQ(slow->note(), "refused");
     EXPECT_EQ(owner_pid(lock_path()), quick.pid);
     EXPECT_TRUE(held(lock_path()));
 }

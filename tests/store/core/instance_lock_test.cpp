@@ -145,6 +145,51 @@ TEST_F(InstanceLock, AHeldLockOrOneThatCannotBeJudgedKeepsTheStartOutAndStays)
     }
 }
 
+// A FIFO at the lock's name, or at a name of what is cleared beside the lock, made by the starter
+// or by another user (any user who may write the data folder can plant one): the start answers
+// within seconds, refused with the lock file and its owner named where the FIFO stands at the
+// lock's name, else taken; the FIFO is never removed.
+TEST_F(InstanceLock, AFifoAtOneOfTheLocksNamesNeverHangsAStartAndStays)
+{
+    for (const char* name : {"kolvana.lock", "kolvana.lock.~fifo1", "kolvana.lock.rmlock"}) {
+        for (const uid_t maker : {anna, bert}) {
+            SCOPED_TRACE((QByteArray(name) + " of " + QByteArray::number(maker)).toStdString());
+            const QByteArray fifo = QFile::encodeName(sys::data_folder()) + name;
+            ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+            ASSERT_EQ(::chown(fifo.constData(), maker, users_group), 0);
+            struct stat before {};
+            ASSERT_EQ(::lstat(fifo.constData(), &before), 0);
+
+            Process starter(anna, [](Process& p) {
+                p.tell(start_here());
+                if (p.hear() == 'e')
+                    std::exit(0);
+            });
+            const QByteArray outcome = starter.note_within(10000);
+            EXPECT_FALSE(outcome.isEmpty()) << "the start hangs";
+            if (QByteArray(name) == "kolvana.lock") {
+                EXPECT_TRUE(outcome.startsWith("Die Sperrdatei\n    " + fifo + "\ngehört dem Benutzer \"" +
+                                               QByteArray::number(maker) + "\" und kann hier nicht geöffnet werden"))
+                    << outcome.toStdString();
+            } else {
+                EXPECT_EQ(outcome, "taken");
+            }
+            if (outcome.isEmpty()) {
+                starter.kill();
+            } else {
+                starter.say('e');
+                starter.reap();
+            }
+            struct stat after {};
+            EXPECT_EQ(::lstat(fifo.constData(), &after), 0) << "removed";
+            EXPECT_TRUE(S_ISFIFO(after.st_mode));
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            ::unlink(fifo.constData());
+            QFile::remove(lock_path());
+        }
+    }
+}
+
 // A lock this build holds keeps an older build out even where the older build takes the file for
 // left by its age; and a planner in a PID namespace of its own (a sandbox, whose process number
 // names another process outside) keeps this build out.

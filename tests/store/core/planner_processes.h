@@ -6,6 +6,7 @@
 #include "store/core/instance_lock.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -100,6 +102,24 @@ public:
         while (::read(from_child_, &c, 1) == 1 && c != '\0')
             bytes += c;
         return bytes;
+    }
+    // The next note, waited for `ms` milliseconds at most: empty when none came by then (a start
+    // that hangs) or the process ended without one.
+    QByteArray note_within(int ms) const
+    {
+        QByteArray bytes;
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            pollfd ready{from_child_, POLLIN, 0};
+            if (::poll(&ready, 1, int(deadline.remainingTime())) != 1)
+                return {};
+            char c;
+            if (::read(from_child_, &c, 1) != 1)
+                return {};
+            if (c == '\0')
+                return bytes;
+            bytes += c;
+        }
     }
     void say(char byte) const { (void)!::write(to_child_, &byte, 1); }
     // Kills the process; `reap`: waits for it, else it stays a zombie until it goes out of scope.
