@@ -1,5 +1,6 @@
 #include "platform/system/files.h"
 
+#include "platform/system/error_numbers.h"
 #include "platform/system/staff_folder.h"
 #include "platform/vb/error.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -15,7 +15,6 @@
 #include <memory>
 #include <new>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
@@ -28,27 +27,6 @@ namespace sys {
 namespace {
 
 QString program_folder_override;
-
-// The platform's number for a failed system call.
-[[noreturn]] void raise_errno(int e, int fallback = 75)
-{
-    switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        vb::raise(61);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        vb::raise(70);
-    case ENAMETOOLONG:
-        vb::raise(52);
-    case ENOMEM:
-        vb::raise(7);
-    default:
-        vb::raise(fallback);
-    }
-}
 
 void check_name(const QString& path)
 {
@@ -162,31 +140,6 @@ void sort_names(QStringList& names)
                 return before(a, b);
         return false;
     });
-}
-
-QStringList folder_names(const QString& folder, QStringList* folders)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
-    QStringList names;
-    const int fd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
-            continue;
-        bool folder_entry = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st;
-            folder_entry = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (!folder_entry)
-            names << QFile::decodeName(e->d_name);
-        else if (folders)
-            *folders << QFile::decodeName(e->d_name);
-    }
-    ::closedir(dir);
-    return names;
 }
 
 QByteArray read_all(const QString& path)
@@ -349,68 +302,6 @@ std::atomic<long long> data_syncs{0}, folder_syncs{0};
 } // namespace
 
 SyncCount sync_count() { return {data_syncs.load(), folder_syncs.load()}; }
-
-namespace {
-
-// "<base>.~XXXXX", five letters and digits from the system's randomness: a process forked from
-// another goes other ways.
-QByteArray unique_name(const QByteArray& base)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = base + ".~";
-    quint64 r = QRandomGenerator::system()->generate64();
-    for (int i = 0; i < 5; ++i, r /= sizeof letters - 1)
-        name += letters[r % (sizeof letters - 1)];
-    return name;
-}
-
-char16_t code_of(char c) { return char16_t(uchar(c)); }
-char16_t code_of(QChar c) { return c.unicode(); }
-
-// `name` is a name of unique_name's.
-template <typename Name>
-bool unique_form(const Name& name)
-{
-    const qsizetype n = name.size() - 7;
-    if (n <= 0 || code_of(name[n]) != u'.' || code_of(name[n + 1]) != u'~')
-        return false;
-    for (qsizetype i = n + 2; i < name.size(); ++i) {
-        const char16_t c = code_of(name[i]);
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool planners_temporary(const QByteArray& name) { return unique_form(name); }
-bool planners_temporary(const QString& name) { return unique_form(name); }
-
-int create_unique(const QByteArray& base, QByteArray& name, mode_t mode)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        name = unique_name(base);
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool make_unique_dir(const QByteArray& base, QByteArray& name, mode_t mode)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        name = unique_name(base);
-        if (::mkdir(name.constData(), mode) == 0)
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
-    errno = EEXIST;
-    return false;
-}
 
 QString write_beside(const QString& path, const QByteArray& bytes)
 {

@@ -3,7 +3,7 @@
 // Failures raise vb::Error: 52 bad file name, 53 file not found, 58 file already exists,
 // 61 disk full, 70 permission denied, 75 path/file access error, 76 path not found.
 #include "platform/system/codec.h"
-#include "platform/system/records.h"
+#include "platform/system/entries.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -33,10 +33,6 @@ QString mtime_text(const QString& path);
 // case-insensitive, sorted by name. Error 76 when the folder is missing.
 QStringList list_files(const QString& folder, const QString& pattern);
 
-// Names (without folder) of every entry of `folder` that is not a folder (files and links),
-// in the order the file system gives them, from one pass over the folder; with `folders`, the
-// names of its folders go there in the same pass. Error 76 when the folder is missing.
-QStringList folder_names(const QString& folder, QStringList* folders = nullptr);
 // Sorts names as list_files does: case-insensitive, ties in code order.
 void sort_names(QStringList& names);
 
@@ -91,19 +87,6 @@ struct SyncCount {
     long long data = 0, folders = 0;
 };
 SyncCount sync_count();
-// A name of the planner's own temporaries, as create_unique and make_unique_dir make them:
-// "<base>.~" and five letters and digits (a name, not a path; the base not empty). Nobody else
-// names a file so: what a kill left is cleared by this test alone. Seven characters follow the
-// base, as after older builds' "<base>.XXXXXX" (six letters and digits), so that their readers,
-// which take any seven (a commit file's temporaries, a week lock's files beside it), take these.
-bool planners_temporary(const QByteArray& name);
-bool planners_temporary(const QString& name);
-// Creates a new file "<base>.~XXXXX" (planners_temporary()) exclusively, with `mode` less the
-// umask; its name goes into `name`. The open file, or -1 with errno set.
-int create_unique(const QByteArray& base, QByteArray& name, mode_t mode = 0666);
-// Makes a new folder "<base>.~XXXXX" (planners_temporary()) with `mode` less the umask; its name
-// goes into `name`. False with errno set when it cannot be made.
-bool make_unique_dir(const QByteArray& base, QByteArray& name, mode_t mode);
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
 void append_all(const QString& path, const QByteArray& bytes);
 

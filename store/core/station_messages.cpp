@@ -4,6 +4,7 @@
 
 #include "platform/calendar/calendar.h"
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "platform/vb/vb.h"
 #include "store/core/folders.h"
 #include "store/core/model.h"
