@@ -62,7 +62,8 @@ void remove_old_station_messages()
         const QDateTime now = cal::now();
         if (t.date().day() == now.date().day())
             return;
-        if (now.time().hour() - t.time().hour() + 24 > 8)
+        // a pipe or a device at its name is no message file of the planner's: it stays
+        if (now.time().hour() - t.time().hour() + 24 > 8 && sys::plain_file(path))
             sys::remove_file(path);
     } catch (const vb::Error&) {
     }
