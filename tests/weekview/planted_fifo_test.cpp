@@ -121,3 +121,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace planner::test
+
+namespace planner::test {
+namespace {
+
+using PlantedFifoKeyTest = PlannerTest;
+
+// A client station's key file read with a pipe at its name: refused with a box, not waited on,
+// and the pipe stays.
+TEST_F(PlantedFifoKeyTest, APipeAtAClientKeyFileIsRefusedAndStays)
+{
+    const QByteArray fifo = QFile::encodeName(path(QStringLiteral("client1.key")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0666), 0);
+    const std::optional<QString> shown = ended_within(20, [] {
+        station_role() = QStringLiteral("client1");
+        QString pw;
+        try {
+            passwoid.pwalesen(pw);
+        } catch (const vb::EndProgram&) {
+        }
+        return forms::headless().message_boxes.join(u'\n');
+    });
+    ASSERT_TRUE(shown) << "the read hung";
+    EXPECT_FALSE(shown->isEmpty());
+    struct stat st;
+    EXPECT_TRUE(::lstat(fifo.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+} // namespace
+} // namespace planner::test
