@@ -5,6 +5,7 @@
 // umlauts. The program folder gets the default settings file too.
 #include "platform/calendar/calendar.h"
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "store/core/cell_string.h"
 #include "store/dateien.h"
 #include "store/core/model.h"

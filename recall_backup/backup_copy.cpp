@@ -2,6 +2,7 @@
 #include "recall_backup/datensich.h"
 
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "platform/vb/vb.h"
 #include "store/core/model.h"
 #include "store/tksubs.h"

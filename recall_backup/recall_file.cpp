@@ -4,6 +4,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "platform/vb/vb.h"
 #include "store/error_trap.h"
 #include "store/core/model.h"

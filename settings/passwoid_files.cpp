@@ -3,6 +3,7 @@
 #include "platform/calendar/calendar.h"
 #include "platform/forms/runtime.h"
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "platform/system/staff_folder.h"
 #include "platform/vb/vb.h"
 #include "settings/scrambler.h"

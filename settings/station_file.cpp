@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace planner {
 
 namespace {
@@ -17,9 +20,15 @@ namespace {
 QStringList station_lines()
 {
     // the start-up reads it before the settings reader sets program_folder
-    QFile file((program_folder.isEmpty() ? sys::program_folder() : program_folder) + QStringLiteral("kolvana_station.txt"));
-    if (!file.open(QIODevice::ReadOnly))
+    // one that cannot be read, or is no plain file, is as none
+    const QString path = (program_folder.isEmpty() ? sys::program_folder() : program_folder) + QStringLiteral("kolvana_station.txt");
+    const int fd = sys::open_plain(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return {};
+    }
     QByteArray bytes = file.read(64 * 1024);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

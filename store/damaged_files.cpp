@@ -46,7 +46,7 @@ void report_commit(const QString& folder, bool english)
         state.commit_left_out.clear();
         state.commit_left_read = false;
         forms::msgbox(text, english ? QStringLiteral("interrupted save") : QStringLiteral("unterbrochene Speicherung"));
-        if (!state.commit_note.isEmpty())
+        if (sys::plain_file(state.commit_note))
             QFile::remove(state.commit_note);
         state.commit_note.clear();
     }

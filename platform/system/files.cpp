@@ -1,5 +1,6 @@
 #include "platform/system/files.h"
 
+#include "platform/system/error_numbers.h"
 #include "platform/system/staff_folder.h"
 #include "platform/vb/error.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
@@ -15,7 +15,6 @@
 #include <memory>
 #include <new>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
@@ -28,27 +27,6 @@ namespace sys {
 namespace {
 
 QString program_folder_override;
-
-// The platform's number for a failed system call.
-[[noreturn]] void raise_errno(int e, int fallback = 75)
-{
-    switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        vb::raise(61);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        vb::raise(70);
-    case ENAMETOOLONG:
-        vb::raise(52);
-    case ENOMEM:
-        vb::raise(7);
-    default:
-        vb::raise(fallback);
-    }
-}
 
 void check_name(const QString& path)
 {
@@ -164,42 +142,39 @@ void sort_names(QStringList& names)
     });
 }
 
-QStringList folder_names(const QString& folder, QStringList* folders)
+int open_plain(int dir, const char* name, int flags, mode_t mode)
 {
-    const QByteArray path = QFile::encodeName(folder);
-    DIR* dir = ::opendir(path.constData());
-    if (!dir)
-        raise_errno(errno, errno == ENOENT || errno == ENOTDIR ? 76 : 75);
-    QStringList names;
-    const int fd = ::dirfd(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
-            continue;
-        bool folder_entry = e->d_type == DT_DIR;
-        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-            struct stat st;
-            folder_entry = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (!folder_entry)
-            names << QFile::decodeName(e->d_name);
-        else if (folders)
-            *folders << QFile::decodeName(e->d_name);
+    const int fd = ::openat(dir, name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) {
+        if (errno == ENXIO)
+            errno = EINVAL; // a pipe nobody reads, a socket
+        return -1;
     }
-    ::closedir(dir);
-    return names;
+    struct stat st;
+    int e = 0;
+    if (::fstat(fd, &st) != 0)
+        e = errno;
+    else if (S_ISDIR(st.st_mode))
+        e = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        e = EINVAL;
+    else if (!(flags & O_NONBLOCK)) {
+        const int now = ::fcntl(fd, F_GETFL);
+        if (now == -1 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0)
+            e = errno;
+    }
+    if (e != 0) {
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
 }
 
-QByteArray read_all(const QString& path)
+bool plain_file(const QString& path)
 {
-    check_existing(path);
-    QFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::ReadOnly))
-        raise_errno(errno);
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        raise_errno(errno);
-    return bytes;
+    struct stat st;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 namespace {
@@ -270,10 +245,17 @@ int read_whole(int fd, QByteArray& bytes, qint64& modified_ms, qint64 limit = -1
 
 } // namespace
 
+QByteArray read_all(const QString& path)
+{
+    check_existing(path);
+    QDateTime unused;
+    return read_file(path, unused);
+}
+
 QByteArray read_file(const QString& path, QDateTime& modified)
 {
     check_name(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_plain(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0)
         raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
     QByteArray bytes;
@@ -295,8 +277,7 @@ QByteArray read_at_most(const QString& path, qint64 limit)
 int read_plain(const QString& path, QByteArray& bytes, qint64 limit)
 {
     check_name(path);
-    // O_NONBLOCK: a pipe in the file's place does not hold the open
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open_plain(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0)
         return errno;
     qint64 ms = 0;
@@ -335,7 +316,7 @@ bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified
 {
     if (!encode(name))
         return false;
-    const int fd = ::openat(fd_, name_.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = open_plain(fd_, name_.constData(), O_RDONLY);
     return fd >= 0 && read_whole(fd, bytes, modified_ms) == 0;
 }
 
@@ -354,68 +335,6 @@ std::atomic<long long> data_syncs{0}, folder_syncs{0};
 } // namespace
 
 SyncCount sync_count() { return {data_syncs.load(), folder_syncs.load()}; }
-
-namespace {
-
-// "<base>.~XXXXX", five letters and digits from the system's randomness: a process forked from
-// another goes other ways.
-QByteArray unique_name(const QByteArray& base)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = base + ".~";
-    quint64 r = QRandomGenerator::system()->generate64();
-    for (int i = 0; i < 5; ++i, r /= sizeof letters - 1)
-        name += letters[r % (sizeof letters - 1)];
-    return name;
-}
-
-char16_t code_of(char c) { return char16_t(uchar(c)); }
-char16_t code_of(QChar c) { return c.unicode(); }
-
-// `name` is a name of unique_name's.
-template <typename Name>
-bool unique_form(const Name& name)
-{
-    const qsizetype n = name.size() - 7;
-    if (n <= 0 || code_of(name[n]) != u'.' || code_of(name[n + 1]) != u'~')
-        return false;
-    for (qsizetype i = n + 2; i < name.size(); ++i) {
-        const char16_t c = code_of(name[i]);
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool planners_temporary(const QByteArray& name) { return unique_form(name); }
-bool planners_temporary(const QString& name) { return unique_form(name); }
-
-int create_unique(const QByteArray& base, QByteArray& name, mode_t mode)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        name = unique_name(base);
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-bool make_unique_dir(const QByteArray& base, QByteArray& name, mode_t mode)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        name = unique_name(base);
-        if (::mkdir(name.constData(), mode) == 0)
-            return true;
-        if (errno != EEXIST)
-            return false;
-    }
-    errno = EEXIST;
-    return false;
-}
 
 QString write_beside(const QString& path, const QByteArray& bytes)
 {
@@ -461,6 +380,11 @@ QString write_beside(const QString& path, const QByteArray& bytes)
 
 void rename_replacing(const QString& from, const QString& to)
 {
+    // a pipe or a device at the name is no file of the planner's to replace
+    struct stat st;
+    if (::lstat(QFile::encodeName(to).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)
+        && !S_ISDIR(st.st_mode))
+        vb::raise(75);
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
         raise_errno(errno, errno == ENOENT ? 53 : 75);
 }
@@ -500,33 +424,38 @@ void write_all_atomic(const QString& path, const QByteArray& bytes)
 void append_all(const QString& path, const QByteArray& bytes)
 {
     check_target(path);
-    QFile f(path);
-    errno = 0;
     // a new file in the staff's folder is its owner's alone until it has the staff's mode
-    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
-    if (!(for_staff(path) ? f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, owner)
-                          : f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)))
+    const int fd = open_plain(AT_FDCWD, QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT,
+                              for_staff(path) ? 0600 : 0666);
+    if (fd < 0)
         raise_errno(errno);
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
     // a file the staff could not go on with is not written to
     struct stat st;
-    if (::fstat(f.handle(), &st) != 0 || !give_to_staff(path, f.handle(), st.st_mode))
+    if (::fstat(fd, &st) != 0 || !give_to_staff(path, fd, st.st_mode))
         raise_errno(errno);
-    const qint64 old_size = f.size();
-    if (f.write(bytes) != bytes.size()) {
-        const int e = f.error() == QFileDevice::ResourceError ? ENOSPC : errno;
-        f.resize(old_size); // no half record stays behind
-        raise_errno(e);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : ENOSPC;
+            (void)!::ftruncate(fd, st.st_size); // no half record stays behind
+            raise_errno(e);
+        }
+        done += n;
     }
 }
 
 void copy_file(const QString& from, const QString& to)
 {
-    const QByteArray bytes = read_all(from);
-    const QDateTime time = QFileInfo(from).lastModified();
+    check_existing(from);
+    QDateTime time;
+    const QByteArray bytes = read_file(from, time);
     write_all_atomic(to, bytes);
-    QFile f(to);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-        f.setFileTime(time, QFileDevice::FileModificationTime);
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    (void)::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
 }
 
 void rename_no_replace(const QString& from, const QString& to)

@@ -3,7 +3,7 @@
 // Failures raise vb::Error: 52 bad file name, 53 file not found, 58 file already exists,
 // 61 disk full, 70 permission denied, 75 path/file access error, 76 path not found.
 #include "platform/system/codec.h"
-#include "platform/system/records.h"
+#include "platform/system/entries.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -33,17 +33,23 @@ QString mtime_text(const QString& path);
 // case-insensitive, sorted by name. Error 76 when the folder is missing.
 QStringList list_files(const QString& folder, const QString& pattern);
 
-// Names (without folder) of every entry of `folder` that is not a folder (files and links),
-// in the order the file system gives them, from one pass over the folder; with `folders`, the
-// names of its folders go there in the same pass. Error 76 when the folder is missing.
-QStringList folder_names(const QString& folder, QStringList* folders = nullptr);
 // Sorts names as list_files does: case-insensitive, ties in code order.
 void sort_names(QStringList& names);
 
-// Whole file contents. Error 53 when missing, 76 when its folder is missing.
+// Opens the file `name` (relative to the folder open as `dir`, or AT_FDCWD) with `flags` so
+// that nothing at the name can hold the open: a pipe, a device or a socket there is refused, not
+// waited for. The open plain file (without O_NONBLOCK unless `flags` ask for it), or -1 with
+// errno set: EISDIR for a folder, EINVAL for anything else that is not a plain file.
+int open_plain(int dir, const char* name, int flags, mode_t mode = 0);
+// The file at `path` (a link followed) is a plain file.
+bool plain_file(const QString& path);
+
+// Whole contents of the plain file `path`. Error 53 when missing, 76 when its folder is missing,
+// 75 for anything that is not a plain file.
 QByteArray read_all(const QString& path);
 // Whole file contents and its modification time, from one open, fstat and read. Error 53
-// when missing, 75 for a folder or a file that cannot be read, 70 without permission.
+// when missing, 75 for a folder, anything else that is not a plain file or a file that cannot
+// be read, 70 without permission.
 QByteArray read_file(const QString& path, QDateTime& modified);
 // Whole contents of the plain file `path` when it holds at most `limit` bytes; no more room
 // than that is ever taken. Error 7 for a larger file or when the room cannot be had, 53 when
@@ -85,7 +91,8 @@ void replace_file(const QString& path, const QByteArray& bytes);
 // The first half of replace_file: writes `bytes` into a new temporary file "<path>.~XXXXX"
 // beside `path`, its data synced, and gives its path; `path` is not touched.
 QString write_beside(const QString& path, const QByteArray& bytes);
-// Renames `from` over `to`, replacing it (error 53 when `from` is missing).
+// Renames `from` over `to`, replacing it (error 53 when `from` is missing); error 75 where
+// something other than a plain file, a link or a folder stands at `to`: it stays.
 void rename_replacing(const QString& from, const QString& to);
 // Makes the renames and deletions in `folder` durable (fsync of the folder).
 void sync_folder(const QString& folder);
@@ -94,20 +101,8 @@ struct SyncCount {
     long long data = 0, folders = 0;
 };
 SyncCount sync_count();
-// A name of the planner's own temporaries, as create_unique and make_unique_dir make them:
-// "<base>.~" and five letters and digits (a name, not a path; the base not empty). Nobody else
-// names a file so: what a kill left is cleared by this test alone. Seven characters follow the
-// base, as after older builds' "<base>.XXXXXX" (six letters and digits), so that their readers,
-// which take any seven (a commit file's temporaries, a week lock's files beside it), take these.
-bool planners_temporary(const QByteArray& name);
-bool planners_temporary(const QString& name);
-// Creates a new file "<base>.~XXXXX" (planners_temporary()) exclusively, with `mode` less the
-// umask; its name goes into `name`. The open file, or -1 with errno set.
-int create_unique(const QByteArray& base, QByteArray& name, mode_t mode = 0666);
-// Makes a new folder "<base>.~XXXXX" (planners_temporary()) with `mode` less the umask; its name
-// goes into `name`. False with errno set when it cannot be made.
-bool make_unique_dir(const QByteArray& base, QByteArray& name, mode_t mode);
 // Adds `bytes` at the end (creating the file); a failed append is cut back to the old end.
+// Error 75 for anything at `path` that is not a plain file.
 void append_all(const QString& path, const QByteArray& bytes);
 
 // Copies through a temporary file in the target folder, replacing the target; the copy keeps

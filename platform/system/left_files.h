@@ -26,7 +26,7 @@ void remove_made_before(const QString& folder, const QStringList& names, qint64 
 void remove_stale(const QString& folder, const QStringList& names);
 
 // Removes from `folder` (ending in "/") what the planner left there under a name of its own
-// (planners_temporary() of files.h), as remove_stale() does.
+// (planners_temporary() of entries.h), as remove_stale() does.
 void remove_left_temporaries(const QString& folder);
 
 } // namespace sys

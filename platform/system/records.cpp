@@ -1,5 +1,6 @@
 #include "platform/system/records.h"
 
+#include "platform/system/codec.h"
 #include "platform/system/files.h"
 #include "platform/vb/error.h"
 #include "platform/vb/numbers.h"

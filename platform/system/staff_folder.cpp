@@ -1,6 +1,6 @@
 #include "platform/system/staff_folder.h"
 
-#include "platform/system/files.h"
+#include "platform/system/entries.h"
 #include "platform/system/left_files.h"
 #include "platform/vb/error.h"
 

@@ -36,7 +36,7 @@ bool give_to_staff(const QString& path, int fd, mode_t mode);
 
 // Makes the folder `path` (absolute, clean, in the staff's folder; its parent there) so that a
 // kill leaves no folder at `path`, or one the staff may use: made under a name of its own
-// ("<path>.~XXXXX", planners_temporary() of files.h) for its owner alone, given the staff's
+// ("<path>.~XXXXX", planners_temporary() of entries.h) for its owner alone, given the staff's
 // mode, then renamed into place, never over a folder made there meanwhile. A kill in between
 // leaves that empty folder beside it, of the owner alone: such folders of the planner's own
 // beside `path` that are empty and more than a minute old (by the time the new folder got, the

@@ -4,6 +4,7 @@
 
 #include "platform/calendar/calendar.h"
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "platform/vb/vb.h"
 #include "store/core/folders.h"
 #include "store/core/model.h"
@@ -61,7 +62,8 @@ void remove_old_station_messages()
         const QDateTime now = cal::now();
         if (t.date().day() == now.date().day())
             return;
-        if (now.time().hour() - t.time().hour() + 24 > 8)
+        // a pipe or a device at its name is no message file of the planner's: it stays
+        if (now.time().hour() - t.time().hour() + 24 > 8 && sys::plain_file(path))
             sys::remove_file(path);
     } catch (const vb::Error&) {
     }

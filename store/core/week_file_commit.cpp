@@ -7,6 +7,7 @@
 
 #include "platform/system/commit.h"
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "platform/vb/vb.h"
 #include "store/core/cell_string.h"
 #include "store/core/model.h"

@@ -48,6 +48,7 @@
 //    default lookup cache: mount with lookupcache=none or actimeo=0).
 #include "store/core/week_file_lock.h"
 
+#include "platform/system/files.h"
 #include "platform/vb/vb.h"
 #include "store/core/week_lock_files.h"
 
@@ -245,7 +246,7 @@ bool no_hard_links(int error) { return error == EPERM || error == EOPNOTSUPP || 
 // linked, seen under another number).
 bool holds_apart(const QByteArray& name, const QByteArray& bytes, const FileId& id)
 {
-    const Fd f(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    const Fd f(sys::open_plain(AT_FDCWD, name.constData(), O_RDONLY));
     return f.get() >= 0 && id_of(f.get()) != id && read_head(f.get()) == bytes;
 }
 
@@ -361,9 +362,10 @@ struct Found {
 
 Found find(const QByteArray& name)
 {
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    // a pipe or a device at the name is not to be looked at: held
+    int fd = sys::open_plain(AT_FDCWD, name.constData(), O_RDWR);
     if (fd < 0 && errno == EACCES)
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        fd = sys::open_plain(AT_FDCWD, name.constData(), O_RDONLY);
     const Fd f(fd);
     Found found;
     if (fd < 0) {

@@ -119,7 +119,8 @@ QStringList noted_aside(const QString& data_folder)
 void drop_aside_note(const QString& data_folder)
 {
     const QString path = data_folder + aside_note_name();
-    if (!sys::exists(path) || !QFile::remove(path))
+    // a pipe or a device at its name is no note of the planner's: it stays
+    if (!sys::plain_file(path) || !QFile::remove(path))
         return;
     try {
         sys::sync_folder(data_folder);

@@ -46,12 +46,12 @@ Look look_at(int fd)
 
 Look look_at(const QByteArray& name)
 {
-    const Fd f(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    const Fd f(sys::open_plain(AT_FDCWD, name.constData(), O_RDONLY));
     if (f.get() >= 0)
         return look_at(f.get());
     if (errno == ENOENT)
         return {};
-    // not to be opened (no read permission): by its name
+    // not to be opened (no read permission, not a plain file): by its name
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return {};

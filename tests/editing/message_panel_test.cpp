@@ -1,8 +1,12 @@
 // The network edition's message panel and the station message file "qzinfo.txt".
 #include "editing/network_fixture.h"
 #include "store/dateien.h"
+#include "support/ends_within.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace planner;
 
@@ -91,6 +95,33 @@ TEST_F(MessagePanel, AStaleMessageFileGoesWhenAStationStarts)
         start();
         EXPECT_EQ(sys::exists(file), c.stays);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A pipe at the message file's name, a day old, is no message file of the planner's: a start
+// leaves it, and a message sent is not appended to it (which would wait for a reader) but
+// reported as one that could not be written. The sending runs in a child process, so that a
+// hang fails the test.
+TEST_F(MessagePanel, APipeAtTheMessageFilesNameStays)
+{
+    const QByteArray file = QFile::encodeName(path(QStringLiteral("qzinfo.txt")));
+    ASSERT_EQ(::mkfifo(file.constData(), 0666), 0);
+    const timespec times[2] = {{0, UTIME_OMIT}, {QDateTime(QDate(2026, 3, 9), QTime(20, 0)).toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
+    set_today(QDateTime(QDate(2026, 3, 10), QTime(5, 0)));
+    start();
+    const std::optional<QString> told = test::ended_within(20, [this] {
+        forms::user::menu(main.mnuex_mess());
+        send(QTime(10, 15, 2), QStringLiteral("Hallo"));
+        return forms::headless().message_boxes.join(u'\n');
+    });
+    ASSERT_TRUE(told) << "the sending hung";
+    EXPECT_TRUE(told->contains(QStringLiteral("Nachricht"))) << told->toStdString();
+    struct stat st;
+    EXPECT_TRUE(::lstat(file.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 } // namespace

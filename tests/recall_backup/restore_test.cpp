@@ -10,6 +10,9 @@
 #include "store/tksubs.h"
 #include "weekview/main_form.h"
 #include "weekview/week_keys.h"
+#include "support/ends_within.h"
+
+#include <sys/stat.h>
 
 using namespace planner;
 
@@ -372,6 +375,74 @@ TEST_F(Restore, OnlyWholeWeekFilesAreCopiedAndReplacedFilesAreKept)
     restore_from(praxis);
     EXPECT_EQ(sys::read_all(data() + QStringLiteral("/ersetzt-20250115-100500/") + name(9)), sound(9, "Stick"));
     EXPECT_EQ(sys::read_all(kept + name(9)), sound(9, "Praxis"));
+}
+
+} // namespace
+
+namespace {
+
+// A pipe among the files a backup copies, a restore copies, or a restore replaces (planted by
+// root or by another user): each ends with its messages and the pipe stays. A source folder's
+// pipe is passed by, as a folder of that name is (the lists hold files only); one the restore
+// would replace is named among the files it could not take. Each runs in a child process, so that a hang fails the test.
+TEST_F(Restore, APipeAmongItsFilesIsReportedAndStays)
+{
+    struct Case {
+        const char* what;
+        bool backup;  // else a restore
+        bool in_data; // the pipe in the data folder, else in the stick's folder
+        bool named;   // among the files that failed
+    } cases[] = {
+        {"the backup's source", true, true, false},
+        {"the restore's source", false, false, false},
+        {"a file the restore replaces", false, true, true},
+    };
+    const QString target = stick2 + QStringLiteral("/ziel");
+    sys::make_dir(target);
+    for (const Case& c : cases)
+        for (const uid_t owner : {uid_t(0), uid_t(61001)}) {
+            SCOPED_TRACE(std::string(c.what) + (owner == 0 ? " (root's)" : " (another user's)"));
+            const QString fifo = (c.in_data ? data() : praxis) + QStringLiteral("/2025-07_01.tkx");
+            QFile::remove(data() + QStringLiteral("/2025-07_01.tkx"));
+            QFile::remove(praxis + QStringLiteral("/2025-07_01.tkx"));
+            for (const QString& folder : {data(), praxis}) {
+                week_file(folder, QStringLiteral("2025-08_01.tkx"), week_of(8, "b"));
+                if (!c.in_data || folder == praxis)
+                    week_file(folder, QStringLiteral("2025-07_01.tkx"), week_of(7, "a"));
+            }
+            QFile::remove(fifo);
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(fifo).constData(), owner, owner), 0);
+            const std::optional<QString> told = test::ended_within(20, [&] {
+                if (c.backup) {
+                    answer(QStringLiteral("datensich"), [&](forms::Form&) {
+                        forms::user::click(datensich.Command2());
+                        datensich.Label6().caption = QStringLiteral(" ") + target;
+                        forms::user::click(datensich.Command3(1));
+                        forms::headless().advance(500);
+                        if (datensich.loaded())
+                            forms::user::click(datensich.Command1());
+                    });
+                    forms::user::menu(main.mnubackup());
+                } else {
+                    restore_from(praxis);
+                }
+                QString text;
+                for (const auto& m : messages)
+                    text += m.text + u'\n';
+                return text;
+            });
+            ASSERT_TRUE(told) << "it hung";
+            EXPECT_EQ(told->contains(QStringLiteral("2025-07_01.tkx")), c.named) << told->toStdString();
+            struct stat st;
+            EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+            if (c.backup) {
+                EXPECT_EQ(sys::read_all(target + QStringLiteral("/2025-08_01.tkx")), week_of(8, "b"));
+                EXPECT_FALSE(QFile::exists(target + QStringLiteral("/2025-07_01.tkx")));
+            }
+            QFile::remove(target + QStringLiteral("/2025-08_01.tkx"));
+            QFile::remove(path(QStringLiteral("kolvana_bini.txt"))); // the next backup copies all
+        }
 }
 
 } // namespace

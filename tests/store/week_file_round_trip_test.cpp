@@ -1,5 +1,6 @@
 // The loader's own number reading and byte splitting against the general path: a generated
 // year loads and saves back byte for byte, and number texts read as Val reads them.
+#include "platform/system/records.h"
 #include "platform/vb/cp1252.h"
 #include "store/core/cell_string.h"
 #include "store/dateien.h"

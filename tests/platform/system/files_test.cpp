@@ -1,4 +1,5 @@
 #include "platform/system/files.h"
+#include "platform/system/records.h"
 #include "system_test_util.h"
 
 #include <QFileInfo>

@@ -26,11 +26,14 @@
 #include <memory>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <optional>
 #include <random>
 #include <utility>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -477,6 +480,58 @@ TEST(WeekLockWithoutFlock, TheLockTestsPassOnAShareWhoseFlockFails)
                                                {{"KOLVANA_SLOW_SHARE_WRITE_MS", QStringLiteral("1-3")},
                                                 {"KOLVANA_SLOW_SHARE_STEP_MS", QStringLiteral("2")}},
                                                240000);
+}
+
+} // namespace
+
+namespace {
+
+// A pipe at the lock's name, or at its removal's, planted by root or by the station's own user,
+// in a folder all may write: the station that wants the week is refused at once as by a held
+// lock (it never waits on the pipe), and the pipe stays. Each try runs in a child process as
+// that user, so that one that hangs fails instead of holding the suite.
+TEST_F(WeekLock, APipeAtTheLocksNameIsHeldAndStays)
+{
+    WeekFileLock::timing().wait_ms = 300;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+    constexpr uid_t other_user = 61001;
+    for (const QString& name : {lck, rmlock})
+        for (const uid_t planted_by : {uid_t(0), other_user})
+            for (const uid_t station : {uid_t(0), other_user}) {
+                SCOPED_TRACE((name + QStringLiteral(" planted by %1, station %2").arg(planted_by).arg(station)).toStdString());
+                const QByteArray fifo = QFile::encodeName(name);
+                ASSERT_EQ(::mkfifo(fifo.constData(), 0644), 0);
+                ASSERT_EQ(::chown(fifo.constData(), planted_by, planted_by), 0);
+                if (name == rmlock)
+                    write(lck, this_builds(planner::test::gone_pid()));
+                int out[2];
+                ASSERT_EQ(::pipe(out), 0);
+                std::fflush(nullptr);
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    ::close(out[0]);
+                    if (station != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(station) != 0 || ::setuid(station) != 0))
+                        ::_exit(3);
+                    const char took = takes(week) ? 't' : 'r';
+                    (void)!::write(out[1], &took, 1);
+                    ::_exit(0);
+                }
+                ::close(out[1]);
+                pollfd p{out[0], POLLIN, 0};
+                char took = 0;
+                const bool answered = ::poll(&p, 1, 20 * 1000) == 1 && ::read(out[0], &took, 1) == 1;
+                ::close(out[0]);
+                ::kill(child, SIGKILL);
+                ::waitpid(child, nullptr, 0);
+                EXPECT_TRUE(answered) << "the station hung";
+                if (name == lck) {
+                    EXPECT_EQ(took, 'r');
+                }
+                struct stat st;
+                EXPECT_TRUE(::lstat(fifo.constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+                QFile::remove(lck);
+                QFile::remove(rmlock);
+            }
 }
 
 } // namespace
