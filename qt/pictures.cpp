@@ -2,6 +2,8 @@
 // folder beside the executable take precedence.
 #include "qt/frontend.h"
 
+#include "platform/system/files.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QFile>
@@ -436,7 +438,9 @@ QPixmap make(const QString& key, QSize size, qreal ratio)
     QPixmap pm;
     const QString file =
         QCoreApplication::applicationDirPath() + QStringLiteral("/pictures/") + key + QStringLiteral(".png");
-    if (QFile::exists(file) && pm.load(file))
+    // read as a plain file, so that a pipe at its name cannot hold the program
+    QByteArray bytes;
+    if (QFile::exists(file) && sys::read_plain(file, bytes, 64 << 20) == 0 && pm.loadFromData(bytes))
         return pm;
     // drawn at the screen's pixels, measured in the control's
     pm = QPixmap(size * ratio);

@@ -2,7 +2,14 @@
 // number, and gone with the application.
 #include "qt_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qttest {
 namespace {
@@ -53,6 +60,38 @@ TEST(PicturesOfTheApplication, GoWithIt)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(pictures_of_one_application(), ::testing::ExitedWithCode(0), "");
+}
+
+// In a process of its own that a hang cannot hold: a PNG of the pictures folder at `key`.
+[[noreturn]] void picture_read_from_the_folder(const char* key)
+{
+    ::alarm(10);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "test_qt";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    const QPixmap pm = qtfe::picture(QString::fromLatin1(key), QSize(12, 12), 1.0);
+    std::_Exit(pm.size() == QSize(12, 12) ? 0 : 1);
+}
+
+TEST(PicturesOfTheFolder, APipeAtAPicturesNameIsDrawnInsteadAndStays)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // the folder beside this executable, as the child's application finds it
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2) +
+                           QStringLiteral("/pictures");
+    const bool made = QDir().mkpath(folder);
+    ASSERT_TRUE(made);
+    const QByteArray pipe = QFile::encodeName(folder + QStringLiteral("/pipe_probe.png"));
+    ::unlink(pipe.constData());
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0666), 0);
+    EXPECT_EXIT(picture_read_from_the_folder("pipe_probe"), ::testing::ExitedWithCode(0), "")
+        << "a pipe at the picture's name held the program";
+    struct stat st {};
+    EXPECT_TRUE(::lstat(pipe.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the pipe stays";
+    ::unlink(pipe.constData());
+    QDir().rmdir(folder); // only where nothing else is in it
 }
 
 } // namespace
