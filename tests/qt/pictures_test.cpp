@@ -84,11 +84,13 @@ TEST(PicturesOfTheFolder, APipeAtAPicturesNameIsDrawnInsteadAndStays)
     const bool made = QDir().mkpath(folder);
     ASSERT_TRUE(made);
     const QByteArray pipe = QFile::encodeName(folder + QStringLiteral("/pipe_probe.png"));
-    ::unlink(pipe.constData());
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0666), 0);
+    struct stat st {};
+    // the death test's child runs this body again: it finds the pipe made
+    if (::lstat(pipe.constData(), &st) != 0) {
+        ASSERT_EQ(::mkfifo(pipe.constData(), 0666), 0);
+    }
     EXPECT_EXIT(picture_read_from_the_folder("pipe_probe"), ::testing::ExitedWithCode(0), "")
         << "a pipe at the picture's name held the program";
-    struct stat st {};
     EXPECT_TRUE(::lstat(pipe.constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the pipe stays";
     ::unlink(pipe.constData());
     QDir().rmdir(folder); // only where nothing else is in it
