@@ -184,6 +184,41 @@ bool lock_data_folder(QString& refusal, QString& title)
                                      "in einem Moment erneut."),
                       file, QString::number(rounds));
     }
+    if (verdict.kind == Verdict::unjudged && verdict.type != S_IFREG && verdict.type != S_IFLNK) {
+        // no planner makes a pipe, a device or a folder at the name; it is never removed either
+        const bool pipe = verdict.type == S_IFIFO, socket = verdict.type == S_IFSOCK, folder = verdict.type == S_IFDIR;
+        const QString what = english ? (pipe     ? QStringLiteral("a named pipe (FIFO)")
+                                        : socket ? QStringLiteral("a socket")
+                                        : folder ? QStringLiteral("a folder")
+                                                 : QStringLiteral("a device"))
+                                     : (pipe     ? QStringLiteral("eine benannte Pipe (FIFO)")
+                                        : socket ? QStringLiteral("ein Socket")
+                                        : folder ? QStringLiteral("ein Ordner")
+                                                 : QStringLiteral("ein Gerät"));
+        return refuse(QStringLiteral("In the place of the lock file\n    %1\nstands no file but %2 of the user "
+                                     "\"%3\". No planner makes such a thing; the program leaves it where it is "
+                                     "and ends now.\n\nHave it removed (as \"%3\" or as an administrator) and start "
+                                     "the planner again."),
+                      QStringLiteral("An der Stelle der Sperrdatei\n    %1\nsteht keine Datei, sondern %2 des "
+                                     "Benutzers \"%3\". Kein Terminplaner legt so etwas an; das Programm lässt "
+                                     "es, wo es ist, und wird beendet.\n\nLassen Sie es (als \"%3\" oder als "
+                                     "Verwalter) entfernen und starten Sie den Terminplaner erneut."),
+                      file, what, verdict.file_owner);
+    }
+    if (verdict.kind == Verdict::unjudged && verdict.type == S_IFREG && verdict.own) {
+        // the user's own file whose rights shut out even its owner
+        return refuse(QStringLiteral("The lock file\n    %1\nis your own, but its rights forbid even you to open "
+                                     "it. Whether a planner still runs with it cannot be told so; the program ends "
+                                     "now.\n\nIf no planner runs with it any more, give yourself the rights back, "
+                                     "for example with\n    chmod u+rw %1\nor delete it, and start the planner "
+                                     "again."),
+                      QStringLiteral("Die Sperrdatei\n    %1\ngehört Ihnen, doch ihre Rechte verbieten auch Ihnen, "
+                                     "sie zu öffnen. Ob mit ihr noch ein Terminplaner läuft, lässt sich so nicht "
+                                     "feststellen; das Programm wird beendet.\n\nLäuft mit ihr kein Terminplaner "
+                                     "mehr, geben Sie sich die Rechte zurück, zum Beispiel mit\n    chmod u+rw %1\n"
+                                     "oder löschen Sie sie, und starten Sie den Terminplaner erneut."),
+                      file);
+    }
     if (verdict.kind == Verdict::unjudged) {
         // such a file is never removed: whether a planner still holds it cannot be told
         return refuse(QStringLiteral("The lock file\n    %1\nbelongs to the user \"%2\" and cannot be opened "

@@ -101,7 +101,10 @@ Verdict named_file(const QByteArray& name, Verdict::Kind kind = Verdict::unjudge
     struct stat st {};
     if (::lstat(name.constData(), &st) != 0)
         return {};
-    return {kind, {}, sys::user_name(st.st_uid)};
+    Verdict verdict{kind, {}, sys::user_name(st.st_uid)};
+    verdict.type = st.st_mode & S_IFMT;
+    verdict.own = st.st_uid == ::geteuid();
+    return verdict;
 }
 
 // Removes the left lock file at `name` (held here where the file system takes flock()).

@@ -40,6 +40,8 @@ struct Verdict {
     QString file_owner;  // unjudged, kept: the file's owner
     qint64 pid = 0;      // running: the planner's process where it is one of this computer
     QString user;        // running: that process's user
+    mode_t type = 0;     // unjudged: what stands at the name (S_IFREG, S_IFIFO, ...)
+    bool own = false;    // unjudged: it is this user's
 
     Verdict() = default;
     Verdict(Kind kind, QString host = {}, QString file_owner = {})

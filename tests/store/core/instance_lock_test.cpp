@@ -168,8 +168,9 @@ TEST_F(InstanceLock, AFifoAtOneOfTheLocksNamesNeverHangsAStartAndStays)
             const QByteArray outcome = starter.note_within(10000);
             EXPECT_FALSE(outcome.isEmpty()) << "the start hangs";
             if (QByteArray(name) == "kolvana.lock") {
-                EXPECT_TRUE(outcome.startsWith("Die Sperrdatei\n    " + fifo + "\ngehört dem Benutzer \"" +
-                                               QByteArray::number(maker) + "\" und kann hier nicht geöffnet werden"))
+                EXPECT_TRUE(outcome.startsWith("An der Stelle der Sperrdatei\n    " + fifo +
+                                               "\nsteht keine Datei, sondern eine benannte Pipe (FIFO) des Benutzers \"" +
+                                               QByteArray::number(maker) + "\""))
                     << outcome.toStdString();
             } else {
                 EXPECT_EQ(outcome, "taken");

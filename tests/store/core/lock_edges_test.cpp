@@ -252,6 +252,32 @@ TEST_F(LockEdges, EachRefusalSaysItsTrueReasonInBothLanguages)
          QStringLiteral("The lock file\n    %1\ncould not be made in 20 tries: each time another start made or removed "
                         "it in between. Whether a planner already runs with the data folder cannot be told so; the "
                         "program ends now.\n\nStart the planner again in a moment.")},
+        {"the starter's own lock file whose rights shut out even its owner",
+         [](std::unique_ptr<Process>&) { write_lock(this_computers_owner(gone_pid()), anna, 0); },
+         {},
+         QStringLiteral("Die Sperrdatei\n    %1\ngehört Ihnen, doch ihre Rechte verbieten auch Ihnen, sie zu öffnen. "
+                        "Ob mit ihr noch ein Terminplaner läuft, lässt sich so nicht feststellen; das Programm wird "
+                        "beendet.\n\nLäuft mit ihr kein Terminplaner mehr, geben Sie sich die Rechte zurück, zum "
+                        "Beispiel mit\n    chmod u+rw %1\noder löschen Sie sie, und starten Sie den Terminplaner "
+                        "erneut."),
+         QStringLiteral("The lock file\n    %1\nis your own, but its rights forbid even you to open it. Whether a "
+                        "planner still runs with it cannot be told so; the program ends now.\n\nIf no planner runs "
+                        "with it any more, give yourself the rights back, for example with\n    chmod u+rw %1\nor "
+                        "delete it, and start the planner again.")},
+        {"the starter's own pipe at the lock's name",
+         [](std::unique_ptr<Process>&) {
+             const QByteArray name = QFile::encodeName(lock_path());
+             ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+             ASSERT_EQ(::chown(name.constData(), anna, users_group), 0);
+         },
+         {},
+         QStringLiteral("An der Stelle der Sperrdatei\n    %1\nsteht keine Datei, sondern eine benannte Pipe (FIFO) "
+                        "des Benutzers \"61001\". Kein Terminplaner legt so etwas an; das Programm lässt es, wo es "
+                        "ist, und wird beendet.\n\nLassen Sie es (als \"61001\" oder als Verwalter) entfernen und "
+                        "starten Sie den Terminplaner erneut."),
+         QStringLiteral("In the place of the lock file\n    %1\nstands no file but a named pipe (FIFO) of the user "
+                        "\"61001\". No planner makes such a thing; the program leaves it where it is and ends now.\n\n"
+                        "Have it removed (as \"61001\" or as an administrator) and start the planner again.")},
         {"another user's planner",
          [](std::unique_ptr<Process>& holder) {
              holder = start_as(bert);
