@@ -142,7 +142,7 @@ void sort_names(QStringList& names)
     });
 }
 
-int open_plain(int dir, const char* name, int flags, mode_t mode)
+int open_plain(int dir, const char* name, int flags, mode_t mode, struct stat* seen)
 {
     const int fd = ::openat(dir, name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0) {
@@ -158,16 +158,14 @@ int open_plain(int dir, const char* name, int flags, mode_t mode)
         e = EISDIR;
     else if (!S_ISREG(st.st_mode))
         e = EINVAL;
-    else if (!(flags & O_NONBLOCK)) {
-        const int now = ::fcntl(fd, F_GETFL);
-        if (now == -1 || ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0)
-            e = errno;
-    }
+    // O_NONBLOCK stays: it changes nothing of a plain file's reads and writes
     if (e != 0) {
         ::close(fd);
         errno = e;
         return -1;
     }
+    if (seen)
+        *seen = st;
     return fd;
 }
 
@@ -182,22 +180,20 @@ namespace {
 // A file's modification time in milliseconds since the epoch.
 qint64 modified_ms_of(const struct stat& st) { return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000; }
 
-// Reads the open file `fd` whole into `bytes` and closes it; 0 or the errno of the failure,
-// ENOMEM when the room for the file's bytes cannot be had (a file too large for memory is one
-// that cannot be read, not a failure of the program) or the file holds more than `limit`
-// bytes (when `limit` is not negative). With `plain` anything but a plain file is EINVAL.
-int read_whole(int fd, QByteArray& bytes, qint64& modified_ms, qint64 limit = -1, bool plain = false)
+// Reads the plain file `name` (relative to the folder open as `dir`, or AT_FDCWD) whole into
+// `bytes`, never waiting on what stands at its name; 0 or the errno of the failure (open_plain's
+// for what is no plain file), ENOMEM when the room for the file's bytes cannot be had (a file
+// too large for memory is one that cannot be read, not a failure of the program) or the file
+// holds more than `limit` bytes (when `limit` is not negative).
+int read_whole(int dir, const char* name, QByteArray& bytes, qint64& modified_ms, qint64 limit = -1)
 {
-    const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     struct stat st;
+    int fd = open_plain(dir, name, O_RDONLY, 0, &st);
+    if (fd < 0)
+        return errno;
+    const std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     int e = 0;
-    if (::fstat(fd, &st) != 0) {
-        e = errno;
-    } else if (S_ISDIR(st.st_mode)) {
-        e = EISDIR;
-    } else if (plain && !S_ISREG(st.st_mode)) {
-        e = EINVAL;
-    } else if (limit >= 0 && st.st_size > limit) {
+    if (limit >= 0 && st.st_size > limit) {
         e = ENOMEM;
     } else {
         modified_ms = modified_ms_of(st);
@@ -255,13 +251,10 @@ QByteArray read_all(const QString& path)
 QByteArray read_file(const QString& path, QDateTime& modified)
 {
     check_name(path);
-    const int fd = open_plain(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        raise_errno(errno, errno == ENOENT ? 53 : errno == ENOTDIR ? 76 : 75);
     QByteArray bytes;
     qint64 ms = 0;
-    if (const int e = read_whole(fd, bytes, ms))
-        raise_errno(e);
+    if (const int e = read_whole(AT_FDCWD, QFile::encodeName(path).constData(), bytes, ms))
+        raise_errno(e, e == ENOENT ? 53 : e == ENOTDIR ? 76 : 75);
     modified = QDateTime::fromMSecsSinceEpoch(ms);
     return bytes;
 }
@@ -277,11 +270,8 @@ QByteArray read_at_most(const QString& path, qint64 limit)
 int read_plain(const QString& path, QByteArray& bytes, qint64 limit)
 {
     check_name(path);
-    const int fd = open_plain(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0)
-        return errno;
     qint64 ms = 0;
-    return read_whole(fd, bytes, ms, limit, true);
+    return read_whole(AT_FDCWD, QFile::encodeName(path).constData(), bytes, ms, limit);
 }
 
 FolderReader::FolderReader(const QString& folder)
@@ -316,8 +306,7 @@ bool FolderReader::read(const QString& name, QByteArray& bytes, qint64& modified
 {
     if (!encode(name))
         return false;
-    const int fd = open_plain(fd_, name_.constData(), O_RDONLY);
-    return fd >= 0 && read_whole(fd, bytes, modified_ms) == 0;
+    return read_whole(fd_, name_.constData(), bytes, modified_ms) == 0;
 }
 
 bool FolderReader::stat(const QString& name, qint64& modified_ms, qint64& size)

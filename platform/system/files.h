@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <sys/types.h>
+#include <sys/stat.h>
 
 namespace sys {
 
@@ -38,9 +39,10 @@ void sort_names(QStringList& names);
 
 // Opens the file `name` (relative to the folder open as `dir`, or AT_FDCWD) with `flags` so
 // that nothing at the name can hold the open: a pipe, a device or a socket there is refused, not
-// waited for. The open plain file (without O_NONBLOCK unless `flags` ask for it), or -1 with
-// errno set: EISDIR for a folder, EINVAL for anything else that is not a plain file.
-int open_plain(int dir, const char* name, int flags, mode_t mode = 0);
+// waited for. The open plain file (with O_NONBLOCK, which a plain file's reads and writes
+// ignore), or -1 with errno set: EISDIR for a folder, EINVAL for anything else that is not a
+// plain file. With `seen`, what the open file's fstat told goes there.
+int open_plain(int dir, const char* name, int flags, mode_t mode = 0, struct stat* seen = nullptr);
 // The file at `path` (a link followed) is a plain file.
 bool plain_file(const QString& path);
 
